@@ -1,0 +1,102 @@
+// The clock panel of the main window: large clock digits, weekday, date, running time, the hint label
+// and the time left of a running task; ticked once a second by TmrNow.
+#include <string>
+
+#include "app/clock_format.h"
+#include "app/control_ids.h"
+#include "app/main_window.h"
+#include "win/controls.h"
+#include "win/text.h"
+
+namespace tovrek::app {
+namespace {
+
+using win::Place;
+
+std::wstring GeneralDateTimeText(const system::LocalTime& now) {
+  SYSTEMTIME time{};
+  time.wYear = static_cast<WORD>(now.year);
+  time.wMonth = static_cast<WORD>(now.month);
+  time.wDay = static_cast<WORD>(now.day);
+  time.wHour = static_cast<WORD>(now.hour);
+  time.wMinute = static_cast<WORD>(now.minute);
+  time.wSecond = static_cast<WORD>(now.second);
+  wchar_t date[64]{};
+  wchar_t clock[64]{};
+  ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 64);
+  ::GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 64);
+  return std::wstring(date) + L" " + clock;
+}
+
+}  // namespace
+
+void FrmMain::CreateClockPanel() {
+  clockPanel_ = win::CreatePanel(hwnd(), Place{120, 240, 5895, 3615}, ids::kClockPanel,
+                                 win::Backdrop{.picture = services_.background,
+                                               .strokes = {{win::Stroke::Kind::Line, Place{240, 1440, 5400, 0}},
+                                                           {win::Stroke::Kind::Line, Place{240, 1920, 5400, 0}}}});
+  const UINT dpi = win::DpiOf(hwnd());
+  auto font = [&](const win::FontArgs& args) {
+    fonts_.push_back(win::MakeFont(args, dpi));
+    return fonts_.back().get();
+  };
+  HFONT kaitiHeading = font({.face = L"楷体_GB2312", .points = 27.75, .bold = true});
+  HFONT digits = font({.face = L"Arial", .points = 36});
+  HFONT kaitiWeekday = font({.face = L"楷体_GB2312", .points = 15, .bold = true});
+  HFONT dateFont = font({.face = L"Arial", .points = 15, .bold = true});
+  HFONT kaitiCaption = font({.face = L"楷体_GB2312", .points = 15.75});
+  HFONT kaitiHint = font({.face = L"楷体_GB2312", .points = 10.5});
+  HFONT plain = fonts_[0].get();
+  const win::LabelStyle red{.colour = win::kRed};
+  const win::LabelStyle blue{.colour = win::kBlue};
+  HWND panel = clockPanel_;
+
+  win::CreateLabel(panel, L"今天：", Place{360, 240, 1815, 855}, ids::kTodayLabel, kaitiHeading, {});
+  constexpr int kDigitLefts[6] = {2400, 2770, 3480, 3850, 4560, 4950};
+  for (int i = 0; i < 6; ++i)
+    win::CreateLabel(panel, L"0", Place{kDigitLefts[i], 120, 375, 735}, ids::kDigit + i, digits, red);
+  win::CreateLabel(panel, L"：", Place{3120, 0, 255, 855}, ids::kColon + 0, digits, red);
+  win::CreateLabel(panel, L"：", Place{4200, 0, 255, 855}, ids::kColon + 1, digits, red);
+  win::CreateLabel(panel, L"", Place{2490, 960, 1095, 375}, ids::kWeekday, kaitiWeekday, red);
+  win::CreateLabel(panel, L"00", Place{3600, 960, 375, 375}, ids::kDate + 0, dateFont, red);
+  win::CreateLabel(panel, L"/", Place{3960, 960, 135, 375}, ids::kDate + 3, dateFont, red);
+  win::CreateLabel(panel, L"00", Place{4080, 960, 375, 375}, ids::kDate + 1, dateFont, red);
+  win::CreateLabel(panel, L"/", Place{4440, 960, 135, 375}, ids::kDate + 4, dateFont, red);
+  win::CreateLabel(panel, L"2010", Place{4560, 960, 735, 375}, ids::kDate + 2, dateFont, red);
+  win::CreateLabel(panel, L"", Place{360, 1560, 4695, 255}, ids::kRunningTime, plain, blue);
+  win::CreateLabel(panel, L"功能项说明:", Place{480, 2040, 2055, 375}, ids::kHintCaption, kaitiCaption, blue);
+  win::CreateLabel(panel, L"", Place{480, 2520, 4215, 735}, ids::kHint, kaitiHint, {.colour = win::kBlue, .wraps = true});
+  win::CreateLabel(panel, L"", Place{495, 3240, 4455, 375}, ids::kTimeLeft, plain, {});
+}
+
+void FrmMain::ClockTick() {
+  // 1. Running time, from a count that does not wrap.
+  win::SetWindowTextIfChanged(Control(ids::kRunningTime), win::Widen(RunningTimeText(services_.clock.MonotonicMs())));
+
+  // 2. Clock digits.
+  const system::LocalTime now = services_.clock.Now();
+  const int values[3] = {now.hour, now.minute, now.second};
+  for (int pair = 0; pair < 3; ++pair) {
+    const auto digits = ClockDigits(values[pair]);
+    win::SetWindowTextIfChanged(Control(ids::kDigit + 2 * pair), win::Widen(digits[0]));
+    win::SetWindowTextIfChanged(Control(ids::kDigit + 2 * pair + 1), win::Widen(digits[1]));
+  }
+  // 3. Date: month / day / year.
+  win::SetWindowTextIfChanged(Control(ids::kDate + 0), win::Widen(TwoDigitText(now.month)));
+  win::SetWindowTextIfChanged(Control(ids::kDate + 1), win::Widen(TwoDigitText(now.day)));
+  win::SetWindowTextIfChanged(Control(ids::kDate + 2), win::Widen(YearText(now.year)));
+  // 4. Weekday.
+  win::SetWindowTextIfChanged(Control(ids::kWeekday),
+                              win::Widen(WeekdayCaption(WeekdayNumber(now.year, now.month, now.day))));
+  // 5. A new colour for the website line.
+  std::uniform_real_distribution<double> draw(0.0, 1.0);
+  const double redDraw = draw(random_);
+  const double greenDraw = draw(random_);
+  const double blueDraw = draw(random_);
+  const RgbColour colour = LabelColourFromDraws(redDraw, greenDraw, blueDraw);
+  win::SetLabelColour(Control(ids::kWebsiteLabel), RGB(colour.red, colour.green, colour.blue));
+  // 6. The current date and time on the task panel.
+  win::SetWindowTextIfChanged(Control(ids::kNowLabel), GeneralDateTimeText(now));
+}
+
+}  // namespace tovrek::app

@@ -1,0 +1,76 @@
+// Tovrek2010: the program starts by loading its main window and ends only through it.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "app/config/config_file.h"
+#include "app/config/win_file_store.h"
+#include "app/main_window.h"
+#include "resource_ids.h"
+#include "scheduler/input_prompt_win.h"
+#include "system/clock_win.h"
+#include "system/dialogs_win.h"
+#include "system/launcher_win.h"
+#include "system/power_win.h"
+#include "win/picture.h"
+#include "win/unique_handle.h"
+
+namespace {
+
+std::wstring ApplicationFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L'\\'));
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  using namespace tovrek;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  win::ComScope com;
+
+  // One instance per user session; the mutex lives as long as the process.
+  win::UniqueHandleKernel instanceMutex(::CreateMutexW(nullptr, FALSE, L"Local\\Tovrek2010.SingleInstance"));
+  const bool anotherInstance = ::GetLastError() == ERROR_ALREADY_EXISTS;
+
+  config::WinFileStore store;
+  config::ConfigFile configFile(ApplicationFolder() + L"\\配置.ini", store);
+  system::WinClock clock;
+  system::WinPower power;
+  system::WinLauncher launcher;
+  system::WinDialogs dialogs;
+  win::UniqueBitmap background = win::LoadJpegResource(IDR_BACKGROUND);
+  win::UniqueBitmap taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
+  HICON icon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
+                                               LR_DEFAULTSIZE | LR_SHARED));
+
+  app::AppServices services{.clock = clock,
+                            .power = power,
+                            .launcher = launcher,
+                            .dialogs = dialogs,
+                            .config = configFile,
+                            .anotherInstanceRunning = [anotherInstance] { return anotherInstance; },
+                            .endProcess = [] { ::ExitProcess(0); },
+                            .prompt = {},
+                            .icon = icon,
+                            .background = background.get(),
+                            .taskPanelPicture = taskPanelPicture.get()};
+  services.prompt = [&](HWND owner, const std::wstring& caption) {
+    return scheduler::FrmShow::Ask(owner, caption, background.get(), icon);
+  };
+
+  app::FrmMain main(services);
+  if (!main.Load()) return 0;
+  return win::RunMessageLoop();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Fixed facts about the product.
+#include <string_view>
+
+namespace tovrek::app {
+
+inline constexpr std::string_view kProductTitle = "Tovrek2010";
+inline constexpr std::string_view kProductVersion = "V 2.1";
+inline constexpr std::string_view kTrayTip = "Tovrek2010 v2.1";
+inline constexpr std::string_view kProductWebsite = "http://www.tovrek.com/";
+
+}  // namespace tovrek::app

@@ -1,0 +1,50 @@
+#pragma once
+// The seams between the program and the machine: clock, power, launching, message boxes and the file
+// dialog. Production implementations are thin; tests put recording fakes in their place.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "system/local_time.h"
+
+namespace tovrek::system {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalTime Now() = 0;
+  // Milliseconds since the system started, counting through sleep; never wraps (GetTickCount64).
+  virtual uint64_t MonotonicMs() = 0;
+  // Milliseconds the machine has been awake since it started; stands still while it sleeps.
+  virtual uint64_t AwakeMs() = 0;
+};
+
+class Power {
+ public:
+  virtual ~Power() = default;
+  virtual bool EnableShutdownPrivilege() = 0;
+  virtual bool ExitSession(unsigned flags) = 0;  // ExitWindowsEx(flags, 0)
+};
+
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // Starts the program at `path` minimized and active; false when it cannot be started.
+  virtual bool RunProgram(const std::wstring& path) = 0;
+  // Hands `target` (a web address or a document) to the shell with the verb "open".
+  virtual bool OpenAddress(const std::wstring& target) = 0;
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A modal message box; returns the button pressed (IDOK, IDYES, IDNO ...).
+  virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, unsigned style) = 0;
+  // The modal file-open dialog with `filter` ("描述|*.ext"); returns the dialog's file name when it closes:
+  // the chosen file, or after a cancel the name it held before (the dialog keeps it between uses).
+  virtual std::wstring OpenFileName(HWND owner, const std::wstring& filter) = 0;
+};
+
+}  // namespace tovrek::system

@@ -1,0 +1,74 @@
+#pragma once
+// Child controls placed in twips. Every control is a real child window whose window text is its caption,
+// so screen readers and UI automation read it. Labels and panels are our own small classes that paint
+// the parent's picture behind themselves ("transparent" labels).
+#include <windows.h>
+
+#include <string_view>
+#include <vector>
+
+#include "win/layout.h"
+#include "win/unique_handle.h"
+
+namespace tovrek::win {
+
+inline constexpr COLORREF kBlue = RGB(0, 0, 255);
+inline constexpr COLORREF kRed = RGB(255, 0, 0);
+inline constexpr COLORREF kBlack = RGB(0, 0, 0);
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// What a window or panel paints under its children: a stretched picture, then lines and rectangles.
+struct Stroke {
+  enum class Kind { Line, Rectangle } kind = Kind::Line;
+  Place place;  // a line runs from (left, top) to (left + width, top + height)
+  COLORREF colour = kBlack;
+};
+struct Backdrop {
+  HBITMAP picture = nullptr;  // not owned
+  COLORREF fill = RGB(240, 240, 240);
+  std::vector<Stroke> strokes;
+  // Paints the whole client area of `window` into `dc`.
+  void Paint(HWND window, HDC dc) const;
+};
+// For a window procedure: paints the backdrop for WM_ERASEBKGND and WM_PRINTCLIENT. True when handled.
+bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result);
+
+struct ControlArgs {
+  const wchar_t* className = L"BUTTON";
+  std::wstring_view text;
+  Place place;
+  int id = 0;
+  DWORD style = 0;  // WS_CHILD | WS_VISIBLE are added
+  DWORD exStyle = 0;
+  HFONT font = nullptr;
+};
+HWND CreateControl(HWND parent, const ControlArgs& args);
+
+// Labels: text, colour, font (WM_SETFONT), optional thin border, alignment and wrapping.
+struct LabelStyle {
+  COLORREF colour = kBlack;
+  bool border = false;
+  bool centred = false;
+  bool wraps = false;
+};
+HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id, HFONT font, const LabelStyle& style);
+void SetLabelColour(HWND label, COLORREF colour);
+COLORREF LabelColour(HWND label);
+
+// A picture box that paints its backdrop and routes its children's notifications to its own parent.
+HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop);
+
+std::wstring WindowText(HWND window);
+void SetWindowTextIfChanged(HWND window, std::wstring_view text);
+
+// Fonts are sized in points at the window's DPI.
+struct FontArgs {
+  const wchar_t* face = L"宋体";
+  double points = 9.0;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+UniqueFont MakeFont(const FontArgs& args, UINT dpi);
+
+}  // namespace tovrek::win

@@ -1,0 +1,257 @@
+#include "win/controls.h"
+
+#include <cmath>
+#include <string>
+
+namespace tovrek::win {
+namespace {
+
+constexpr wchar_t kLabelClass[] = L"TovrekLabel";
+constexpr wchar_t kPanelClass[] = L"TovrekPanel";
+constexpr UINT kSetColour = WM_USER + 1;
+constexpr UINT kGetColour = WM_USER + 2;
+
+void PaintStroke(HDC dc, const Stroke& stroke, UINT dpi) {
+  UniquePen pen(::CreatePen(PS_SOLID, 1, stroke.colour));
+  ScopedSelect selectPen(dc, pen.get());
+  const RECT r = PlaceToRect(stroke.place, dpi);
+  if (stroke.kind == Stroke::Kind::Line) {
+    ::MoveToEx(dc, r.left, r.top, nullptr);
+    ::LineTo(dc, r.right, r.bottom);
+  } else {
+    ScopedSelect selectBrush(dc, ::GetStockObject(NULL_BRUSH));
+    ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  }
+}
+
+HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
+
+// Paints what lies behind a child: its parent's backdrop, shifted to the child's place.
+void PaintParentBehind(HWND child, HDC dc) {
+  HWND parent = ::GetParent(child);
+  POINT origin{0, 0};
+  ::MapWindowPoints(child, parent, &origin, 1);
+  POINT old{};
+  ::SetViewportOrgEx(dc, -origin.x, -origin.y, &old);
+  ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_ERASEBKGND | PRF_CLIENT);
+  ::SetViewportOrgEx(dc, old.x, old.y, nullptr);
+}
+
+struct LabelData {
+  LabelStyle style;
+  HFONT font = nullptr;
+};
+
+void PaintLabel(HWND label, HDC target, const LabelData& data) {
+  RECT client{};
+  ::GetClientRect(label, &client);
+  const int width = client.right, height = client.bottom;
+  if (width <= 0 || height <= 0) return;
+  UniqueMemoryDc memory(::CreateCompatibleDC(target));
+  UniqueBitmap canvas(::CreateCompatibleBitmap(target, width, height));
+  ScopedSelect selectCanvas(memory.get(), canvas.get());
+  PaintParentBehind(label, memory.get());
+
+  ScopedSelect selectFont(memory.get(), data.font ? data.font : ::GetStockObject(DEFAULT_GUI_FONT));
+  ::SetBkMode(memory.get(), TRANSPARENT);
+  ::SetTextColor(memory.get(), data.style.colour);
+  RECT textArea = client;
+  if (data.style.border) {
+    ::FrameRect(memory.get(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::InflateRect(&textArea, -2, -1);
+  }
+  const std::wstring text = WindowText(label);
+  UINT format = DT_NOPREFIX | (data.style.centred ? DT_CENTER : DT_LEFT);
+  format |= data.style.wraps ? DT_WORDBREAK : DT_SINGLELINE;
+  ::DrawTextW(memory.get(), text.c_str(), static_cast<int>(text.size()), &textArea, format);
+  ::BitBlt(target, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
+}
+
+LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* data = reinterpret_cast<LabelData*>(::GetWindowLongPtrW(label, GWLP_USERDATA));
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+      auto* fresh = new LabelData{*static_cast<const LabelStyle*>(created->lpCreateParams)};
+      ::SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(fresh));
+      break;
+    }
+    case WM_NCDESTROY:
+      delete data;
+      ::SetWindowLongPtrW(label, GWLP_USERDATA, 0);
+      break;
+    case WM_SETTEXT: {
+      const LRESULT result = ::DefWindowProcW(label, message, wParam, lParam);
+      ::InvalidateRect(label, nullptr, FALSE);
+      return result;
+    }
+    case WM_SETFONT:
+      if (data) data->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) ::InvalidateRect(label, nullptr, FALSE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(data ? data->font : nullptr);
+    case kSetColour:
+      if (data && data->style.colour != static_cast<COLORREF>(wParam)) {
+        data->style.colour = static_cast<COLORREF>(wParam);
+        ::InvalidateRect(label, nullptr, FALSE);
+      }
+      return 0;
+    case kGetColour:
+      return data ? static_cast<LRESULT>(data->style.colour) : 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PaintScope paint(label);
+      if (data) PaintLabel(label, paint.dc(), *data);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      if (data) PaintLabel(label, reinterpret_cast<HDC>(wParam), *data);
+      return 0;
+    case WM_NCHITTEST:
+      // Labels take the mouse like the controls they stand for (the about window's link is one).
+      return HTCLIENT;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(label, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* backdrop = reinterpret_cast<Backdrop*>(::GetWindowLongPtrW(panel, GWLP_USERDATA));
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+      auto* fresh = new Backdrop(*static_cast<const Backdrop*>(created->lpCreateParams));
+      ::SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(fresh));
+      break;
+    }
+    case WM_NCDESTROY:
+      delete backdrop;
+      ::SetWindowLongPtrW(panel, GWLP_USERDATA, 0);
+      break;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_DRAWITEM:
+      // The panel's children belong to the window that holds the panel.
+      return ::SendMessageW(::GetParent(panel), message, wParam, lParam);
+    default:
+      break;
+  }
+  LRESULT result = 0;
+  if (backdrop && HandleBackdropMessage(*backdrop, panel, message, wParam, result)) return result;
+  return ::DefWindowProcW(panel, message, wParam, lParam);
+}
+
+void RegisterOwnClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  WNDCLASSEXW label{};
+  label.cbSize = sizeof label;
+  label.lpfnWndProc = LabelProc;
+  label.hInstance = Instance();
+  label.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  label.lpszClassName = kLabelClass;
+  ::RegisterClassExW(&label);
+  WNDCLASSEXW panel = label;
+  panel.lpfnWndProc = PanelProc;
+  panel.lpszClassName = kPanelClass;
+  ::RegisterClassExW(&panel);
+}
+
+}  // namespace
+
+void Backdrop::Paint(HWND window, HDC dc) const {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  UniqueBrush fillBrush(::CreateSolidBrush(fill));
+  ::FillRect(dc, &client, fillBrush.get());
+  if (picture) {
+    BITMAP info{};
+    ::GetObjectW(picture, sizeof info, &info);
+    UniqueMemoryDc source(::CreateCompatibleDC(dc));
+    ScopedSelect selectPicture(source.get(), picture);
+    const int oldMode = ::SetStretchBltMode(dc, HALFTONE);
+    ::StretchBlt(dc, 0, 0, client.right, client.bottom, source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    ::SetStretchBltMode(dc, oldMode);
+  }
+  const UINT dpi = DpiOf(window);
+  for (const Stroke& stroke : strokes) PaintStroke(dc, stroke, dpi);
+}
+
+bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result) {
+  if (message == WM_ERASEBKGND || message == WM_PRINTCLIENT) {
+    backdrop.Paint(window, reinterpret_cast<HDC>(wParam));
+    result = 1;
+    return true;
+  }
+  return false;
+}
+
+HWND CreateControl(HWND parent, const ControlArgs& args) {
+  RegisterOwnClasses();
+  const RECT r = PlaceToRect(args.place, DpiOf(parent));
+  const std::wstring text(args.text);
+  HWND control = ::CreateWindowExW(args.exStyle, args.className, text.c_str(), WS_CHILD | WS_VISIBLE | args.style,
+                                   r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), nullptr);
+  if (control && args.font) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
+  return control;
+}
+
+HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id, HFONT font, const LabelStyle& style) {
+  RegisterOwnClasses();
+  const RECT r = PlaceToRect(place, DpiOf(parent));
+  const std::wstring caption(text);
+  HWND label = ::CreateWindowExW(0, kLabelClass, caption.c_str(), WS_CHILD | WS_VISIBLE, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(),
+                                 const_cast<LabelStyle*>(&style));
+  if (label && font) ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return label;
+}
+
+void SetLabelColour(HWND label, COLORREF colour) { ::SendMessageW(label, kSetColour, colour, 0); }
+COLORREF LabelColour(HWND label) { return static_cast<COLORREF>(::SendMessageW(label, kGetColour, 0, 0)); }
+
+HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop) {
+  RegisterOwnClasses();
+  const RECT r = PlaceToRect(place, DpiOf(parent));
+  return ::CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left,
+                           r.top, r.right - r.left, r.bottom - r.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), &backdrop);
+}
+
+std::wstring WindowText(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int copied = ::GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+void SetWindowTextIfChanged(HWND window, std::wstring_view text) {
+  if (WindowText(window) != text) ::SetWindowTextW(window, std::wstring(text).c_str());
+}
+
+UniqueFont MakeFont(const FontArgs& args, UINT dpi) {
+  LOGFONTW font{};
+  font.lfHeight = -static_cast<LONG>(std::lround(args.points * dpi / 72.0));
+  font.lfWeight = args.bold ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = args.italic;
+  font.lfUnderline = args.underline;
+  // Chinese faces ask for the GB2312 character set, so the font mapper substitutes a face with Chinese glyphs
+  // where the named one is missing.
+  font.lfCharSet = (args.face[0] < 0x80) ? DEFAULT_CHARSET : GB2312_CHARSET;
+  font.lfQuality = CLEARTYPE_QUALITY;
+  lstrcpynW(font.lfFaceName, args.face, LF_FACESIZE);
+  return UniqueFont(::CreateFontIndirectW(&font));
+}
+
+}  // namespace tovrek::win

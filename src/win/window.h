@@ -1,0 +1,43 @@
+#pragma once
+// Base of every window class: the class's window procedure finds the object at WM_NCCREATE
+// and hands each message to OnMessage.
+#include <windows.h>
+
+namespace tovrek::win {
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  virtual ~Window();
+
+  HWND hwnd() const noexcept { return hwnd_; }
+  bool IsOpen() const noexcept { return hwnd_ != nullptr; }
+
+ protected:
+  struct CreateArgs {
+    const wchar_t* className = nullptr;
+    const wchar_t* title = L"";
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;
+    HICON icon = nullptr;
+  };
+  // Registers the class on first use and creates the window; WM_CREATE reaches OnMessage.
+  bool Create(const CreateArgs& args);
+  void Destroy();
+
+  virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Called after the window is gone (WM_NCDESTROY); hwnd() is null by then.
+  virtual void OnDestroyed() {}
+
+ private:
+  static LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND hwnd_ = nullptr;
+};
+
+// Runs the calling thread's messages until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+}  // namespace tovrek::win

@@ -1,0 +1,133 @@
+#pragma once
+// Recording fakes behind the program's seams, and bounded message pumping for window tests.
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "system/services.h"
+
+namespace tovrek::testing {
+
+class FakeClock : public system::Clock {
+ public:
+  system::LocalTime now{2011, 1, 3, 10, 0, 0};
+  uint64_t monotonic = 5'000'000;
+  uint64_t awake = 5'000'000;
+
+  system::LocalTime Now() override { return now; }
+  uint64_t MonotonicMs() override { return monotonic; }
+  uint64_t AwakeMs() override { return awake; }
+  // Time passes while the machine is awake.
+  void Advance(uint64_t ms) {
+    monotonic += ms;
+    awake += ms;
+    AddSecondsToWallClock(static_cast<int>(ms / 1000));
+  }
+  // Time passes while the machine sleeps: only the monotonic count and the wall clock move.
+  void Sleep(uint64_t ms) {
+    monotonic += ms;
+    AddSecondsToWallClock(static_cast<int>(ms / 1000));
+  }
+
+ private:
+  void AddSecondsToWallClock(int seconds) {
+    int total = now.hour * 3600 + now.minute * 60 + now.second + seconds;
+    now.day += total / 86400;  // good enough for tests that stay within a month
+    total %= 86400;
+    now.hour = total / 3600;
+    now.minute = total % 3600 / 60;
+    now.second = total % 60;
+  }
+};
+
+class FakePower : public system::Power {
+ public:
+  std::vector<std::string> calls;  // "privilege", "exit:12" ...
+  bool refuse = false;
+  bool EnableShutdownPrivilege() override {
+    calls.push_back("privilege");
+    return !refuse;
+  }
+  bool ExitSession(unsigned flags) override {
+    calls.push_back("exit:" + std::to_string(flags));
+    return !refuse;
+  }
+};
+
+class FakeLauncher : public system::Launcher {
+ public:
+  std::vector<std::wstring> programs;
+  std::vector<std::wstring> addresses;
+  bool fail = false;
+  bool RunProgram(const std::wstring& path) override {
+    programs.push_back(path);
+    return !fail;
+  }
+  bool OpenAddress(const std::wstring& target) override {
+    addresses.push_back(target);
+    return !fail;
+  }
+};
+
+// Answers message boxes and file dialogs from scripts, and records what was asked.
+class FakeDialogs : public system::Dialogs {
+ public:
+  struct Message {
+    HWND owner;
+    std::wstring text;
+    std::wstring title;
+    unsigned style;
+  };
+  std::vector<Message> messages;
+  std::deque<int> answers;          // answered in order; IDNO (or IDOK for OK-only boxes) when empty
+  std::function<void()> whileOpen;  // runs while a box "is open", e.g. to let timers tick
+  std::vector<std::wstring> filters;
+  std::deque<std::wstring> fileNames;  // the name the dialog holds when it closes
+  std::wstring lastFileName;
+
+  int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, unsigned style) override {
+    messages.push_back({owner, text, title, style});
+    if (whileOpen) whileOpen();
+    if (answers.empty()) return (style & 0xF) == MB_YESNO ? IDNO : IDOK;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::wstring OpenFileName(HWND, const std::wstring& filter) override {
+    filters.push_back(filter);
+    if (!fileNames.empty()) {
+      lastFileName = fileNames.front();
+      fileNames.pop_front();
+    }
+    return lastFileName;
+  }
+};
+
+// Dispatches the thread's pending messages; stops after `maxMessages` so a runaway loop cannot hang a test.
+inline void PumpPending(int maxMessages = 10000) {
+  MSG message{};
+  while (maxMessages-- > 0 && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+}
+
+// Pumps until `done` holds or `timeoutMs` passes (waiting on messages, not sleeping blindly).
+inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+  const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+  while (!done()) {
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= end) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    PumpPending();
+  }
+  return true;
+}
+
+// Sends a timer tick to `window` as if timer `id` had fired.
+inline void Tick(HWND window, UINT_PTR id) { ::SendMessageW(window, WM_TIMER, id, 0); }
+
+}  // namespace tovrek::testing
