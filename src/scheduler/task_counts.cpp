@@ -1,0 +1,103 @@
+#include "scheduler/task_counts.h"
+
+#include <algorithm>
+
+namespace tovrek::scheduler {
+namespace {
+
+constexpr unsigned kBackspace = 8;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void AppendTwoDigits(std::string& out, int value) {
+  value = std::clamp(value, 0, 99);
+  out += static_cast<char>('0' + value / 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+// Seconds since midnight of an "hh:mm:ss" text, or nullopt when it is not one.
+std::optional<int32_t> SecondsOfDay(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
+    if (!IsDigit(text[i])) return std::nullopt;
+  }
+  auto pair = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  const int h = pair(0), m = pair(3), s = pair(6);
+  if (h > 23 || m > 59 || s > 59) return std::nullopt;
+  return h * 3600 + m * 60 + s;
+}
+
+}  // namespace
+
+std::string TimeText(int h, int m, int s) {
+  std::string out;
+  out.reserve(8);
+  AppendTwoDigits(out, h);
+  out += ':';
+  AppendTwoDigits(out, m);
+  out += ':';
+  AppendTwoDigits(out, s);
+  return out;
+}
+
+ClockCount CountToClockTime(int dayIndex, std::string_view targetText, std::string_view nowText) {
+  const std::optional<int32_t> target = SecondsOfDay(targetText);
+  const std::optional<int32_t> now = SecondsOfDay(nowText);
+  if (!target || !now) return {ClockCount::Kind::TimePassed, 0};
+
+  const int order = targetText.compare(nowText);
+  if (dayIndex == kDayTomorrow) {
+    const int32_t seconds = order <= 0 ? kSecondsPerDay - (*now - *target)
+                                       : kSecondsPerDay + (*target - *now);
+    return {ClockCount::Kind::Armed, seconds};
+  }
+  if (order > 0) return {ClockCount::Kind::Armed, *target - *now};
+  return {ClockCount::Kind::TimePassed, 0};
+}
+
+std::optional<int16_t> CountDelay(std::string_view minutesText) {
+  // Split into whole and fraction digits; reject anything but digits and one point.
+  const size_t point = minutesText.find('.');
+  const std::string_view whole = minutesText.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view{} : minutesText.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (!std::all_of(whole.begin(), whole.end(), IsDigit)) return std::nullopt;
+  if (!std::all_of(fraction.begin(), fraction.end(), IsDigit)) return std::nullopt;
+
+  // Whole minutes: anything with four or more significant digits is far too big.
+  const std::string_view significant = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+  if (significant.size() > 3) return std::nullopt;
+  int64_t minutes = 0;
+  for (char c : significant) minutes = minutes * 10 + (c - '0');
+  if (minutes >= 300) return std::nullopt;
+
+  const bool fractionIsZero = std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
+  if (minutes == 0 && fractionIsZero) return std::nullopt;  // not above 0
+
+  // The fraction times 60, exactly, by long multiplication from the last digit:
+  // the carry out is the whole seconds, the digits left are the part to round.
+  std::string rest(fraction);
+  int carry = 0;
+  for (auto it = rest.rbegin(); it != rest.rend(); ++it) {
+    const int product = (*it - '0') * 60 + carry;
+    *it = static_cast<char>('0' + product % 10);
+    carry = product / 10;
+  }
+  int64_t seconds = minutes * 60 + carry;
+
+  // Round to nearest, an exact half to the even neighbour.
+  if (!rest.empty()) {
+    const bool aboveHalf = rest[0] > '5' ||
+                           (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+    const bool exactHalf = rest[0] == '5' && !aboveHalf;
+    if (aboveHalf || (exactHalf && seconds % 2 != 0)) ++seconds;
+  }
+  return static_cast<int16_t>(seconds);
+}
+
+bool AcceptsTypedChar(unsigned code) {
+  return (code >= '0' && code <= '9') || code == kBackspace;
+}
+
+}  // namespace tovrek::scheduler
