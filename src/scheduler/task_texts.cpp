@@ -1,0 +1,27 @@
+#include "scheduler/task_texts.h"
+
+namespace tovrek::scheduler {
+
+std::string CountdownText(int64_t secondsLeft) {
+  const int64_t n = secondsLeft < 0 ? 0 : secondsLeft;
+  std::string text = "距离您设定的任务还有";
+  text += std::to_string(n / 3600);
+  text += "小时";
+  text += std::to_string(n % 3600 / 60);
+  text += "分钟";
+  text += std::to_string(n % 60);
+  text += "秒";
+  return text;
+}
+
+std::string WarningText(std::string_view actionName) {
+  std::string text = "您的计算机将在30秒后";
+  text += actionName;
+  return text;
+}
+
+std::string SelfCloseText(int secondsLeft) {
+  return "本窗口10秒后自动关闭    " + std::to_string(secondsLeft);
+}
+
+}  // namespace tovrek::scheduler

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tovrek::scheduler {
+
+// Countdown label of the main window for the seconds left, as hours, minutes and
+// seconds without leading zeros: 3725 -> "距离您设定的任务还有1小时2分钟5秒".
+// A negative value is shown as 0.
+std::string CountdownText(int64_t secondsLeft);
+
+// Warning window text: "您的计算机将在30秒后" directly followed by the action's name.
+std::string WarningText(std::string_view actionName);
+
+// Self-closing line of the warning and reminder windows, four blanks before the
+// number: "本窗口10秒后自动关闭    9".
+std::string SelfCloseText(int secondsLeft);
+
+}  // namespace tovrek::scheduler
