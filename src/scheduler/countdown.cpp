@@ -1,0 +1,64 @@
+#include "scheduler/countdown.h"
+
+namespace tovrek::scheduler {
+namespace {
+
+constexpr int64_t kSecondMs = 1000;
+
+int64_t Difference(uint64_t later, uint64_t earlier) {
+  return static_cast<int64_t>(later - earlier);
+}
+
+// Milliseconds to whole seconds, to the nearest (a half rounds up).
+int64_t RoundToSeconds(int64_t ms) {
+  const int64_t shifted = ms + kSecondMs / 2;
+  const int64_t q = shifted / kSecondMs;
+  return (shifted % kSecondMs < 0) ? q - 1 : q;  // floor division
+}
+
+}  // namespace
+
+void Countdown::Arm(TickTime now, int64_t count, bool powerAction, bool warningOn) {
+  if (count < 0) count = 0;
+  running_ = true;
+  powerAction_ = powerAction;
+  warningOn_ = warningOn;
+  warningDue_ = powerAction && warningOn && count > kWarningSeconds;
+  dueMs_ = now.monotonicMs + static_cast<uint64_t>(count + 1) * kSecondMs;
+  previous_ = now;
+}
+
+void Countdown::Cancel() { running_ = false; }
+
+Countdown::Tick Countdown::OnTick(TickTime now) {
+  Tick tick;
+  if (!running_) return tick;
+
+  const int64_t slept = Difference(now.monotonicMs, previous_.monotonicMs) -
+                        Difference(now.awakeMs, previous_.awakeMs);
+  previous_ = now;
+
+  if (powerAction_ && slept >= kSleepGapMs && Difference(now.monotonicMs, dueMs_) > kOverdueMs) {
+    // Woken past the due instant: give the user the time to see it coming.
+    dueMs_ = now.monotonicMs + static_cast<uint64_t>(kGraceAfterWakeSeconds + 1) * kSecondMs;
+    tick.secondsLeft = kGraceAfterWakeSeconds;
+    tick.openWarning = warningOn_;
+    warningDue_ = false;
+    return tick;
+  }
+
+  const int64_t roundedLeft = RoundToSeconds(Difference(dueMs_, now.monotonicMs));
+  if (roundedLeft <= 0) {
+    running_ = false;
+    tick.dispatch = true;
+    return tick;
+  }
+  tick.secondsLeft = roundedLeft - 1;
+  if (warningDue_ && *tick.secondsLeft <= kWarningSeconds) {
+    warningDue_ = false;
+    tick.openWarning = true;
+  }
+  return tick;
+}
+
+}  // namespace tovrek::scheduler

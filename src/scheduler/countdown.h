@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tovrek::scheduler {
+
+// Two readings of the tick counter taken together. The monotonic one keeps
+// counting while the machine sleeps (GetTickCount64); the awake one does not
+// (QueryUnbiasedInterruptTime, in ms). Their gap between two ticks tells a sleep
+// apart from a message loop that was merely busy.
+struct TickTime {
+  uint64_t monotonicMs = 0;
+  uint64_t awakeMs = 0;
+};
+
+// The running task's countdown, driven by a one-second timer but kept against a
+// deadline rather than by counting ticks, so late or merged timer messages never
+// push the task later.
+//
+// A count n armed at t0 is due at t0 + (n + 1) s: with timely ticks the label
+// shows n-1, n-2, ..., 0 and the task is dispatched on tick n + 1. Each tick
+// takes the time to the due instant rounded to the nearest second, r; r <= 0
+// dispatches (once), else r - 1 seconds are shown. The warning opens once, on
+// the first tick showing 30 or less, for a power action armed with more than
+// 30 seconds and the warning setting on.
+//
+// If the machine slept past the due instant, a power action is not carried out
+// the moment it wakes: it is given 30 more seconds (that tick shows 30 and, with
+// the warning setting on, opens the warning again). Any other action is
+// dispatched at once, as is everything after a stall without sleep.
+class Countdown {
+ public:
+  // The awake clock must lag the monotonic one by this much between two ticks
+  // for the gap to count as a sleep.
+  static constexpr int64_t kSleepGapMs = 1000;
+  // How late past the due instant a wake-up must be to earn the extra 30 seconds.
+  static constexpr int64_t kOverdueMs = 1000;
+  // Seconds a power action still waits after waking past its due instant.
+  static constexpr int64_t kGraceAfterWakeSeconds = 30;
+  // The warning opens when this many seconds or fewer are left.
+  static constexpr int64_t kWarningSeconds = 30;
+
+  // Starts (or restarts) the countdown of `count` seconds from `now`.
+  // warningOn: the warning setting equals 1.
+  void Arm(TickTime now, int64_t count, bool powerAction, bool warningOn);
+  void Cancel();
+  bool IsRunning() const { return running_; }
+
+  struct Tick {
+    std::optional<int64_t> secondsLeft;  // the label's value, when it is to be written
+    bool openWarning = false;            // show the warning window now
+    bool dispatch = false;               // carry the task out now; the countdown has stopped
+  };
+  // One timer tick. A tick while not running returns an empty Tick.
+  Tick OnTick(TickTime now);
+
+ private:
+  bool running_ = false;
+  bool powerAction_ = false;
+  bool warningOn_ = false;
+  bool warningDue_ = false;  // the warning is still to open on reaching 30 s
+  uint64_t dueMs_ = 0;       // monotonic due instant
+  TickTime previous_;        // the arming or the last tick
+};
+
+}  // namespace tovrek::scheduler
