@@ -1,0 +1,31 @@
+#include "app/config/config_file.h"
+
+#include <utility>
+
+#include "app/config/gbk.h"
+#include "app/config/profile.h"
+
+namespace tovrek::config {
+
+ConfigFile::ConfigFile(std::filesystem::path file, FileStore& store) : file_(std::move(file)), store_(store) {}
+
+std::string ConfigFile::ReadSetting(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const {
+    const ReadResult read = store_.ReadAll(file_, kMaxFileBytes);
+    if (read.status == ReadStatus::Ok) {
+        if (auto value = FindProfileValue(read.bytes, section, key)) return std::move(*value);
+    }
+    return std::string(GbkPrefix(defaultValue, kMaxValueBytes));
+}
+
+bool ConfigFile::WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+    const ReadResult read = store_.ReadAll(file_, kMaxFileBytes);
+    if (read.status == ReadStatus::Failed) return false;
+    const bool existed = read.status == ReadStatus::Ok;
+    std::string updated = SetProfileValue(read.bytes, section, key, value);
+    if (existed && updated == read.bytes) return true;  // already stored: leave the file alone
+    if (updated.size() > kMaxFileBytes) return false;   // it could not be read back
+    return store_.ReplaceAtomically(file_, updated);
+}
+
+}  // namespace tovrek::config
