@@ -1,8 +1,8 @@
 // The private-profile (INI) engine behind "配置.ini".
 //
 // It works on the raw bytes of the file (code page 936 / GBK) and never converts encodings.
-// The rules are those of the system's own profile functions, which earlier versions of the
-// program used directly:
+// The rules are those of the system's profile functions (GetPrivateProfileStringA and
+// WritePrivateProfileStringA), so a file written by either reads the same through both:
 //
 // Reading a file
 // - Lines end with CR LF, LF or a lone CR. Blanks (space, tab, vertical tab, form feed and the
