@@ -1,0 +1,125 @@
+#pragma once
+// A main window on fakes, with its configuration file in a folder of its own.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/config/config_file.h"
+#include "app/config/win_file_store.h"
+#include "app/control_ids.h"
+#include "app/main_window.h"
+#include "fakes.h"
+#include "resource_ids.h"
+#include "tray/tray_icon.h"
+#include "win/controls.h"
+#include "win/picture.h"
+
+namespace tovrek::testing {
+
+namespace ids = app::ids;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    folder_ = std::filesystem::temp_directory_path() /
+              (L"tovrek-main-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(counter++));
+    std::filesystem::create_directories(folder_);
+    configPath_ = folder_ / L"配置.ini";
+    config_ = std::make_unique<config::ConfigFile>(configPath_, store_);
+    background_ = win::LoadJpegResource(IDR_BACKGROUND);
+    taskPicture_ = win::LoadJpegResource(IDR_TASKPANEL);
+  }
+
+  void TearDown() override {
+    window_.reset();
+    if (tray::TrayIconInstalled()) tray::RemoveTrayIcon();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // Writes the configuration file as GBK bytes (the test sources are UTF-8, so only ASCII content here).
+  void WriteConfig(const std::string& bytes) {
+    std::ofstream out(configPath_, std::ios::binary);
+    out << bytes;
+  }
+  std::optional<std::string> ConfigBytes() const {
+    std::ifstream in(configPath_, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  app::FrmMain& Load(bool expectLoaded = true) {
+    services_ = std::make_unique<app::AppServices>(app::AppServices{
+        .clock = clock_,
+        .power = power_,
+        .launcher = launcher_,
+        .dialogs = dialogs_,
+        .config = *config_,
+        .anotherInstanceRunning = [this] { return anotherInstance_; },
+        .endProcess = [this] { ++ended_; },
+        .prompt = [this](HWND, const std::wstring& caption) -> std::optional<std::wstring> {
+          promptCaptions_.push_back(caption);
+          if (promptAnswers_.empty()) return std::nullopt;
+          auto answer = promptAnswers_.front();
+          promptAnswers_.pop_front();
+          return answer;
+        },
+        .icon = ::LoadIconW(nullptr, IDI_APPLICATION),
+        .background = background_.get(),
+        .taskPanelPicture = taskPicture_.get()});
+    window_ = std::make_unique<app::FrmMain>(*services_);
+    EXPECT_EQ(window_->Load(), expectLoaded);
+    return *window_;
+  }
+
+  HWND Control(int id) const { return window_->Control(id); }
+  std::wstring Text(int id) const { return win::WindowText(Control(id)); }
+  bool Checked(int id) const { return ::SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
+  bool Visible(int id) const { return ::IsWindowVisible(Control(id)) != FALSE; }
+  void Command(int id, int code = BN_CLICKED) {
+    ::SendMessageW(window_->hwnd(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(Control(id)));
+  }
+  // The user picks entry `index` of a drop-down list.
+  void Pick(int listId, int index) {
+    ::SendMessageW(Control(listId), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    Command(listId, CBN_SELENDOK);
+  }
+  void SetText(int id, const wchar_t* text) { ::SetWindowTextW(Control(id), text); }
+  // One second passes and timer `id` of the main window fires.
+  void Second(UINT_PTR id) {
+    clock_.Advance(1000);
+    Tick(window_->hwnd(), id);
+  }
+
+  FakeClock clock_;
+  FakePower power_;
+  FakeLauncher launcher_;
+  FakeDialogs dialogs_;
+  config::WinFileStore store_;
+  std::filesystem::path folder_;
+  std::filesystem::path configPath_;
+  std::unique_ptr<config::ConfigFile> config_;
+  win::UniqueBitmap background_;
+  win::UniqueBitmap taskPicture_;
+  bool anotherInstance_ = false;
+  int ended_ = 0;
+  std::deque<std::optional<std::wstring>> promptAnswers_;
+  std::vector<std::wstring> promptCaptions_;
+  std::unique_ptr<app::AppServices> services_;
+  std::unique_ptr<app::FrmMain> window_;
+};
+
+}  // namespace tovrek::testing

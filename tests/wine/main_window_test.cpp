@@ -1,0 +1,229 @@
+// The main window under Wine: start-up, the two ways out, one instance, hints, tray menu and clock panel.
+#include "main_window_fixture.h"
+
+#include <commctrl.h>
+
+#include "app/skin.h"
+
+namespace tovrek::testing {
+namespace {
+
+TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
+  app::FrmMain& main = Load();
+  EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
+  EXPECT_EQ(win::WindowText(main.hwnd()), L"Tovrek2010");
+  EXPECT_EQ(app::SkinStyleOf(main.hwnd()), 1);
+  EXPECT_TRUE(tray::TrayIconInstalled());
+
+  SYSTEMTIME picked{};
+  ::SendMessageW(Control(ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
+  EXPECT_EQ(picked.wHour, 12);
+  EXPECT_EQ(picked.wMinute, 0);
+  EXPECT_EQ(picked.wSecond, 0);
+  EXPECT_EQ(Text(ids::kMinutesBox), L"30");
+  EXPECT_TRUE(Checked(ids::kOption1));
+  EXPECT_FALSE(Checked(ids::kOption2));
+  EXPECT_FALSE(Enabled(ids::kMinutesBox));
+  EXPECT_TRUE(Enabled(ids::kDayList));
+  EXPECT_TRUE(Enabled(ids::kTimePicker));
+  EXPECT_EQ(Text(ids::kDayList), L"今天");
+  EXPECT_EQ(Text(ids::kActionList), L"关闭计算机");
+  EXPECT_EQ(main.ActionName(), L"关闭计算机");
+  EXPECT_EQ(main.WarnBeforePowerAction(), 1);
+  EXPECT_FALSE(Visible(ids::kTaskPanel));
+  EXPECT_TRUE(Visible(ids::kClockPanel));
+  EXPECT_EQ(Text(ids::kHint), L"");
+  EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_FALSE(ConfigBytes()) << "loading writes nothing";
+
+  // The client area is 7860 x 4245 twips at the window's DPI.
+  RECT client{};
+  ::GetClientRect(main.hwnd(), &client);
+  const UINT dpi = win::DpiOf(main.hwnd());
+  EXPECT_EQ(client.right, win::TwipsToPixels(7860, dpi));
+  EXPECT_EQ(client.bottom, win::TwipsToPixels(4245, dpi));
+}
+
+TEST_F(MainWindowTest, StartHiddenOnlyWhenCk2IsOne) {
+  const struct {
+    const char* value;
+    bool visible;
+  } rows[] = {{"1", false}, {"0", true}, {"2", true}, {"x", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    WriteConfig(std::string("[FormSet]\r\nCK_2=") + row.value + "\r\nCK_6=0\r\n");
+    app::FrmMain& main = Load();
+    EXPECT_EQ(::IsWindowVisible(main.hwnd()) != FALSE, row.visible);
+    EXPECT_TRUE(tray::TrayIconInstalled()) << "the tray icon is there either way";
+    EXPECT_EQ(main.WarnBeforePowerAction(), 0);
+    window_.reset();
+    tray::RemoveTrayIcon();
+  }
+}
+
+TEST_F(MainWindowTest, SavedModeSelectsOptionsAndRunsTheirSwitch) {
+  const struct {
+    const char* opt1;
+    const char* opt2;
+    bool option1, option2;
+    bool minutesEnabled, dayEnabled;
+  } rows[] = {
+      {"True", "False", true, false, false, true},
+      {"False", "True", false, true, true, false},
+      {"1", "0", true, false, false, true},
+      {"0", "0", false, false, true, true},      // neither: nothing switched, all enabled as placed
+      {"true", "TRUE", false, true, true, false},  // both: delay mode ends selected
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.opt1) + "/" + row.opt2);
+    WriteConfig(std::string("[TimeStyle]\r\nOpt1=") + row.opt1 + "\r\nOpt2=" + row.opt2 + "\r\n");
+    Load();
+    EXPECT_EQ(Checked(ids::kOption1), row.option1);
+    EXPECT_EQ(Checked(ids::kOption2), row.option2);
+    EXPECT_EQ(Enabled(ids::kMinutesBox), row.minutesEnabled);
+    EXPECT_EQ(Enabled(ids::kDayList), row.dayEnabled);
+    EXPECT_EQ(Enabled(ids::kTimePicker), row.dayEnabled);
+    window_.reset();
+    tray::RemoveTrayIcon();
+  }
+}
+
+TEST_F(MainWindowTest, StoredValuesThatDoNotConvertFallBackToDefaults) {
+  WriteConfig("[ShtuTime]\r\nDtHh=25\r\nDtMm=abc\r\nDtSs=7\r\nTxtMm=\r\n[TimeStyle]\r\nOpt1=maybe\r\n");
+  Load();
+  SYSTEMTIME picked{};
+  ::SendMessageW(Control(ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
+  EXPECT_EQ(picked.wHour, 12);
+  EXPECT_EQ(picked.wMinute, 0);
+  EXPECT_EQ(picked.wSecond, 7);
+  EXPECT_EQ(Text(ids::kMinutesBox), L"") << "an empty value is not a missing one";
+  EXPECT_TRUE(Checked(ids::kOption1));
+}
+
+TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
+  app::FrmMain& main = Load();
+  SYSTEMTIME time{};
+  ::GetLocalTime(&time);
+  time.wHour = 7;
+  time.wMinute = 5;
+  time.wSecond = 0;
+  ::SendMessageW(Control(ids::kTimePicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+  ::SendMessageW(Control(ids::kOption2), BM_CLICK, 0, 0);
+  SetText(ids::kMinutesBox, L"45");
+  dialogs_.answers = {IDYES};
+
+  ::SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
+
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, L"您是否要退出本软件  ");
+  EXPECT_EQ(dialogs_.messages[0].title, L"提示");
+  EXPECT_EQ(dialogs_.messages[0].style, 36u);
+  EXPECT_EQ(ended_, 1);
+  EXPECT_FALSE(tray::TrayIconInstalled());
+  EXPECT_FALSE(app::SkinAttached(main.hwnd()));
+  EXPECT_EQ(ConfigBytes().value_or("<none>"),
+            "[ShtuTime]\r\nDtHh=7\r\nDtMm=5\r\nDtSs=0\r\nTxtMm=45\r\n"
+            "[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\n");
+}
+
+TEST_F(MainWindowTest, RefusedCloseChangesNothing) {
+  app::FrmMain& main = Load();
+  dialogs_.answers = {IDNO};
+  ::SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(ended_, 0);
+  EXPECT_TRUE(::IsWindow(main.hwnd()));
+  EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
+  EXPECT_TRUE(tray::TrayIconInstalled());
+  EXPECT_TRUE(app::SkinAttached(main.hwnd()));
+  EXPECT_FALSE(ConfigBytes());
+}
+
+TEST_F(MainWindowTest, QuitWithoutTaskEndsAtOnceAndSavesNothing) {
+  Load();
+  Command(ids::kQuit);
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_EQ(ended_, 1);
+  EXPECT_FALSE(tray::TrayIconInstalled());
+  EXPECT_FALSE(ConfigBytes());
+}
+
+TEST_F(MainWindowTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
+  anotherInstance_ = true;
+  Load(/*expectLoaded=*/false);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, L"Tovrek2010已启动！");
+  EXPECT_EQ(dialogs_.messages[0].title, L"重复启动");
+  EXPECT_EQ(dialogs_.messages[0].style, 0u);
+  EXPECT_EQ(ended_, 1);
+  EXPECT_FALSE(tray::TrayIconInstalled());
+  EXPECT_FALSE(ConfigBytes());
+}
+
+TEST_F(MainWindowTest, HintFollowsThePointerAndStaysAfterItLeaves) {
+  app::FrmMain& main = Load();
+  ::SendMessageW(Control(ids::kCommand1 + 1), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(Text(ids::kHint), L"添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！");
+  ::SendMessageW(Control(ids::kCommand1 + 6), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
+  ::SendMessageW(main.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
+}
+
+TEST_F(MainWindowTest, HideAndShowFromCommandColumnAndMenu) {
+  app::FrmMain& main = Load();
+  Command(ids::kHide);
+  EXPECT_FALSE(::IsWindowVisible(main.hwnd()));
+  EXPECT_TRUE(tray::TrayIconInstalled());
+  Command(ids::kMnuShow);
+  EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
+  Command(ids::kMnuHide);
+  EXPECT_FALSE(::IsWindowVisible(main.hwnd()));
+  // The tray's double click shows it again.
+  ::SendMessageW(main.hwnd(), tray::kTrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
+  EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
+}
+
+TEST_F(MainWindowTest, MenuHoldsTheItemsInOrder) {
+  app::FrmMain& main = Load();
+  const wchar_t* expected[] = {L"显示程序", L"隐藏程序", L"",         L"关闭计算机", L"重启计算机", L"注销计算机",
+                               L"",         L"软件设置", L"软件官网", L"",           L"退出软件"};
+  HMENU menu = main.Menu();
+  ASSERT_EQ(::GetMenuItemCount(menu), 11);
+  for (int i = 0; i < 11; ++i) {
+    SCOPED_TRACE(i);
+    wchar_t text[32]{};
+    ::GetMenuStringW(menu, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
+    EXPECT_STREQ(text, expected[i]);
+    EXPECT_EQ(::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_CHECKED | MF_DEFAULT), 0u);
+  }
+  Command(ids::kMnuNet);
+  ASSERT_EQ(launcher_.addresses.size(), 1u);
+  EXPECT_EQ(launcher_.addresses[0].rfind(L"http", 0), 0u);
+}
+
+TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
+  Load();
+  clock_.now = {2011, 1, 2, 9, 5, 7};
+  clock_.monotonic = 3'661'000;
+  Tick(window_->hwnd(), ids::kTmrNow);
+  const wchar_t* digits[] = {L"0", L"9", L"0", L"5", L"0", L"7"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(ids::kDigit + i), digits[i]) << i;
+  EXPECT_EQ(Text(ids::kDate + 0), L"01");
+  EXPECT_EQ(Text(ids::kDate + 1), L"02");
+  EXPECT_EQ(Text(ids::kDate + 2), L"2011");
+  EXPECT_EQ(Text(ids::kWeekday), L"星期日");
+  EXPECT_EQ(Text(ids::kRunningTime), L" 您的计算机已经运行1小时1分钟1秒钟");
+  EXPECT_FALSE(Text(ids::kNowLabel).empty());
+  for (int i = 0; i < 20; ++i) {
+    Tick(window_->hwnd(), ids::kTmrNow);
+    const COLORREF colour = win::LabelColour(Control(ids::kWebsiteLabel));
+    EXPECT_LT(GetRValue(colour), 255);
+    EXPECT_LT(GetGValue(colour), 255);
+    EXPECT_LT(GetBValue(colour), 255);
+  }
+}
+
+}  // namespace
+}  // namespace tovrek::testing
