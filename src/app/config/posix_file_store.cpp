@@ -71,7 +71,10 @@ ReadResult PosixFileStore::ReadAll(const std::filesystem::path& file, std::size_
 
 bool PosixFileStore::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string name = file.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string pattern = (folder / name).string();
     Descriptor fd(::mkstemp(pattern.data()));
     if (!fd.Valid()) return false;
 
