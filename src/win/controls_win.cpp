@@ -148,6 +148,23 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
   return ::DefWindowProcW(panel, message, wParam, lParam);
 }
 
+bool IsLabel(HWND window) {
+  wchar_t className[32]{};
+  ::GetClassNameW(window, className, 32);
+  return lstrcmpW(className, kLabelClass) == 0;
+}
+
+// Controls stack above every label of their parent, in the order they were made, so that tab order
+// follows creation and no label paints over a control.
+void PlaceAboveLabels(HWND control) {
+  HWND firstLabel = ::GetWindow(control, GW_HWNDFIRST);
+  while (firstLabel && (firstLabel == control || !IsLabel(firstLabel))) firstLabel = ::GetWindow(firstLabel, GW_HWNDNEXT);
+  if (!firstLabel) return;
+  HWND above = ::GetWindow(firstLabel, GW_HWNDPREV);
+  if (above == control) return;
+  ::SetWindowPos(control, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void RegisterOwnClasses() {
   static bool registered = false;
   if (registered) return;
@@ -202,6 +219,7 @@ HWND CreateControl(HWND parent, const ControlArgs& args) {
                                    r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), nullptr);
   if (control && args.font) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
+  if (control) PlaceAboveLabels(control);
   return control;
 }
 
@@ -209,11 +227,13 @@ HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id
   RegisterOwnClasses();
   const RECT r = PlaceToRect(place, DpiOf(parent));
   const std::wstring caption(text);
-  HWND label = ::CreateWindowExW(0, kLabelClass, caption.c_str(), WS_CHILD | WS_VISIBLE, r.left, r.top,
+  HWND label = ::CreateWindowExW(0, kLabelClass, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top,
                                  r.right - r.left, r.bottom - r.top, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(),
                                  const_cast<LabelStyle*>(&style));
   if (label && font) ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // Labels lie on the surface under every other control, which they never paint over.
+  if (label) ::SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return label;
 }
 
@@ -223,7 +243,7 @@ COLORREF LabelColour(HWND label) { return static_cast<COLORREF>(::SendMessageW(l
 HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop) {
   RegisterOwnClasses();
   const RECT r = PlaceToRect(place, DpiOf(parent));
-  return ::CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left,
+  return ::CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r.left,
                            r.top, r.right - r.left, r.bottom - r.top, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), &backdrop);
 }
