@@ -1,0 +1,14 @@
+#pragma once
+// The system's own clock and tick counts.
+#include "system/services.h"
+
+namespace tovrek::system {
+
+class WinClock : public Clock {
+ public:
+  LocalTime Now() override;         // GetLocalTime
+  uint64_t MonotonicMs() override;  // GetTickCount64
+  uint64_t AwakeMs() override;      // QueryUnbiasedInterruptTime, in milliseconds
+};
+
+}  // namespace tovrek::system
