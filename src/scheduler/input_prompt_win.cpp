@@ -1,0 +1,111 @@
+#include "scheduler/input_prompt_win.h"
+
+#include "app/skin.h"
+#include "win/layout.h"
+
+namespace tovrek::scheduler {
+
+FrmShow::FrmShow(HBITMAP background, HICON icon) : icon_(icon) {
+  backdrop_.picture = background;
+  backdrop_.strokes.push_back({win::Stroke::Kind::Line, {120, 720, 5640, 0}, win::kBlack});  // Line1
+}
+
+FrmShow::~FrmShow() { Destroy(); }
+
+std::optional<std::wstring> FrmShow::Ask(HWND ownerForModality, const std::wstring& caption, HBITMAP background,
+                                         HICON icon) {
+  FrmShow prompt(background, icon);
+  return prompt.RunModal(ownerForModality, caption);
+}
+
+bool FrmShow::Load(const std::wstring& caption) {
+  CreateArgs args;
+  args.className = kClassName;
+  args.title = caption.c_str();
+  // Fixed single border, no minimise or maximise box.
+  args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  args.icon = icon_;
+  if (!Create(args)) return false;
+  app::ApplySkin(hwnd(), app::SkinStyle::Other);
+  win::SizeClientAndCentre(hwnd(), 5835, 1260);
+  const HWND window = hwnd();
+  font_ = win::MakeFont({L"宋体", 9.0}, win::DpiOf(window));
+  win::CreateControl(window, {.className = L"EDIT",
+                              .text = L"",
+                              .place = {240, 240, 5415, 375},
+                              .id = kText1,
+                              .style = WS_TABSTOP | ES_AUTOHSCROLL,
+                              .exStyle = WS_EX_CLIENTEDGE,
+                              .font = font_.get()});
+  win::CreateControl(window, {.text = L"确定",
+                              .place = {840, 840, 1575, 375},
+                              .id = kCommand1,
+                              .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
+                              .font = font_.get()});
+  win::CreateControl(window, {.text = L"关闭",
+                              .place = {3120, 840, 1575, 375},
+                              .id = kCommand2,
+                              .style = WS_TABSTOP | BS_PUSHBUTTON,
+                              .font = font_.get()});
+  return true;
+}
+
+std::optional<std::wstring> FrmShow::RunModal(HWND owner, const std::wstring& caption) {
+  if (!Load(caption)) return std::nullopt;
+  const bool disabledOwner = owner && ::IsWindowEnabled(owner);
+  if (disabledOwner) ::EnableWindow(owner, FALSE);
+  ::ShowWindow(hwnd(), SW_SHOW);
+  ::SetForegroundWindow(hwnd());
+
+  MSG message{};
+  while (IsOpen() && !finished_) {
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (got < 0) break;
+    HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root && ::IsDialogMessageW(root, &message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+
+  // The owner takes input again before the prompt goes, so the activation can return to it.
+  if (disabledOwner) ::EnableWindow(owner, TRUE);
+  Destroy();
+  if (owner && ::IsWindowVisible(owner)) ::SetForegroundWindow(owner);
+  return answer_;
+}
+
+LRESULT FrmShow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCommand1) {
+        answer_ = win::WindowText(::GetDlgItem(hwnd(), kText1));
+        finished_ = true;
+        return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCommand2) {
+        finished_ = true;
+        return 0;
+      }
+      break;
+    case WM_CLOSE:  // the close box: as "关闭"
+      finished_ = true;
+      return 0;
+    case DM_GETDEFID:
+      return MAKELRESULT(EnterButtonId(hwnd(), kCommand1), DC_HASDEFID);
+    case WM_ACTIVATE:
+      if (focus_.OnActivate(hwnd(), wParam, ::GetDlgItem(hwnd(), kText1))) return 0;
+      break;
+    default: {
+      LRESULT result = 0;
+      if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
+      break;
+    }
+  }
+  return win::Window::OnMessage(message, wParam, lParam);
+}
+
+}  // namespace tovrek::scheduler

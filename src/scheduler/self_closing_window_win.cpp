@@ -1,0 +1,120 @@
+#include "scheduler/self_closing_window_win.h"
+
+#include <string>
+
+#include "app/skin.h"
+#include "scheduler/task_texts.h"
+#include "win/layout.h"
+#include "win/text.h"
+
+namespace tovrek::scheduler {
+
+int EnterButtonId(HWND window, int defaultId) {
+  HWND focus = ::GetFocus();
+  if (focus && ::GetParent(focus) == window) {
+    wchar_t className[16]{};
+    ::GetClassNameW(focus, className, 16);
+    const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
+    if (lstrcmpiW(className, L"Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+      return ::GetDlgCtrlID(focus);
+  }
+  return defaultId;
+}
+
+bool FocusKeeper::OnActivate(HWND window, WPARAM wParam, HWND first) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    HWND focus = ::GetFocus();
+    if (focus && ::IsChild(window, focus)) last_ = focus;
+    return false;  // the default handling is fine for losing the activation
+  }
+  HWND target = (last_ && ::IsChild(window, last_)) ? last_ : first;
+  ::SetFocus(target ? target : window);
+  return true;
+}
+
+SelfClosingWindow::SelfClosingWindow(const Shape& shape, HBITMAP background, HICON icon)
+    : shape_(shape), icon_(icon) {
+  backdrop_.picture = background;
+}
+
+SelfClosingWindow::~SelfClosingWindow() { Close(); }
+
+void SelfClosingWindow::Open(std::wstring_view label2Text) {
+  if (IsOpen()) {
+    ::ShowWindow(hwnd(), SW_SHOW);
+    return;
+  }
+  CreateArgs args;
+  args.className = shape_.className;
+  args.title = shape_.caption;
+  // Fixed tool-window border with a close box, no minimise or maximise box; a tool window has no taskbar button.
+  args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  args.exStyle = WS_EX_TOOLWINDOW;
+  args.icon = icon_;
+  if (!Create(args)) return;
+  win::SizeClientAndCentre(hwnd(), shape_.widthTwips, shape_.heightTwips);
+  const UINT dpi = win::DpiOf(hwnd());
+  standardFont_ = win::MakeFont({L"宋体", 9.0}, dpi);
+  CreateControls(dpi);
+  Load(label2Text);
+}
+
+void SelfClosingWindow::Load(std::wstring_view label2Text) {
+  app::ApplySkin(hwnd(), app::SkinStyle::Other);
+  // Topmost and shown. The window stays where it was placed: centred on the screen.
+  ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
+  ::SetWindowTextW(Item(kLabel2), std::wstring(label2Text).c_str());
+  closeSecondsLeft_ = kCloseSeconds;
+  ::SetTimer(hwnd(), kTimer1, kTimer1Ms, nullptr);
+}
+
+void SelfClosingWindow::Tick() {
+  if (closeSecondsLeft_ != 0) {
+    --closeSecondsLeft_;
+    ::SetWindowTextW(Item(kLabel1), win::Widen(SelfCloseText(closeSecondsLeft_)).c_str());
+  } else {
+    ::KillTimer(hwnd(), kTimer1);
+    Close();
+  }
+}
+
+void SelfClosingWindow::Close() { Destroy(); }
+
+LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == kTimer1) {
+        Tick();
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == kCommand1 || LOWORD(wParam) == kCommand2)) {
+        OnButton(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case DM_GETDEFID:
+      return MAKELRESULT(EnterButtonId(hwnd(), shape_.defaultButton), DC_HASDEFID);
+    case WM_ACTIVATE:
+      if (focus_.OnActivate(hwnd(), wParam, Item(shape_.defaultButton))) return 0;
+      break;
+    case WM_DESTROY:
+      ::KillTimer(hwnd(), kTimer1);
+      break;
+    default: {
+      LRESULT result = 0;
+      if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
+      break;
+    }
+  }
+  return win::Window::OnMessage(message, wParam, lParam);
+}
+
+void SelfClosingWindow::OnDestroyed() {
+  // The controls are gone; so may be their font.
+  standardFont_.reset();
+  focus_ = FocusKeeper{};
+}
+
+}  // namespace tovrek::scheduler

@@ -1,0 +1,83 @@
+#pragma once
+// What the warning and the reminder windows share: a small topmost tool window over the common background
+// picture, a countdown line, a default button that Enter presses, and a 1000 ms timer that closes the window
+// at its eleventh tick.
+#include <windows.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "win/controls.h"
+#include "win/unique_handle.h"
+#include "win/window.h"
+
+namespace tovrek::scheduler {
+
+// The button Enter presses in a window without the dialog manager: the push button that has the focus,
+// else the window's default button. The reply to DM_GETDEFID is MAKELRESULT(EnterButtonId(...), DC_HASDEFID).
+int EnterButtonId(HWND window, int defaultId);
+
+// Keeps the control that had the focus while a window is inactive and gives the focus back on activation,
+// as dialogs do; the first activation focuses `first`.
+class FocusKeeper {
+ public:
+  // For WM_ACTIVATE; true when handled.
+  bool OnActivate(HWND window, WPARAM wParam, HWND first);
+
+ private:
+  HWND last_ = nullptr;
+};
+
+class SelfClosingWindow : public win::Window {
+ public:
+  static constexpr UINT_PTR kTimer1 = 1;
+  static constexpr UINT kTimer1Ms = 1000;
+  static constexpr int kLabel1 = 101;  // the countdown line
+  static constexpr int kLabel2 = 102;  // the window's text
+  static constexpr int kCommand1 = 111;
+  static constexpr int kCommand2 = 112;
+  static constexpr int16_t kCloseSeconds = 10;
+
+  // Seconds before the window closes itself; 10 at load, counted down by Timer1.
+  int16_t CloseSecondsLeft() const noexcept { return closeSecondsLeft_; }
+
+ protected:
+  struct Shape {
+    const wchar_t* className;
+    const wchar_t* caption;
+    int widthTwips;
+    int heightTwips;
+    int defaultButton;
+  };
+  SelfClosingWindow(const Shape& shape, HBITMAP background, HICON icon);
+  ~SelfClosingWindow() override;
+
+  // Shows the window. A closed window is created and runs its load with `label2Text`; an open one is shown
+  // again as it is (its texts and its count go on unchanged, `label2Text` is not read).
+  void Open(std::wstring_view label2Text);
+  // Closes (destroys) the window; it starts afresh the next time it is shown.
+  void Close();
+  HWND Item(int id) const { return ::GetDlgItem(hwnd(), id); }
+  // The standard font of the windows' controls (宋体 9 pt at the window's DPI).
+  HFONT StandardFont() const { return standardFont_.get(); }
+
+  // Creates the window's own controls; runs before the load.
+  virtual void CreateControls(UINT dpi) = 0;
+  virtual void OnButton(int id) = 0;
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroyed() override;
+
+ private:
+  void Load(std::wstring_view label2Text);
+  void Tick();
+
+  Shape shape_;
+  win::Backdrop backdrop_;
+  HICON icon_;
+  win::UniqueFont standardFont_;
+  FocusKeeper focus_;
+  int16_t closeSecondsLeft_ = 0;
+};
+
+}  // namespace tovrek::scheduler
