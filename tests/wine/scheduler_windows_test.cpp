@@ -1,0 +1,461 @@
+// The warning window FrmShut, the reminder window FrmTx and the input prompt FrmShow, as real windows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/skin.h"
+#include "scheduler/input_prompt_win.h"
+#include "scheduler/reminder_window_win.h"
+#include "scheduler/warning_window_win.h"
+#include "win/controls.h"
+#include "win/layout.h"
+#include "wine/fakes.h"
+#include "wine/modal_script.h"
+
+namespace tovrek {
+namespace {
+
+using scheduler::FrmShow;
+using scheduler::FrmShut;
+using scheduler::FrmTx;
+using scheduler::SelfClosingWindow;
+using testing::Tick;
+
+constexpr wchar_t kSelfClosePrefix[] = L"本窗口10秒后自动关闭    ";
+
+std::wstring Text(HWND window, int id) { return win::WindowText(::GetDlgItem(window, id)); }
+
+// Presses Enter in `window` the way the program's message loop does: through IsDialogMessage on the root.
+bool PressEnter(HWND window) {
+  HWND target = ::GetFocus();
+  if (!target || ::GetAncestor(target, GA_ROOT) != window) target = window;
+  MSG message{target, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  return ::IsDialogMessageW(::GetAncestor(target, GA_ROOT), &message) != FALSE;
+}
+
+// A solid red picture, so a test can see the background behind the controls.
+win::UniqueBitmap RedPicture() {
+  HDC screen = ::GetDC(nullptr);
+  win::UniqueBitmap picture(::CreateCompatibleBitmap(screen, 8, 8));
+  ::ReleaseDC(nullptr, screen);
+  win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  win::ScopedSelect select(dc.get(), picture.get());
+  RECT all{0, 0, 8, 8};
+  win::UniqueBrush red(::CreateSolidBrush(RGB(255, 0, 0)));
+  ::FillRect(dc.get(), &all, red.get());
+  return picture;
+}
+
+COLORREF PrintedPixel(HWND window, int x, int y) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  HDC screen = ::GetDC(nullptr);
+  win::UniqueBitmap canvas(::CreateCompatibleBitmap(screen, client.right, client.bottom));
+  ::ReleaseDC(nullptr, screen);
+  win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  win::ScopedSelect select(dc.get(), canvas.get());
+  ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
+  return ::GetPixel(dc.get(), x, y);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// FrmShut and FrmTx
+
+class WarningWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { testing::PumpPending(); }
+  int cancels = 0;
+  FrmShut shut{nullptr, nullptr, [this] { ++cancels; }};
+  FrmTx tx{nullptr, nullptr};
+};
+
+TEST_F(WarningWindowTest, WarningNamesThePowerActionAndStartsItsCount) {
+  const wchar_t* const actions[] = {L"关闭计算机", L"重启计算机", L"注销计算机"};
+  for (const wchar_t* action : actions) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(&action - &actions[0]));
+    shut.Show(action);
+    ASSERT_TRUE(shut.IsOpen());
+    const HWND window = shut.hwnd();
+    EXPECT_EQ(std::wstring(L"您的计算机将在30秒后") + action, Text(window, FrmShut::kLabel2));
+    EXPECT_EQ(L"", Text(window, FrmShut::kLabel1));
+    EXPECT_EQ(L"任务提醒", win::WindowText(window));
+    EXPECT_EQ(L"取消任务", Text(window, FrmShut::kCommand2));
+    EXPECT_EQ(L"关闭", Text(window, FrmShut::kCommand1));
+    EXPECT_EQ(10, shut.CloseSecondsLeft());
+    EXPECT_TRUE(::IsWindowVisible(window));
+    EXPECT_EQ(static_cast<int>(app::SkinStyle::Other), app::SkinStyleOf(window));
+    EXPECT_EQ(win::kBlue, win::LabelColour(::GetDlgItem(window, FrmShut::kLabel2)));
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(shut.IsOpen());
+    EXPECT_FALSE(::IsWindow(window));
+  }
+  EXPECT_EQ(0, cancels);
+}
+
+TEST_F(WarningWindowTest, BothWindowsAreCentredTopmostToolWindowsOfTheirSize) {
+  struct Row {
+    SelfClosingWindow* window;
+    int widthTwips, heightTwips;
+  };
+  shut.Show(L"关闭计算机");
+  tx.Show(L"开会");
+  const Row rows[] = {{&shut, 4335, 1560}, {&tx, 5565, 1650}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.widthTwips);
+    const HWND window = row.window->hwnd();
+    ASSERT_NE(nullptr, window);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+    EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);  // no taskbar button
+    EXPECT_FALSE(exStyle & WS_EX_APPWINDOW);
+    EXPECT_EQ(nullptr, ::GetWindow(window, GW_OWNER));
+    EXPECT_TRUE(style & WS_SYSMENU);  // the close box
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+
+    const UINT dpi = win::DpiOf(window);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    EXPECT_EQ(win::TwipsToPixels(row.widthTwips, dpi), client.right);
+    EXPECT_EQ(win::TwipsToPixels(row.heightTwips, dpi), client.bottom);
+
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    EXPECT_NEAR((monitor.rcWork.left + monitor.rcWork.right) / 2.0, (frame.left + frame.right) / 2.0, 1.0);
+    EXPECT_NEAR((monitor.rcWork.top + monitor.rcWork.bottom) / 2.0, (frame.top + frame.bottom) / 2.0, 1.0);
+  }
+}
+
+TEST_F(WarningWindowTest, BothWindowsCountNineToZeroAndCloseAtTheEleventhTick) {
+  shut.Show(L"重启计算机");
+  tx.Show(L"");
+  SelfClosingWindow* const windows[] = {&shut, &tx};
+  for (SelfClosingWindow* w : windows) {
+    SCOPED_TRACE(w == &shut ? "FrmShut" : "FrmTx");
+    const HWND window = w->hwnd();
+    ASSERT_NE(nullptr, window);
+    for (int tick = 1; tick <= 10; ++tick) {
+      SCOPED_TRACE(tick);
+      Tick(window, SelfClosingWindow::kTimer1);
+      ASSERT_TRUE(w->IsOpen());
+      EXPECT_EQ(10 - tick, w->CloseSecondsLeft());
+      EXPECT_EQ(kSelfClosePrefix + std::to_wstring(10 - tick), Text(window, SelfClosingWindow::kLabel1));
+    }
+    Tick(window, SelfClosingWindow::kTimer1);
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_FALSE(::IsWindow(window));
+  }
+  EXPECT_EQ(0, cancels);  // closing by itself leaves the task alone
+}
+
+TEST_F(WarningWindowTest, TheLoadArmsTimer1) {
+  shut.Show(L"关闭计算机");
+  // KillTimer succeeds only for a timer that is running.
+  EXPECT_TRUE(::KillTimer(shut.hwnd(), SelfClosingWindow::kTimer1));
+  EXPECT_FALSE(::KillTimer(shut.hwnd(), SelfClosingWindow::kTimer1));
+  tx.Show(L"提醒");
+  EXPECT_TRUE(::KillTimer(tx.hwnd(), SelfClosingWindow::kTimer1));
+}
+
+TEST_F(WarningWindowTest, ShowingAnOpenWindowAgainKeepsItsTextAndCount) {
+  shut.Show(L"关闭计算机");
+  tx.Show(L"第一条");
+  for (int i = 0; i < 3; ++i) {
+    Tick(shut.hwnd(), SelfClosingWindow::kTimer1);
+    Tick(tx.hwnd(), SelfClosingWindow::kTimer1);
+  }
+  const HWND shutWindow = shut.hwnd();
+  const HWND txWindow = tx.hwnd();
+  ::ShowWindow(shutWindow, SW_HIDE);
+  shut.Show(L"注销计算机");
+  tx.Show(L"第二条");
+  EXPECT_EQ(shutWindow, shut.hwnd());
+  EXPECT_EQ(txWindow, tx.hwnd());
+  EXPECT_TRUE(::IsWindowVisible(shutWindow));
+  EXPECT_EQ(7, shut.CloseSecondsLeft());
+  EXPECT_EQ(7, tx.CloseSecondsLeft());
+  EXPECT_EQ(L"您的计算机将在30秒后关闭计算机", Text(shutWindow, FrmShut::kLabel2));
+  EXPECT_EQ(L"第一条", Text(txWindow, FrmTx::kLabel2));
+  EXPECT_EQ(std::wstring(kSelfClosePrefix) + L"7", Text(shutWindow, FrmShut::kLabel1));
+
+  // After closing, the next showing starts afresh.
+  ::SendMessageW(shutWindow, WM_CLOSE, 0, 0);
+  ::SendMessageW(txWindow, WM_CLOSE, 0, 0);
+  shut.Show(L"注销计算机");
+  tx.Show(L"第二条");
+  EXPECT_EQ(10, shut.CloseSecondsLeft());
+  EXPECT_EQ(10, tx.CloseSecondsLeft());
+  EXPECT_EQ(L"您的计算机将在30秒后注销计算机", Text(shut.hwnd(), FrmShut::kLabel2));
+  EXPECT_EQ(L"第二条", Text(tx.hwnd(), FrmTx::kLabel2));
+  EXPECT_EQ(L"", Text(shut.hwnd(), FrmShut::kLabel1));
+}
+
+TEST_F(WarningWindowTest, EnterPressesCancelTaskInTheWarning) {
+  shut.Show(L"关闭计算机");
+  const HWND window = shut.hwnd();
+  EXPECT_EQ(MAKELRESULT(FrmShut::kCommand2, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
+  EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(window, FrmShut::kCommand2), GWL_STYLE) & BS_DEFPUSHBUTTON);
+  EXPECT_TRUE(PressEnter(window));
+  EXPECT_EQ(1, cancels);
+  EXPECT_FALSE(shut.IsOpen());
+}
+
+TEST_F(WarningWindowTest, EnterWithTheFocusOnTheWindowItselfUsesTheDefaultButton) {
+  shut.Show(L"关闭计算机");
+  const HWND window = shut.hwnd();
+  ::SetFocus(window);
+  ASSERT_EQ(window, ::GetFocus());
+  MSG message{window, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_TRUE(::IsDialogMessageW(window, &message));
+  EXPECT_EQ(1, cancels);
+  EXPECT_FALSE(shut.IsOpen());
+}
+
+TEST_F(WarningWindowTest, EnterOnTheFocusedCloseButtonPressesThatButton) {
+  shut.Show(L"关闭计算机");
+  const HWND window = shut.hwnd();
+  ::SetFocus(::GetDlgItem(window, FrmShut::kCommand1));
+  EXPECT_EQ(MAKELRESULT(FrmShut::kCommand1, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
+  EXPECT_TRUE(PressEnter(window));
+  EXPECT_EQ(0, cancels);
+  EXPECT_FALSE(shut.IsOpen());
+}
+
+TEST_F(WarningWindowTest, CloseAndTheCloseBoxLeaveTheTaskAlone) {
+  // A row per way out: the "关闭" button clicked, the close box.
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way);
+    shut.Show(L"重启计算机");
+    const HWND window = shut.hwnd();
+    if (way == 0) {
+      ::SendMessageW(::GetDlgItem(window, FrmShut::kCommand1), BM_CLICK, 0, 0);
+    } else {
+      ::SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    EXPECT_FALSE(shut.IsOpen());
+    EXPECT_FALSE(::IsWindow(window));
+  }
+  EXPECT_EQ(0, cancels);
+}
+
+TEST_F(WarningWindowTest, CancelTaskButtonCancelsEveryTimeItIsPressed) {
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    shut.Show(L"关闭计算机");
+    ::SendMessageW(::GetDlgItem(shut.hwnd(), FrmShut::kCommand2), BM_CLICK, 0, 0);
+    EXPECT_EQ(round, cancels);
+    EXPECT_FALSE(shut.IsOpen());
+  }
+}
+
+TEST_F(WarningWindowTest, ReminderShowsItsTextWrappedInItsOwnFontAndEnterCloses) {
+  const std::wstring texts[] = {L"", L"下午三点开会", std::wstring(120, L'长')};
+  for (const std::wstring& text : texts) {
+    SCOPED_TRACE(text.size());
+    tx.Show(text);
+    const HWND window = tx.hwnd();
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(text, Text(window, FrmTx::kLabel2));
+    EXPECT_EQ(L"消息提醒", win::WindowText(window));
+    EXPECT_EQ(L"关闭", Text(window, FrmTx::kCommand1));
+    EXPECT_EQ(MAKELRESULT(FrmTx::kCommand1, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
+
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(
+        ::SendMessageW(::GetDlgItem(window, FrmTx::kLabel2), WM_GETFONT, 0, 0));
+    ASSERT_NE(nullptr, handle);
+    ::GetObjectW(handle, sizeof font, &font);
+    EXPECT_STREQ(L"宋体", font.lfFaceName);
+    EXPECT_EQ(-std::lround(10.5 * win::DpiOf(window) / 72.0), font.lfHeight);
+
+    EXPECT_TRUE(PressEnter(window));
+    EXPECT_FALSE(tx.IsOpen());
+  }
+  EXPECT_EQ(0, cancels);
+}
+
+TEST(WarningWindowPicture, TheBackgroundPictureShowsBehindTheControls) {
+  const win::UniqueBitmap red = RedPicture();
+  FrmShut shut(red.get(), nullptr, [] {});
+  shut.Show(L"关闭计算机");
+  ASSERT_TRUE(shut.IsOpen());
+  EXPECT_EQ(RGB(255, 0, 0), PrintedPixel(shut.hwnd(), 2, 2));
+
+  FrmShut plain(nullptr, nullptr, [] {});
+  plain.Show(L"关闭计算机");
+  // Without a picture the window is filled with a plain colour; the same pixel is not red.
+  EXPECT_NE(RGB(255, 0, 0), PrintedPixel(plain.hwnd(), 2, 2));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// FrmShow
+
+class InputPromptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                              nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, owner);
+  }
+  void TearDown() override {
+    ::DestroyWindow(owner);
+    testing::PumpPending();
+  }
+
+  // The open prompt, or null.
+  static HWND Prompt() { return ::FindWindowW(FrmShow::kClassName, nullptr); }
+  // Queues what the "user" does once the prompt is open; records what the prompt looked like then.
+  void WhenOpen(std::function<void(HWND prompt)> act) {
+    script.Post([this, act] {
+      const HWND prompt = Prompt();
+      seenCaption = prompt ? win::WindowText(prompt) : L"(no prompt)";
+      seenText = prompt ? Text(prompt, FrmShow::kText1) : L"(no prompt)";
+      ownerEnabledWhileOpen = ::IsWindowEnabled(owner) != FALSE;
+      if (prompt) act(prompt);
+    });
+  }
+  static void Click(HWND prompt, int id) {
+    ::PostMessageW(prompt, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(prompt, id)));
+  }
+
+  HWND owner = nullptr;
+  testing::ModalScript script;
+  std::wstring seenCaption, seenText;
+  bool ownerEnabledWhileOpen = true;
+};
+
+TEST_F(InputPromptTest, OkWithAnEmptyBoxAnswersAnEmptyText) {
+  WhenOpen([](HWND prompt) { Click(prompt, FrmShow::kCommand1); });
+  const auto answer = FrmShow::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(L"", *answer);
+  EXPECT_EQ(L"请输入您要打开的网址", seenCaption);
+  EXPECT_EQ(L"", seenText);
+  EXPECT_FALSE(ownerEnabledWhileOpen);
+  EXPECT_TRUE(::IsWindowEnabled(owner));
+  EXPECT_EQ(nullptr, Prompt());
+}
+
+TEST_F(InputPromptTest, AnswersWhatWasTypedAsItIs) {
+  const std::wstring typed[] = {L"www.example.com", L"  带空格的提醒  ", L"http://tovrek.example/页?a=1"};
+  for (const std::wstring& text : typed) {
+    SCOPED_TRACE(text.size());
+    WhenOpen([text](HWND prompt) {
+      ::SetDlgItemTextW(prompt, FrmShow::kText1, text.c_str());
+      Click(prompt, FrmShow::kCommand1);
+    });
+    const auto answer = FrmShow::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(text, *answer);
+    // The box starts empty every time, whatever was typed before.
+    EXPECT_EQ(L"", seenText);
+  }
+}
+
+TEST_F(InputPromptTest, EnterInTheTextBoxPressesOk) {
+  WhenOpen([](HWND prompt) {
+    const HWND box = ::GetDlgItem(prompt, FrmShow::kText1);
+    ::SetWindowTextW(box, L"提醒我");
+    ::SetFocus(box);
+    // Through the prompt's own loop, which lets the dialog manager see the key.
+    ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+  });
+  const auto answer = FrmShow::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(L"提醒我", *answer);
+}
+
+TEST_F(InputPromptTest, CloseAndTheCloseBoxAnswerNothing) {
+  // A row per way out: "关闭", the close box, Escape (which does nothing by itself, so "关闭" follows).
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    WhenOpen([way](HWND prompt) {
+      ::SetDlgItemTextW(prompt, FrmShow::kText1, L"不要");
+      if (way == 0) Click(prompt, FrmShow::kCommand2);
+      if (way == 1) ::PostMessageW(prompt, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (way == 2) {
+        ::PostMessageW(::GetDlgItem(prompt, FrmShow::kText1), WM_KEYDOWN, VK_ESCAPE, 1);
+        Click(prompt, FrmShow::kCommand2);
+      }
+    });
+    const auto answer = FrmShow::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_TRUE(::IsWindowEnabled(owner));
+    EXPECT_EQ(nullptr, Prompt());
+  }
+}
+
+TEST_F(InputPromptTest, IsAFixedCentredSkinnedWindowOfItsSize) {
+  struct Seen {
+    DWORD style = 0;
+    RECT client{};
+    UINT dpi = 0;
+    int skin = 0;
+    std::wstring ok, close;
+    bool centred = false;
+  } seen;
+  WhenOpen([&seen](HWND prompt) {
+    seen.style = static_cast<DWORD>(::GetWindowLongPtrW(prompt, GWL_STYLE));
+    ::GetClientRect(prompt, &seen.client);
+    seen.dpi = win::DpiOf(prompt);
+    seen.skin = app::SkinStyleOf(prompt);
+    seen.ok = Text(prompt, FrmShow::kCommand1);
+    seen.close = Text(prompt, FrmShow::kCommand2);
+    RECT frame{};
+    ::GetWindowRect(prompt, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(prompt, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    seen.centred = std::abs((monitor.rcWork.left + monitor.rcWork.right) - (frame.left + frame.right)) <= 2 &&
+                   std::abs((monitor.rcWork.top + monitor.rcWork.bottom) - (frame.top + frame.bottom)) <= 2;
+    Click(prompt, FrmShow::kCommand2);
+  });
+  FrmShow::Ask(nullptr, L"标题", nullptr, nullptr);  // no owner at all is allowed too
+  EXPECT_TRUE(seen.style & WS_SYSMENU);
+  EXPECT_FALSE(seen.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_EQ(win::TwipsToPixels(5835, seen.dpi), seen.client.right);
+  EXPECT_EQ(win::TwipsToPixels(1260, seen.dpi), seen.client.bottom);
+  EXPECT_EQ(static_cast<int>(app::SkinStyle::Other), seen.skin);
+  EXPECT_EQ(L"确定", seen.ok);
+  EXPECT_EQ(L"关闭", seen.close);
+  EXPECT_TRUE(seen.centred);
+}
+
+TEST_F(InputPromptTest, OtherWindowsKeepRunningWhileItIsOpen) {
+  // The warning window's own timer ticks inside the prompt's loop.
+  FrmShut shut(nullptr, nullptr, [] {});
+  shut.Show(L"关闭计算机");
+  const HWND warning = shut.hwnd();
+  int countWhileOpen = -1;
+  WhenOpen([&](HWND prompt) {
+    ::PostMessageW(warning, WM_TIMER, SelfClosingWindow::kTimer1, 0);
+    script.Post([&, prompt] {
+      countWhileOpen = shut.CloseSecondsLeft();
+      Click(prompt, FrmShow::kCommand2);
+    });
+  });
+  FrmShow::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
+  EXPECT_EQ(9, countWhileOpen);
+}
+
+TEST_F(InputPromptTest, AQuitMessageEndsThePromptAndIsPassedOn) {
+  WhenOpen([](HWND) { ::PostQuitMessage(7); });
+  const auto answer = FrmShow::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
+  EXPECT_FALSE(answer.has_value());
+  EXPECT_EQ(nullptr, Prompt());
+  EXPECT_TRUE(::IsWindowEnabled(owner));
+  MSG message{};
+  ASSERT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(7u, message.wParam);
+}
+
+}  // namespace
+}  // namespace tovrek
