@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/config/config_file.h"
+#include "app/config/settings_keys.h"
 #include "scheduler/countdown.h"
 #include "system/services.h"
 #include "win/unique_handle.h"
@@ -94,8 +95,8 @@ class FrmMain : public win::Window {
   void SetOptionValue(int id, bool value);
   bool OptionSelected(int id) const;
   int TaskAction() const;
-  std::wstring Setting(const char* section, const char* key, const char* fallbackUtf8) const;
-  void WriteSetting(const char* section, const char* key, const std::wstring& value);
+  std::wstring Setting(const config::SettingKey& key) const;
+  void WriteSetting(const config::SettingKey& key, const std::wstring& value);
   int Message(const std::wstring& text, const std::wstring& title, unsigned style);
   scheduler::TickTime Now() const;
 

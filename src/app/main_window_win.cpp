@@ -84,8 +84,8 @@ bool FrmMain::Load() {
   // 2-5. The task panel's inputs as they were saved.
   RestoreTaskInputs();
   // 6-7. Two settings, read once for this run.
-  startHidden_ = config::CheckValue(win::Narrow(Setting("FormSet", "CK_2", "0")), 0);
-  warnBeforePowerAction_ = config::CheckValue(win::Narrow(Setting("FormSet", "CK_6", "1")), 1);
+  startHidden_ = config::CheckValue(win::Narrow(Setting(config::kCk2)), 0);
+  warnBeforePowerAction_ = config::CheckValue(win::Narrow(Setting(config::kCk6)), 1);
   // 8. "今天"
   ::SendMessageW(Control(ids::kDayList), CB_SETCURSEL, 0, 0);
   // 9. The first action; choosing it from here runs ChooseAction as the user's choice does.
@@ -150,13 +150,14 @@ void FrmMain::CreateMenu() {
   ::AppendMenuW(menu, MF_STRING, ids::kMnuQuit, L"退出软件");
 }
 
-std::wstring FrmMain::Setting(const char* section, const char* key, const char* fallbackUtf8) const {
-  const std::string fallback = win::ToCodePage(win::Widen(fallbackUtf8), win::kChineseCodePage);
-  return win::FromCodePage(services_.config.ReadSetting(section, key, fallback), win::kChineseCodePage);
+// The file is code page 936 whatever the system's code page; the program's texts are UTF-16.
+std::wstring FrmMain::Setting(const config::SettingKey& key) const {
+  const std::string fallback = win::ToCodePage(win::Widen(key.defaultValue), win::kChineseCodePage);
+  return win::FromCodePage(services_.config.ReadSetting(key.section, key.key, fallback), win::kChineseCodePage);
 }
 
-void FrmMain::WriteSetting(const char* section, const char* key, const std::wstring& value) {
-  services_.config.WriteSetting(section, key, win::ToCodePage(value, win::kChineseCodePage));
+void FrmMain::WriteSetting(const config::SettingKey& key, const std::wstring& value) {
+  services_.config.WriteSetting(key.section, key.key, win::ToCodePage(value, win::kChineseCodePage));
 }
 
 int FrmMain::Message(const std::wstring& text, const std::wstring& title, unsigned style) {

@@ -102,22 +102,22 @@ void FrmMain::CreateTaskPanel() {
 }
 
 void FrmMain::RestoreTaskInputs() {
-  SetPickerTime(Control(ids::kTimePicker), config::PickerHour(win::Narrow(Setting("ShtuTime", "DtHh", "12"))),
-                config::PickerMinute(win::Narrow(Setting("ShtuTime", "DtMm", "00"))),
-                config::PickerSecond(win::Narrow(Setting("ShtuTime", "DtSs", "00"))));
-  ::SetWindowTextW(Control(ids::kMinutesBox), Setting("ShtuTime", "TxtMm", "30").c_str());
-  SetOptionValue(ids::kOption1, config::OptionValue(win::Narrow(Setting("TimeStyle", "Opt1", "1")), true));
-  SetOptionValue(ids::kOption2, config::OptionValue(win::Narrow(Setting("TimeStyle", "Opt2", "0")), false));
+  SetPickerTime(Control(ids::kTimePicker), config::PickerHour(win::Narrow(Setting(config::kDtHh))),
+                config::PickerMinute(win::Narrow(Setting(config::kDtMm))),
+                config::PickerSecond(win::Narrow(Setting(config::kDtSs))));
+  ::SetWindowTextW(Control(ids::kMinutesBox), Setting(config::kTxtMm).c_str());
+  SetOptionValue(ids::kOption1, config::OptionValue(win::Narrow(Setting(config::kOpt1)), true));
+  SetOptionValue(ids::kOption2, config::OptionValue(win::Narrow(Setting(config::kOpt2)), false));
 }
 
 void FrmMain::SaveTaskInputs() {
   const SYSTEMTIME time = PickerTime(Control(ids::kTimePicker));
-  WriteSetting("ShtuTime", "DtHh", std::to_wstring(time.wHour));
-  WriteSetting("ShtuTime", "DtMm", std::to_wstring(time.wMinute));
-  WriteSetting("ShtuTime", "DtSs", std::to_wstring(time.wSecond));
-  WriteSetting("ShtuTime", "TxtMm", win::WindowText(Control(ids::kMinutesBox)));
-  WriteSetting("TimeStyle", "Opt1", OptionSelected(ids::kOption1) ? L"True" : L"False");
-  WriteSetting("TimeStyle", "Opt2", OptionSelected(ids::kOption2) ? L"True" : L"False");
+  WriteSetting(config::kDtHh, std::to_wstring(time.wHour));
+  WriteSetting(config::kDtMm, std::to_wstring(time.wMinute));
+  WriteSetting(config::kDtSs, std::to_wstring(time.wSecond));
+  WriteSetting(config::kTxtMm, win::WindowText(Control(ids::kMinutesBox)));
+  WriteSetting(config::kOpt1, OptionSelected(ids::kOption1) ? L"True" : L"False");
+  WriteSetting(config::kOpt2, OptionSelected(ids::kOption2) ? L"True" : L"False");
 }
 
 bool FrmMain::OptionSelected(int id) const {
