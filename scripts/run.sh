@@ -17,6 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 tovrek_start_display
+# A Wine server left from another display would put our windows on that display.
+WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
 scripts/wine-prefix.sh "$prefix"
 
 # The program keeps its settings beside the exe: run it from a folder of its own.

@@ -22,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 tovrek_start_display
+# A Wine server left from another display would put our windows on that display.
+WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
 # The prefix is made before ctest so that no test pays for (or races on) its creation.
 scripts/wine-prefix.sh "$prefix"
 

@@ -262,7 +262,9 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       RequestClose();
       return 0;
     case DM_GETDEFID:
-      return MAKELONG(ids::kArm, DC_HASDEFID);
+      // Enter presses "执行" while the task panel is shown, as its default button.
+      if (taskPanel_ && ::IsWindowVisible(taskPanel_)) return MAKELONG(ids::kArm, DC_HASDEFID);
+      return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX: {

@@ -2,9 +2,10 @@
 // A main window on fakes, with its configuration file in a folder of its own.
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -30,9 +31,12 @@ namespace ids = app::ids;
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ = std::filesystem::temp_directory_path() /
-              (L"tovrek-main-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(counter++));
+    // Process ids come round again quickly under Wine: a GUID keeps every test's folder its own.
+    GUID guid{};
+    ::CoCreateGuid(&guid);
+    wchar_t name[64]{};
+    ::StringFromGUID2(guid, name, 64);
+    folder_ = std::filesystem::temp_directory_path() / (std::wstring(L"tovrek-main-") + name);
     std::filesystem::create_directories(folder_);
     configPath_ = folder_ / L"配置.ini";
     config_ = std::make_unique<config::ConfigFile>(configPath_, store_);

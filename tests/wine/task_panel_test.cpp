@@ -24,7 +24,8 @@ class TaskPanelTest : public MainWindowTest {
 };
 
 TEST_F(TaskPanelTest, ToggleOpensPanelAndCancelsWithoutLosingInputs) {
-  Load();
+  app::FrmMain& main = Load();
+  ASSERT_TRUE(::IsWindowVisible(main.hwnd()));
   Command(ids::kTaskToggle);
   EXPECT_TRUE(Visible(ids::kTaskPanel));
   EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
@@ -46,6 +47,26 @@ TEST_F(TaskPanelTest, MinutesBoxTakesDigitsAndBackspaceOnly) {
   EXPECT_EQ(Text(ids::kMinutesBox), L"1");
   ::SendMessageW(box, WM_CHAR, VK_RETURN, 0);
   EXPECT_EQ(Text(ids::kMinutesBox), L"1");
+}
+
+TEST_F(TaskPanelTest, EnterArmsOnlyWhileThePanelIsShown) {
+  app::FrmMain& main = Load();
+  auto pressEnter = [&] {
+    MSG key{Control(ids::kTaskToggle), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    ::IsDialogMessageW(main.hwnd(), &key);
+    PumpPending();
+  };
+  ::SetFocus(main.hwnd());
+  pressEnter();
+  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_TRUE(dialogs_.messages.empty());
+
+  DefineDelayTask(L"1", 0);
+  ::SetFocus(Control(ids::kMinutesBox));
+  MSG key{Control(ids::kMinutesBox), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  ::IsDialogMessageW(main.hwnd(), &key);
+  PumpPending();
+  EXPECT_TRUE(main.TaskRunning()) << "Enter presses the default button 执行";
 }
 
 TEST_F(TaskPanelTest, DelayReminderCountsDownOncePerSecondAndShowsTheMessage) {
