@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -332,6 +333,13 @@ bool Run(const std::wstring& exe) {
   Print(L"REMINDER: " + shown);
   Check(WaitFor(kStepTimeoutMs, [&] { return TextOf(toggle) == L"添加任务" && !::IsWindowVisible(timeLeft); }),
         L"after the task the command reads \"添加任务\" again and the countdown line is hidden");
+  // TOVREK_E2E_HOLD_MS keeps the program (and its reminder, which closes itself after 10 s) on the screen a
+  // while longer, for a look or a screenshot.
+  wchar_t hold[16] = {};
+  if (::GetEnvironmentVariableW(L"TOVREK_E2E_HOLD_MS", hold, 16) > 0) {
+    Print(L"HOLD: " + std::wstring(hold) + L" ms");
+    ::Sleep(static_cast<DWORD>(std::wcstoul(hold, nullptr, 10)));
+  }
   return true;
 }
 
