@@ -1,6 +1,7 @@
 // The start-up benchmark's probe: starts a window program several times and measures, with the
 // performance counter, how long it takes until its main window is visible; then starts it once more and
-// reads its memory after a settling time and the CPU time it spends while idle.
+// reads its memory after a settling time and the CPU time it spends while idle. (Under Wine 8 the
+// private bytes and the CPU times of another process read 0; bench/startup.sh then takes them from /proc.)
 //
 // Usage: measure_startup [--runs N] [--settle SECONDS] [--idle SECONDS] EXE WINDOW_CLASS
 // Prints one "name value" line per figure (times in ms, memory in KiB), for bench/startup.sh to read.
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr DWORD kShowTimeoutMs = 30000;
+constexpr DWORD kObserverGraceMs = 3000;
 
 std::wstring WindowsPath(const std::wstring& path) {
   if (path.empty() || path[0] != L'/') return path;
@@ -166,18 +168,22 @@ int wmain(int argc, wchar_t** argv) {
   PrintFigure("startup_ms_max", sorted.back());
   std::fflush(stdout);
 
+  // One more start, kept running: memory after the settling time, then CPU time while idle. "shown" tells
+  // an outside observer (bench/startup.sh reads the process's figures from the host too) when the clock
+  // starts; the program is kept a little past the idle time so that it can take its last reading.
   Started program(exe, folder);
   if (!program.ok() || !program.WaitShown(windowClass)) {
     std::fprintf(stderr, "the window did not show\n");
     return 1;
   }
+  std::printf("shown\n");
+  std::fflush(stdout);
   ::Sleep(static_cast<DWORD>(settleSeconds) * 1000);
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
   if (::GetProcessMemoryInfo(program.process(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
     PrintFigure("private_kib", static_cast<double>(memory.PrivateUsage) / 1024.0);
     PrintFigure("working_set_kib", static_cast<double>(memory.WorkingSetSize) / 1024.0);
-    PrintFigure("peak_working_set_kib", static_cast<double>(memory.PeakWorkingSetSize) / 1024.0);
   }
   std::fflush(stdout);
 
@@ -188,6 +194,7 @@ int wmain(int argc, wchar_t** argv) {
   const double idleMs = Milliseconds(Counter() - idleStart);
   PrintFigure("idle_s", idleMs / 1000.0);
   PrintFigure("idle_cpu_ms", cpuAfter - cpuBefore);
-  PrintFigure("idle_cpu_percent", (cpuAfter - cpuBefore) * 100.0 / idleMs);
+  std::fflush(stdout);
+  ::Sleep(kObserverGraceMs);
   return 0;
 }

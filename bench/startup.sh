@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Start-up benchmark under Wine: Tovrek2010.exe against the floor, the smallest Win32 window program
+# built the same way (floor_window.exe). For each it measures
+#   - the time from CreateProcess to the main window shown: median of 7 starts with a warm wineserver;
+#   - working set and private memory 10 s after the start (GetProcessMemoryInfo, and /proc on the host);
+#   - CPU time spent while idle over 60 s, 10 s with --quick (GetProcessTimes, and /proc on the host);
+# and it lists the exe sizes (with the shipped 32-bit exe, build/win32/Tovrek2010.exe, when it exists).
+#
+# Usage: bench/startup.sh [--quick] [BUILD_DIR]
+# BUILD_DIR defaults to build/win64. Nothing is built here: build the targets Tovrek2010, floor_window and
+# measure_startup first (`cmake --build --preset win64`). Runs on $DISPLAY, or on its own Xvfb without one,
+# in a Wine prefix of its own under BUILD_DIR.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+idle=60
+build=build/win64
+for arg in "$@"; do
+  case "$arg" in
+    --quick) idle=10 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    *) build="$arg" ;;
+  esac
+done
+build="$(cd "$build" && pwd)"
+for exe in Tovrek2010.exe floor_window.exe measure_startup.exe; do
+  if [ ! -f "$build/$exe" ]; then
+    echo "missing $build/$exe: build the targets Tovrek2010, floor_window and measure_startup first" >&2
+    exit 1
+  fi
+done
+
+source scripts/display.sh
+prefix="$build/bench-prefix"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  tovrek_stop_display
+}
+trap cleanup EXIT
+tovrek_start_display
+scripts/wine-prefix.sh "$prefix"
+# A warm server: it stays up between the starts, and its helpers are kept off this script's pipes.
+wineserver -p60 </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
+
+# The program reads 配置.ini beside itself: both exes run from a fresh folder.
+work="$build/startup-bench"
+rm -rf "$work"
+mkdir -p "$work"
+cp "$build/Tovrek2010.exe" "$build/floor_window.exe" "$work/"
+[ -f "$build/backpicture.jpg" ] && cp "$build/backpicture.jpg" "$work/"
+
+# The host's view of the same processes: under Wine 8, GetProcessMemoryInfo's private bytes and
+# GetProcessTimes read 0 for another process, so the private (anonymous) memory and the CPU time are
+# taken from /proc, together with the wineserver's CPU time over the same idle time.
+clock_ticks="$(getconf CLK_TCK)"
+host_pid() {  # the Linux process of the Wine process started from $work/EXE
+  local p
+  for p in /proc/[0-9]*; do
+    case "$({ tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null)" in
+      *"startup-bench\\$1"*) echo "${p#/proc/}"; return 0 ;;
+    esac
+  done
+  return 1
+}
+server_pid() {  # the wineserver of this prefix works in server-<device>-<inode> of the prefix
+  local dir p
+  dir="$(printf 'server-%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")"
+  for p in /proc/[0-9]*; do
+    case "$(readlink "$p/cwd" 2>/dev/null)" in
+      */"$dir") grep -q '^Name:.*wineserver' "$p/status" 2>/dev/null && { echo "${p#/proc/}"; return 0; } ;;
+    esac
+  done
+  return 1
+}
+cpu_ms() { awk -v t="$clock_ticks" '{ printf "%.1f", ($14 + $15) * 1000 / t }' "/proc/$1/stat"; }
+status_kib() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
+
+measure() {  # measure EXE WINDOW_CLASS OUT
+  local out="$3" helper pid server cpu0 srv0 rss anon
+  echo "measuring $1 (7 starts, 10 s settle, ${idle} s idle)" >&2
+  wine "$build/measure_startup.exe" --runs 7 --settle 10 --idle "$idle" "$work/$1" "$2" \
+    </dev/null >"$out.raw" 2>"$out.err" &
+  helper=$!
+  until grep -q '^shown' "$out.raw" 2>/dev/null; do
+    if ! kill -0 "$helper" 2>/dev/null; then
+      echo "measure_startup failed for $1:" >&2
+      cat "$out.err" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+  pid="$(host_pid "$1")" || { echo "no host process found for $1" >&2; exit 1; }
+  server="$(server_pid)" || { echo "no wineserver found for $prefix" >&2; exit 1; }
+  sleep 10
+  rss="$(status_kib "$pid" VmRSS)"
+  anon="$(status_kib "$pid" RssAnon)"
+  cpu0="$(cpu_ms "$pid")"
+  srv0="$(cpu_ms "$server")"
+  sleep "$idle"
+  {
+    tr -d '\r' <"$out.raw"
+    echo "host_rss_kib $rss"
+    echo "host_anon_kib $anon"
+    awk -v a="$cpu0" -v b="$(cpu_ms "$pid")" 'BEGIN { printf "host_idle_cpu_ms %.1f\n", b - a }'
+    awk -v a="$srv0" -v b="$(cpu_ms "$server")" 'BEGIN { printf "server_idle_cpu_ms %.1f\n", b - a }'
+  } >"$out"
+  wait "$helper"
+}
+measure Tovrek2010.exe Tovrek2010.FrmMain "$work/tovrek.txt"
+measure floor_window.exe Tovrek2010.Floor "$work/floor.txt"
+
+figure() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
+runs() { awk '$1 == "startup_ms_runs" { $1 = ""; print substr($0, 2) }' "$1"; }
+kib() { if [ -f "$1" ]; then awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1024 }'; else echo "-"; fi; }
+row() {  # row LABEL TOVREK FLOOR
+  local ratio
+  ratio="$(awk -v a="$2" -v b="$3" 'BEGIN {
+    if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0) printf "%.2f", a / b; else print "-" }')"
+  printf '%-44s %12s %12s %8s\n' "$1" "$2" "$3" "$ratio"
+}
+
+echo
+echo "Start-up benchmark under $(wine --version 2>/dev/null), DISPLAY=$DISPLAY, idle ${idle} s"
+printf '%-44s %12s %12s %8s\n' figure Tovrek2010 floor ratio
+row "start-up to window shown, median of 7 (ms)" "$(figure startup_ms_median "$work/tovrek.txt")" \
+    "$(figure startup_ms_median "$work/floor.txt")"
+row "  fastest start (ms)" "$(figure startup_ms_min "$work/tovrek.txt")" "$(figure startup_ms_min "$work/floor.txt")"
+row "  slowest start (ms)" "$(figure startup_ms_max "$work/tovrek.txt")" "$(figure startup_ms_max "$work/floor.txt")"
+row "working set after 10 s (KiB)" "$(figure working_set_kib "$work/tovrek.txt")" \
+    "$(figure working_set_kib "$work/floor.txt")"
+row "private bytes after 10 s (KiB)" "$(figure private_kib "$work/tovrek.txt")" \
+    "$(figure private_kib "$work/floor.txt")"
+row "  host: resident, VmRSS (KiB)" "$(figure host_rss_kib "$work/tovrek.txt")" \
+    "$(figure host_rss_kib "$work/floor.txt")"
+row "  host: private resident, RssAnon (KiB)" "$(figure host_anon_kib "$work/tovrek.txt")" \
+    "$(figure host_anon_kib "$work/floor.txt")"
+row "CPU time over ${idle} s idle (ms)" "$(figure idle_cpu_ms "$work/tovrek.txt")" \
+    "$(figure idle_cpu_ms "$work/floor.txt")"
+row "  host: the process (ms)" "$(figure host_idle_cpu_ms "$work/tovrek.txt")" \
+    "$(figure host_idle_cpu_ms "$work/floor.txt")"
+row "  host: wineserver meanwhile (ms)" "$(figure server_idle_cpu_ms "$work/tovrek.txt")" \
+    "$(figure server_idle_cpu_ms "$work/floor.txt")"
+row "exe size, $(basename "$build") (KiB)" "$(kib "$build/Tovrek2010.exe")" "$(kib "$build/floor_window.exe")"
+if [ -f build/win32/Tovrek2010.exe ]; then
+  row "exe size, 32-bit shipped (KiB)" "$(kib build/win32/Tovrek2010.exe)" "$(kib build/win32/floor_window.exe)"
+fi
+echo "Under Wine, private bytes and CPU time of another process read 0 through the Win32 calls; the host rows"
+echo "are the Linux process's own figures."
+echo "starts (ms): Tovrek2010 $(runs "$work/tovrek.txt"); floor $(runs "$work/floor.txt")"
