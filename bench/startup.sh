@@ -40,6 +40,8 @@ cleanup() {
 }
 trap cleanup EXIT
 tovrek_start_display
+# A Wine server left from another display would put the windows on that display.
+wineserver -k >/dev/null 2>&1 || true
 scripts/wine-prefix.sh "$prefix"
 # A warm server: it stays up between the starts, and its helpers are kept off this script's pipes.
 wineserver -p60 </dev/null >/dev/null 2>&1
@@ -52,8 +54,8 @@ mkdir -p "$work"
 cp "$build/Tovrek2010.exe" "$build/floor_window.exe" "$work/"
 [ -f "$build/backpicture.jpg" ] && cp "$build/backpicture.jpg" "$work/"
 
-# The host's view of the same processes: under Wine 8, GetProcessMemoryInfo's private bytes and
-# GetProcessTimes read 0 for another process, so the private (anonymous) memory and the CPU time are
+# The host's view of the same processes: under Wine 8, GetProcessMemoryInfo's private bytes read 0 and
+# GetProcessTimes 0 or nearly for another process, so the private (anonymous) memory and the CPU time are
 # taken from /proc, together with the wineserver's CPU time over the same idle time.
 clock_ticks="$(getconf CLK_TCK)"
 host_pid() {  # the Linux process of the Wine process started from $work/EXE
@@ -147,6 +149,6 @@ row "exe size, $(basename "$build") (KiB)" "$(kib "$build/Tovrek2010.exe")" "$(k
 if [ -f build/win32/Tovrek2010.exe ]; then
   row "exe size, 32-bit shipped (KiB)" "$(kib build/win32/Tovrek2010.exe)" "$(kib build/win32/floor_window.exe)"
 fi
-echo "Under Wine, private bytes and CPU time of another process read 0 through the Win32 calls; the host rows"
-echo "are the Linux process's own figures."
+echo "Under Wine 8 the Win32 calls give another process's private bytes as 0 and its CPU time as 0 or nearly;"
+echo "the host rows are the Linux process's own figures."
 echo "starts (ms): Tovrek2010 $(runs "$work/tovrek.txt"); floor $(runs "$work/floor.txt")"
