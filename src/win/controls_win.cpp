@@ -154,15 +154,23 @@ bool IsLabel(HWND window) {
   return lstrcmpW(className, kLabelClass) == 0;
 }
 
-// Controls stack above every label of their parent, in the order they were made, so that tab order
-// follows creation and no label paints over a control.
-void PlaceAboveLabels(HWND control) {
-  HWND firstLabel = ::GetWindow(control, GW_HWNDFIRST);
-  while (firstLabel && (firstLabel == control || !IsLabel(firstLabel))) firstLabel = ::GetWindow(firstLabel, GW_HWNDNEXT);
-  if (!firstLabel) return;
-  HWND above = ::GetWindow(firstLabel, GW_HWNDPREV);
-  if (above == control) return;
-  ::SetWindowPos(control, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+// The label highest in z-order among `window`'s siblings, other than `window` itself.
+HWND TopLabelBesides(HWND window) {
+  HWND sibling = ::GetWindow(window, GW_HWNDFIRST);
+  while (sibling && (sibling == window || !IsLabel(sibling))) sibling = ::GetWindow(sibling, GW_HWNDNEXT);
+  return sibling;
+}
+
+// Puts `window` directly above the top label (or at the bottom when there is none).
+void StackJustAboveLabels(HWND window) {
+  HWND topLabel = TopLabelBesides(window);
+  HWND insertAfter = HWND_BOTTOM;
+  if (topLabel) {
+    HWND above = ::GetWindow(topLabel, GW_HWNDPREV);
+    if (above == window) return;
+    insertAfter = above ? above : HWND_TOP;
+  }
+  ::SetWindowPos(window, insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void RegisterOwnClasses() {
@@ -219,7 +227,9 @@ HWND CreateControl(HWND parent, const ControlArgs& args) {
                                    r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), nullptr);
   if (control && args.font) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
-  if (control) PlaceAboveLabels(control);
+  // Controls stack above every label of their parent, in the order they were made, so that tab order
+  // follows creation and no label paints over a control.
+  if (control && TopLabelBesides(control)) StackJustAboveLabels(control);
   return control;
 }
 
@@ -232,8 +242,9 @@ HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(),
                                  const_cast<LabelStyle*>(&style));
   if (label && font) ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  // Labels lie on the surface under every other control, which they never paint over.
-  if (label) ::SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Labels lie on the surface under every other control, which they never paint over; among themselves
+  // the later one lies on top, where two overlap.
+  if (label) StackJustAboveLabels(label);
   return label;
 }
 
