@@ -5,6 +5,7 @@
 #include "app/clock_format.h"
 #include "app/control_ids.h"
 #include "app/main_window.h"
+#include "system/clock_win.h"
 #include "win/controls.h"
 #include "win/text.h"
 
@@ -14,13 +15,7 @@ namespace {
 using win::Place;
 
 std::wstring GeneralDateTimeText(const system::LocalTime& now) {
-  SYSTEMTIME time{};
-  time.wYear = static_cast<WORD>(now.year);
-  time.wMonth = static_cast<WORD>(now.month);
-  time.wDay = static_cast<WORD>(now.day);
-  time.wHour = static_cast<WORD>(now.hour);
-  time.wMinute = static_cast<WORD>(now.minute);
-  time.wSecond = static_cast<WORD>(now.second);
+  const SYSTEMTIME time = system::ToSystemTime(now);
   wchar_t date[64]{};
   wchar_t clock[64]{};
   ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 64);

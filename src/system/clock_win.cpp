@@ -16,4 +16,15 @@ uint64_t WinClock::AwakeMs() {
   return hundredsOfNanoseconds / 10000;
 }
 
+SYSTEMTIME ToSystemTime(const LocalTime& time) {
+  SYSTEMTIME converted{};
+  converted.wYear = static_cast<WORD>(time.year);
+  converted.wMonth = static_cast<WORD>(time.month);
+  converted.wDay = static_cast<WORD>(time.day);
+  converted.wHour = static_cast<WORD>(time.hour);
+  converted.wMinute = static_cast<WORD>(time.minute);
+  converted.wSecond = static_cast<WORD>(time.second);
+  return converted;
+}
+
 }  // namespace tovrek::system

@@ -11,4 +11,7 @@ class WinClock : public Clock {
   uint64_t AwakeMs() override;      // QueryUnbiasedInterruptTime, in milliseconds
 };
 
+// The same instant in the form Windows calls take.
+SYSTEMTIME ToSystemTime(const LocalTime& time);
+
 }  // namespace tovrek::system

@@ -409,13 +409,7 @@ TEST(WinClock, ReadsTheSystemClockAndTickCounts) {
   ::GetLocalTime(&after);
   const ULONGLONG ticksAfter = ::GetTickCount64();
 
-  SYSTEMTIME read{};
-  read.wYear = static_cast<WORD>(now.year);
-  read.wMonth = static_cast<WORD>(now.month);
-  read.wDay = static_cast<WORD>(now.day);
-  read.wHour = static_cast<WORD>(now.hour);
-  read.wMinute = static_cast<WORD>(now.minute);
-  read.wSecond = static_cast<WORD>(now.second);
+  const SYSTEMTIME read = system::ToSystemTime(now);
   EXPECT_LE(asNumber(before), asNumber(read));
   EXPECT_LE(asNumber(read), asNumber(after));
   EXPECT_GE(monotonic, ticksBefore);
