@@ -15,6 +15,7 @@
 #include "app/config/settings_keys.h"
 #include "scheduler/countdown.h"
 #include "system/services.h"
+#include "win/controls.h"
 #include "win/unique_handle.h"
 #include "win/window.h"
 
@@ -103,6 +104,7 @@ class FrmMain : public win::Window {
   AppServices& services_;
   win::UniqueMenu menu_;
   std::vector<win::UniqueFont> fonts_;
+  win::Backdrop backdrop_;
   HWND taskPanel_ = nullptr;
   HWND clockPanel_ = nullptr;
   std::mt19937 random_;

@@ -111,6 +111,8 @@ bool FrmMain::Load() {
 
 void FrmMain::CreateControls() {
   const UINT dpi = win::DpiOf(hwnd());
+  backdrop_ = win::Backdrop{.picture = services_.background,
+                            .strokes = {{win::Stroke::Kind::Line, Place{0, 3910, 6050, 0}, win::kRed}}};
   fonts_.push_back(win::MakeFont({L"宋体", 9.0}, dpi));  // fonts_[0]: the controls' font
   CreateCommandColumn();
   CreateClockPanel();
@@ -288,12 +290,9 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(::GetSysColorBrush(face));
     }
     case WM_ERASEBKGND:
-    case WM_PRINTCLIENT: {
-      win::Backdrop backdrop{.picture = services_.background,
-                             .strokes = {{win::Stroke::Kind::Line, Place{0, 3910, 6050, 0}, win::kRed}}};
-      backdrop.Paint(hwnd(), reinterpret_cast<HDC>(wParam));
+    case WM_PRINTCLIENT:
+      backdrop_.Paint(hwnd(), reinterpret_cast<HDC>(wParam));
       return 1;
-    }
     case WM_DESTROY:
       ::KillTimer(hwnd(), ids::kTmrNow);
       break;

@@ -23,11 +23,22 @@ struct Stroke {
   Place place;  // a line runs from (left, top) to (left + width, top + height)
   COLORREF colour = kBlack;
 };
+// The backdrop drawn once at the window's size; a repaint (a label's, every second) copies from it.
+// A copy of a backdrop starts with an empty cache of its own.
+class BackdropCache {
+ public:
+  BackdropCache() = default;
+  BackdropCache(const BackdropCache&) {}
+  BackdropCache& operator=(const BackdropCache&) { return *this; }
+  UniqueBitmap bitmap;
+  SIZE size{};
+};
 struct Backdrop {
   HBITMAP picture = nullptr;  // not owned
   COLORREF fill = RGB(240, 240, 240);
   std::vector<Stroke> strokes;
-  // Paints the whole client area of `window` into `dc`.
+  mutable BackdropCache cache;
+  // Paints the part of `window`'s client area that `dc` is clipped to.
   void Paint(HWND window, HDC dc) const;
 };
 // For a window procedure: paints the backdrop for WM_ERASEBKGND and WM_PRINTCLIENT. True when handled.

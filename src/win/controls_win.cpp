@@ -195,19 +195,31 @@ void RegisterOwnClasses() {
 void Backdrop::Paint(HWND window, HDC dc) const {
   RECT client{};
   ::GetClientRect(window, &client);
-  UniqueBrush fillBrush(::CreateSolidBrush(fill));
-  ::FillRect(dc, &client, fillBrush.get());
-  if (picture) {
-    BITMAP info{};
-    ::GetObjectW(picture, sizeof info, &info);
-    UniqueMemoryDc source(::CreateCompatibleDC(dc));
-    ScopedSelect selectPicture(source.get(), picture);
-    const int oldMode = ::SetStretchBltMode(dc, HALFTONE);
-    ::StretchBlt(dc, 0, 0, client.right, client.bottom, source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    ::SetStretchBltMode(dc, oldMode);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  UniqueMemoryDc canvas(::CreateCompatibleDC(dc));
+  if (!cache.bitmap || cache.size.cx != client.right || cache.size.cy != client.bottom) {
+    cache.bitmap.reset(::CreateCompatibleBitmap(dc, client.right, client.bottom));
+    cache.size = {client.right, client.bottom};
+    ScopedSelect selectCanvas(canvas.get(), cache.bitmap.get());
+    UniqueBrush fillBrush(::CreateSolidBrush(fill));
+    ::FillRect(canvas.get(), &client, fillBrush.get());
+    if (picture) {
+      BITMAP info{};
+      ::GetObjectW(picture, sizeof info, &info);
+      UniqueMemoryDc source(::CreateCompatibleDC(dc));
+      ScopedSelect selectPicture(source.get(), picture);
+      ::SetStretchBltMode(canvas.get(), HALFTONE);
+      ::StretchBlt(canvas.get(), 0, 0, client.right, client.bottom, source.get(), 0, 0, info.bmWidth, info.bmHeight,
+                   SRCCOPY);
+    }
+    const UINT dpi = DpiOf(window);
+    for (const Stroke& stroke : strokes) PaintStroke(canvas.get(), stroke, dpi);
   }
-  const UINT dpi = DpiOf(window);
-  for (const Stroke& stroke : strokes) PaintStroke(dc, stroke, dpi);
+  RECT area{};
+  if (::GetClipBox(dc, &area) == NULLREGION || !::IntersectRect(&area, &area, &client)) return;
+  ScopedSelect selectCanvas(canvas.get(), cache.bitmap.get());
+  ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas.get(), area.left,
+           area.top, SRCCOPY);
 }
 
 bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result) {
