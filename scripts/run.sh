@@ -26,5 +26,6 @@ app="$root/build/app"
 mkdir -p "$app"
 cp -f build/win64/Tovrek2010.exe resources/backpicture.jpg "$app/"
 echo "Tovrek2010 is running on DISPLAY=$DISPLAY (settings: $app/配置.ini). Close it to end."
+echo "Screenshot: DISPLAY=$DISPLAY import -window root shot.png"
 WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
   wine "$app/Tovrek2010.exe"
