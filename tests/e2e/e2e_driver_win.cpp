@@ -1,0 +1,309 @@
+#include "e2e_driver_win.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "scheduler/input_prompt_win.h"
+
+namespace tovrek::e2e {
+
+namespace {
+
+namespace ids = tovrek::app::ids;
+using tovrek::scheduler::FrmShow;
+
+constexpr UINT kSendTimeoutMs = 5000;
+constexpr wchar_t kPromptCaption[] = L"请输入您要提醒的消息";
+constexpr int kReminderAction = 5;  // "消息提醒" in the action list
+
+int failures = 0;
+
+struct Search {
+  DWORD pid;
+  const wchar_t* className;
+  const wchar_t* caption;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
+  auto& s = *reinterpret_cast<Search*>(data);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(window, &owner);
+  if (owner != s.pid || !::IsWindowVisible(window)) return TRUE;
+  if (s.className && ClassOf(window) != s.className) return TRUE;
+  if (s.caption && TextOf(window) != s.caption) return TRUE;
+  s.found = window;
+  return FALSE;
+}
+
+void RemoveFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW entry{};
+  HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      ::DeleteFileW((folder + L"\\" + name).c_str());
+    } while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+  }
+  ::RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+void Print(const std::wstring& line) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), size, nullptr,
+                        nullptr);
+  bytes += '\n';
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool Check(bool ok, const std::wstring& what) {
+  Print((ok ? L"PASS: " : L"FAIL: ") + what);
+  if (!ok) ++failures;
+  return ok;
+}
+
+int Failures() { return failures; }
+
+bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done, DWORD pollMs) {
+  const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (done()) return true;
+    if (::GetTickCount64() >= end) return false;
+    ::Sleep(pollMs);
+  }
+}
+
+std::wstring TextOf(HWND window) {
+  if (!window) return {};
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length)) return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                        kSendTimeoutMs, &copied);
+  text.resize(copied);
+  return text;
+}
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+  return static_cast<LRESULT>(result);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  ::GetClassNameW(window, name, 256);
+  return name;
+}
+
+HWND FindTopLevel(DWORD pid, const wchar_t* className, const wchar_t* caption) {
+  Search search{pid, className, caption, nullptr};
+  ::EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring WindowsPath(const std::wstring& path) {
+  if (path.empty() || path[0] != L'/') return path;
+  std::string unixPath(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr,
+                                                                  nullptr)),
+                       '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, unixPath.data(), static_cast<int>(unixPath.size()), nullptr,
+                        nullptr);
+  using ToDos = WCHAR* (*)(const char*);
+  if (auto toDos = reinterpret_cast<ToDos>(
+          reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")))) {
+    if (WCHAR* dos = toDos(unixPath.c_str())) {
+      std::wstring result = dos;
+      ::HeapFree(::GetProcessHeap(), 0, dos);
+      return result;
+    }
+  }
+  std::wstring result = L"Z:" + path;
+  for (wchar_t& c : result)
+    if (c == L'/') c = L'\\';
+  return result;
+}
+
+std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+
+bool FileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void TypeKeys(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wScan = c;
+    down.ki.dwFlags = KEYEVENTF_UNICODE;
+    INPUT up = down;
+    up.ki.dwFlags |= KEYEVENTF_KEYUP;
+    inputs.push_back(down);
+    inputs.push_back(up);
+  }
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+LONGLONG Counter() {
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+double SecondsBetween(LONGLONG from, LONGLONG to) {
+  LARGE_INTEGER frequency;
+  ::QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
+}
+
+AppFolder::~AppFolder() {
+  if (!path_.empty()) RemoveFolder(path_);
+}
+
+bool AppFolder::Create(const std::wstring& exe, const std::wstring& name) {
+  wchar_t temp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + name + L" " + std::to_wstring(::GetCurrentProcessId());
+  RemoveFolder(folder);
+  if (!Check(::CreateDirectoryW(folder.c_str(), nullptr) != 0, L"fresh folder " + folder)) return false;
+  path_ = folder;
+  if (!Check(::CopyFileW(exe.c_str(), this->exe().c_str(), TRUE) != 0, L"copy of " + exe)) return false;
+  ::CopyFileW((FolderOf(exe) + L"\\backpicture.jpg").c_str(), File(L"backpicture.jpg").c_str(), TRUE);
+  return true;
+}
+
+Process::~Process() {
+  if (!info_.hProcess) return;
+  Terminate();
+  ::CloseHandle(info_.hThread);
+  ::CloseHandle(info_.hProcess);
+}
+
+bool Process::Start(const AppFolder& folder, const std::wstring& what) {
+  const std::wstring exe = folder.exe();
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  const bool started = ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                        folder.path().c_str(), &startup, &info_) != 0;
+  if (!started) info_ = {};
+  return Check(started, what + L" started");
+}
+
+bool Process::Running() const { return info_.hProcess && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+
+bool Process::WaitExit(DWORD timeoutMs) const {
+  return info_.hProcess && ::WaitForSingleObject(info_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD Process::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (info_.hProcess) ::GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+bool Process::Terminate() {
+  if (!info_.hProcess) return false;
+  if (Running()) ::TerminateProcess(info_.hProcess, 0);
+  return WaitExit(10000);
+}
+
+HWND WaitForMainWindow(const Process& program) {
+  HWND main = nullptr;
+  WaitFor(kStepTimeoutMs, [&] {
+    main = FindTopLevel(program.pid(), kMainClass, kMainTitle);
+    return main != nullptr || FindTopLevel(program.pid(), nullptr, kAlreadyRunningTitle) != nullptr;
+  });
+  if (!main && FindTopLevel(program.pid(), nullptr, kAlreadyRunningTitle))
+    Print(L"NOTE: another Tovrek2010 runs in this Wine prefix; the program refused to start a second one");
+  Check(main != nullptr, std::wstring(L"main window \"") + kMainTitle + L"\" shown");
+  return main;
+}
+
+bool FindMainControls(HWND main, MainControls& c) {
+  c.main = main;
+  c.taskPanel = ::GetDlgItem(main, ids::kTaskPanel);
+  c.clockPanel = ::GetDlgItem(main, ids::kClockPanel);
+  c.hide = ::GetDlgItem(main, ids::kHide);
+  c.toggle = ::GetDlgItem(main, ids::kTaskToggle);
+  c.delayOption = ::GetDlgItem(c.taskPanel, ids::kOption2);
+  c.minutesBox = ::GetDlgItem(c.taskPanel, ids::kMinutesBox);
+  c.actionList = ::GetDlgItem(c.taskPanel, ids::kActionList);
+  c.arm = ::GetDlgItem(c.taskPanel, ids::kArm);
+  c.timeLeft = ::GetDlgItem(c.clockPanel, ids::kTimeLeft);
+  return Check(c.taskPanel && c.clockPanel && c.hide && c.toggle && c.delayOption && c.minutesBox && c.actionList &&
+                   c.arm && c.timeLeft,
+               L"controls found by id");
+}
+
+bool SetUpDelayReminder(DWORD pid, const MainControls& c, int minutes, const std::wstring& message) {
+  Check(TextOf(c.toggle) == L"添加任务" && TextOf(c.delayOption) == L"延时时间" && TextOf(c.arm) == L"执行",
+        L"captions \"添加任务\", \"延时时间\", \"执行\"");
+
+  // "添加任务" opens the task panel.
+  ::PostMessageW(c.toggle, BM_CLICK, 0, 0);
+  if (!Check(WaitFor(kStepTimeoutMs,
+                     [&] { return ::IsWindowVisible(c.taskPanel) && TextOf(c.toggle) == L"取消任务"; }),
+             L"\"添加任务\" opens the task panel and reads \"取消任务\""))
+    return false;
+
+  // "延时时间" enables the minutes box; the minutes, typed over the selected default.
+  ::PostMessageW(c.delayOption, BM_CLICK, 0, 0);
+  if (!Check(WaitFor(kStepTimeoutMs, [&] { return ::IsWindowEnabled(c.minutesBox) != 0; }),
+             L"\"延时时间\" enables the minutes box"))
+    return false;
+  const std::wstring typed = std::to_wstring(minutes);
+  Send(c.minutesBox, EM_SETSEL, 0, -1);
+  Send(c.minutesBox, WM_CHAR, L'x', 0);  // refused by the digit filter
+  for (const wchar_t digit : typed) Send(c.minutesBox, WM_CHAR, digit, 0);
+  if (!Check(TextOf(c.minutesBox) == typed,
+             L"minutes box reads \"" + typed + L"\" (got \"" + TextOf(c.minutesBox) + L"\")"))
+    return false;
+
+  // "消息提醒" opens the modal prompt inside the choice's handler: the choice is posted, never sent.
+  Send(c.actionList, CB_SETCURSEL, kReminderAction, 0);
+  ::PostMessageW(c.main, WM_COMMAND, MAKEWPARAM(ids::kActionList, CBN_SELENDOK),
+                 reinterpret_cast<LPARAM>(c.actionList));
+  HWND prompt = nullptr;
+  WaitFor(kStepTimeoutMs, [&] { return (prompt = FindTopLevel(pid, FrmShow::kClassName, kPromptCaption)) != nullptr; });
+  if (!Check(prompt != nullptr, std::wstring(L"prompt \"") + kPromptCaption + L"\" shown")) return false;
+  const HWND promptText = ::GetDlgItem(prompt, FrmShow::kText1);
+  const HWND promptOk = ::GetDlgItem(prompt, FrmShow::kCommand1);
+  Check(TextOf(promptText).empty() && TextOf(promptOk) == L"确定", L"prompt opens empty, with \"确定\"");
+  Check(!::IsWindowEnabled(c.main), L"main window takes no input while the prompt is open");
+
+  // The message, typed as keystrokes into the prompt's box (which has the focus once the prompt is active).
+  ::SetForegroundWindow(prompt);
+  WaitFor(2000, [&] { return ::GetForegroundWindow() == prompt; });
+  TypeKeys(message);
+  if (!WaitFor(3000, [&] { return TextOf(promptText) == message; })) {
+    Print(L"NOTE: the keystrokes did not reach the prompt (got \"" + TextOf(promptText) +
+          L"\"); typing with WM_CHAR instead");
+    Send(promptText, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    for (const wchar_t ch : message) Send(promptText, WM_CHAR, ch, 0);
+  }
+  Check(TextOf(promptText) == message, L"prompt box reads \"" + message + L"\"");
+  ::PostMessageW(promptOk, BM_CLICK, 0, 0);
+  if (!Check(WaitFor(kStepTimeoutMs, [&] { return !::IsWindow(prompt); }), L"\"确定\" closes the prompt"))
+    return false;
+  Check(WaitFor(kStepTimeoutMs, [&] { return ::IsWindowEnabled(c.main) != 0; }), L"main window enabled again");
+  return true;
+}
+
+bool PressArm(const MainControls& c, LONGLONG& pressedAt) {
+  pressedAt = Counter();
+  ::PostMessageW(c.arm, BM_CLICK, 0, 0);
+  return Check(WaitFor(kStepTimeoutMs,
+                       [&] { return !::IsWindowVisible(c.taskPanel) && ::IsWindowVisible(c.timeLeft); }),
+               L"\"执行\" hides the panel and shows the countdown line");
+}
+
+}  // namespace tovrek::e2e

@@ -1,0 +1,127 @@
+#pragma once
+// Pieces of the programs that drive the real exe through its windows, as a user (or a UI automation tool)
+// would: windows of another process found by class, caption and control id, texts read with WM_GETTEXT,
+// buttons pressed with posted messages, a fresh folder for each run of the exe, one PASS or FAIL line per
+// check. These are driver programs, not unit tests: they wait by polling with short sleeps.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace tovrek::e2e {
+
+inline constexpr wchar_t kMainClass[] = L"Tovrek2010.FrmMain";
+inline constexpr wchar_t kMainTitle[] = L"Tovrek2010";
+inline constexpr wchar_t kAlreadyRunningTitle[] = L"重复启动";
+inline constexpr wchar_t kConfigFileName[] = L"配置.ini";
+inline constexpr DWORD kStepTimeoutMs = 10000;
+
+// One line on stdout, in UTF-8, flushed at once.
+void Print(const std::wstring& line);
+
+// Prints "PASS: what" or "FAIL: what" and counts the failures; returns `ok`.
+bool Check(bool ok, const std::wstring& what);
+int Failures();
+
+// Polls `done` every `pollMs` until it holds or `timeoutMs` has passed; returns whether it held.
+bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done, DWORD pollMs = 50);
+
+// Text of a window of another process, asked for with WM_GETTEXT (controls keep their own texts); empty
+// for a null window or one that does not answer within 5 s.
+std::wstring TextOf(HWND window);
+// SendMessage that gives up on a hung window after 5 s (and then returns 0).
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+std::wstring ClassOf(HWND window);
+
+// A visible top-level window of process `pid` with this class and caption; a null class or caption
+// matches any.
+HWND FindTopLevel(DWORD pid, const wchar_t* className, const wchar_t* caption);
+
+// The path as Windows sees it: under Wine a Unix path given on the command line is turned into its DOS form.
+std::wstring WindowsPath(const std::wstring& path);
+std::wstring FolderOf(const std::wstring& path);
+bool FileExists(const std::wstring& path);
+
+// Types `text` into the focused control of the foreground window, as keystrokes.
+void TypeKeys(const std::wstring& text);
+
+// The performance counter now, and the seconds between two of its readings.
+LONGLONG Counter();
+double SecondsBetween(LONGLONG from, LONGLONG to);
+
+// A fresh folder under %TEMP% holding a copy of the exe (and the lock screen's stock picture beside it),
+// so that the program starts without 配置.ini; its name holds a blank, so the path needs quoting. The
+// folder goes, with all in it, when this object goes: declare it before the processes that run from it.
+class AppFolder {
+ public:
+  AppFolder() = default;
+  ~AppFolder();
+  AppFolder(const AppFolder&) = delete;
+  AppFolder& operator=(const AppFolder&) = delete;
+
+  // Makes "%TEMP%\<name> <this process's id>" (emptied first if it is left from an earlier run) and copies
+  // `exe` into it as Tovrek2010.exe. Checks each step.
+  bool Create(const std::wstring& exe, const std::wstring& name);
+  const std::wstring& path() const { return path_; }
+  std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+  std::wstring exe() const { return File(L"Tovrek2010.exe"); }
+
+ private:
+  std::wstring path_;
+};
+
+// One run of the exe, started in its own folder; terminated when this object goes if it still runs.
+class Process {
+ public:
+  Process() = default;
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // CreateProcess of the folder's exe, with the folder as the working directory. Checks it.
+  bool Start(const AppFolder& folder, const std::wstring& what);
+  DWORD pid() const { return info_.dwProcessId; }
+  HANDLE handle() const { return info_.hProcess; }
+  bool Running() const;
+  // Waits up to `timeoutMs` for the process to end; true when it has ended.
+  bool WaitExit(DWORD timeoutMs) const;
+  // Its exit code, or STILL_ACTIVE.
+  DWORD ExitCode() const;
+  // Ends it at once and waits for it (up to 10 s); true when it has ended.
+  bool Terminate();
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// Waits for the process's visible main window "Tovrek2010" and checks it showed. When the program shows
+// "重复启动" instead, it says that another Tovrek2010 runs in this Wine prefix.
+HWND WaitForMainWindow(const Process& program);
+
+// The main window's controls that the drivers use.
+struct MainControls {
+  HWND main = nullptr;
+  HWND taskPanel = nullptr;
+  HWND clockPanel = nullptr;
+  HWND hide = nullptr;    // "隐藏程序"
+  HWND toggle = nullptr;  // "添加任务" / "取消任务"
+  HWND delayOption = nullptr;
+  HWND minutesBox = nullptr;
+  HWND actionList = nullptr;
+  HWND arm = nullptr;  // "执行"
+  HWND timeLeft = nullptr;
+};
+
+// Finds them by control id and checks all were found.
+bool FindMainControls(HWND main, MainControls& controls);
+
+// Sets up a reminder after a delay as a user would, checking each step: "添加任务" opens the task panel,
+// "延时时间", `minutes` typed over the selected default, "消息提醒" chosen from the action list, `message`
+// typed into the prompt that opens and "确定". The task is then ready for "执行".
+bool SetUpDelayReminder(DWORD pid, const MainControls& controls, int minutes, const std::wstring& message);
+
+// Presses "执行" and checks that the task panel goes and the countdown line shows. `pressedAt` is the
+// performance counter just before the press was posted.
+bool PressArm(const MainControls& controls, LONGLONG& pressedAt);
+
+}  // namespace tovrek::e2e

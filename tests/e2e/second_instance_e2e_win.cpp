@@ -1,0 +1,113 @@
+// End-to-end check of the real program's one-instance rule: a second start, while the first runs, says so in
+// a message box and ends, and leaves the first alone.
+//
+// Usage: second_instance_e2e <path of Tovrek2010.exe>
+//
+// The exe is copied into a fresh folder and started; once its main window shows, "隐藏程序" hides it, so that
+// a second start that showed or touched the first would be seen. The exe in the same folder is then started
+// again. The second process must show the message box "重复启动" (a "#32770" dialog with the text
+// "Tovrek2010已启动！" and only an OK button) and no main window; after OK it must end within a few seconds.
+// The first must still run, still hidden and answering, and 配置.ini must be as it was before the second
+// start. It prints one PASS or FAIL line per check and returns 0 when all passed.
+#include <windows.h>
+
+#include <string>
+
+#include "e2e_driver_win.h"
+
+namespace {
+
+using namespace tovrek::e2e;
+
+constexpr wchar_t kDialogClass[] = L"#32770";
+constexpr wchar_t kAlreadyRunningText[] = L"Tovrek2010已启动！";
+constexpr int kMessageBoxTextId = 0xFFFF;
+constexpr DWORD kExitTimeoutMs = 5000;
+
+// What is known of a file: whether it exists, its size and its last write.
+struct FileState {
+  bool exists = false;
+  ULONGLONG size = 0;
+  ULONGLONG written = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return {};
+  return {true, (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+          (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime};
+}
+
+bool ButtonShown(HWND dialog, int id) {
+  const HWND button = ::GetDlgItem(dialog, id);
+  return button && ::IsWindowVisible(button);
+}
+
+bool Run(const std::wstring& exe) {
+  AppFolder folder;
+  if (!folder.Create(exe, L"tovrek second instance")) return false;
+  Process first;
+  if (!first.Start(folder, L"first instance")) return false;
+  const HWND main = WaitForMainWindow(first);
+  MainControls controls;
+  if (!main || !FindMainControls(main, controls)) return false;
+
+  // "隐藏程序" hides the first instance's window.
+  Check(TextOf(controls.hide) == L"隐藏程序", L"command reads \"隐藏程序\"");
+  ::PostMessageW(controls.hide, BM_CLICK, 0, 0);
+  if (!Check(WaitFor(kStepTimeoutMs, [&] { return !::IsWindowVisible(main); }), L"\"隐藏程序\" hides the main window"))
+    return false;
+  const std::wstring configPath = folder.File(kConfigFileName);
+  const FileState configBefore = StateOf(configPath);
+
+  // The second start shows "重复启动" and nothing else.
+  Process second;
+  if (!second.Start(folder, L"second instance")) return false;
+  HWND box = nullptr;
+  WaitFor(kStepTimeoutMs, [&] {
+    box = FindTopLevel(second.pid(), kDialogClass, kAlreadyRunningTitle);
+    return box != nullptr || !second.Running();
+  });
+  if (!Check(box != nullptr, std::wstring(L"second instance shows the message box \"") + kAlreadyRunningTitle +
+                                 L"\" (it " + (second.Running() ? L"runs" : L"has ended") + L")"))
+    return false;
+  const std::wstring text = TextOf(::GetDlgItem(box, kMessageBoxTextId));
+  Check(text == kAlreadyRunningText, L"message box text reads \"" + text + L"\"");
+  Check(ButtonShown(box, IDOK) && !ButtonShown(box, IDCANCEL) && !ButtonShown(box, IDYES) &&
+            !ButtonShown(box, IDNO),
+        L"message box has only its OK button");
+  Check(FindTopLevel(second.pid(), kMainClass, nullptr) == nullptr,
+        L"second instance shows no main window of its own");
+  Check(second.Running(), L"second instance waits for the message box to be answered");
+
+  // OK ends the second instance.
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+  if (!Check(second.WaitExit(kExitTimeoutMs), L"second instance ends within 5 s of OK")) return false;
+  Check(second.ExitCode() == 0, L"second instance exit code " + std::to_wstring(second.ExitCode()));
+
+  // The first is left as it was.
+  Check(first.Running(), L"first instance still runs");
+  Check(::IsWindow(main) && !::IsWindowVisible(main), L"first instance's main window still hidden");
+  Check(TextOf(main) == kMainTitle, L"first instance still answers (title \"" + TextOf(main) + L"\")");
+  Check(FindTopLevel(first.pid(), nullptr, nullptr) == nullptr, L"first instance shows no window");
+  const FileState configAfter = StateOf(configPath);
+  Check(configAfter == configBefore, configBefore.exists ? L"配置.ini unchanged by the second instance"
+                                                         : L"no 配置.ini written by the second instance");
+
+  Check(first.Terminate(), L"first instance ended");
+  return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    Print(L"usage: second_instance_e2e <path of Tovrek2010.exe>");
+    return 2;
+  }
+  Run(WindowsPath(argv[1]));
+  Print(Failures() == 0 ? L"PASS: second instance end to end"
+                         : L"FAIL: second instance end to end (" + std::to_wstring(Failures()) + L" failed checks)");
+  return Failures() == 0 ? 0 : 1;
+}
