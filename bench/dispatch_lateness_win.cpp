@@ -1,0 +1,106 @@
+// How late the real program shows a reminder set for a delay, measured from the outside: for each number of
+// minutes given, the exe is started from a fresh folder and a "消息提醒" task is set up through its windows as
+// the reminder end-to-end run does it; the driver takes the performance counter just before it posts the
+// press on "执行" and then looks for the reminder window every 20 ms. A count of n seconds armed at t0 is
+// carried out at t0 + (n + 1) s (the countdown line shows n-1 down to 0, the next tick dispatches), so the
+// reminder is due 60 * minutes + 1 s after the press.
+//
+// Usage: dispatch_lateness <path of Tovrek2010.exe> MINUTES...
+// Prints the set-up checks as PASS or FAIL lines, then one row per run: the minutes, the expected and the
+// observed seconds from the press to the reminder, and how late it showed in ms (negative: early). The
+// figures include the few ms between posting the press and the program handling it, and up to one polling
+// interval (20 ms) plus the time of one look at the windows. Returns 0 when every run measured.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "e2e_driver_win.h"
+#include "scheduler/reminder_window_win.h"
+
+namespace {
+
+using namespace tovrek::e2e;
+using tovrek::scheduler::FrmTx;
+
+constexpr DWORD kPollMs = 20;
+constexpr DWORD kGraceMs = 15000;  // how long past the due instant the driver waits for the reminder
+
+struct Row {
+  int minutes;
+  double expected;
+  double observed;  // negative: the reminder never showed
+};
+
+bool Measure(const std::wstring& exe, int minutes, Row& row) {
+  row = {minutes, 60.0 * minutes + 1.0, -1.0};
+  AppFolder folder;
+  if (!folder.Create(exe, L"tovrek lateness")) return false;
+  Process program;
+  if (!program.Start(folder, L"program")) return false;
+  const HWND main = WaitForMainWindow(program);
+  MainControls controls;
+  if (!main || !FindMainControls(main, controls)) return false;
+  const std::wstring message = L"迟到测量 " + std::to_wstring(minutes) + L" 分钟";
+  if (!SetUpDelayReminder(program.pid(), controls, minutes, message)) return false;
+
+  LONGLONG pressedAt = 0;
+  if (!PressArm(controls, pressedAt)) return false;
+  Print(L"armed for " + std::to_wstring(minutes) + L" min; waiting about " +
+        std::to_wstring(static_cast<int>(row.expected)) + L" s for the reminder");
+
+  HWND reminder = nullptr;
+  LONGLONG shownAt = 0;
+  WaitFor(
+      static_cast<DWORD>(row.expected * 1000.0) + kGraceMs,
+      [&] {
+        reminder = FindTopLevel(program.pid(), FrmTx::kClassName, nullptr);
+        shownAt = Counter();
+        return reminder != nullptr;
+      },
+      kPollMs);
+  if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + FrmTx::kCaption + L"\" shown")) return false;
+  row.observed = SecondsBetween(pressedAt, shownAt);
+  Check(TextOf(reminder) == FrmTx::kCaption && TextOf(::GetDlgItem(reminder, FrmTx::kLabel2)) == message,
+        L"reminder reads \"" + message + L"\"");
+  return true;
+}
+
+int Usage() {
+  Print(L"usage: dispatch_lateness <path of Tovrek2010.exe> MINUTES...   (minutes 1 to 299)");
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) return Usage();
+  std::vector<int> minutesList;
+  for (int i = 2; i < argc; ++i) {
+    const long minutes = std::wcstol(argv[i], nullptr, 10);
+    if (minutes < 1 || minutes > 299) return Usage();
+    minutesList.push_back(static_cast<int>(minutes));
+  }
+  const std::wstring exe = WindowsPath(argv[1]);
+
+  std::vector<Row> rows;
+  bool allMeasured = true;
+  for (const int minutes : minutesList) {
+    Row row{};
+    allMeasured = Measure(exe, minutes, row) && allMeasured;
+    rows.push_back(row);
+  }
+
+  std::printf("\n%-8s %13s %13s %10s\n", "minutes", "expected (s)", "observed (s)", "late (ms)");
+  for (const Row& row : rows) {
+    if (row.observed < 0)
+      std::printf("%-8d %13.3f %13s %10s\n", row.minutes, row.expected, "-", "-");
+    else
+      std::printf("%-8d %13.3f %13.3f %10.0f\n", row.minutes, row.expected, row.observed,
+                  (row.observed - row.expected) * 1000.0);
+  }
+  std::fflush(stdout);
+  return allMeasured && Failures() == 0 ? 0 : 1;
+}
