@@ -29,21 +29,8 @@ for exe in Tovrek2010.exe dispatch_lateness.exe; do
   fi
 done
 
-source scripts/display.sh
-prefix="$build/lateness-prefix"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  tovrek_stop_display
-}
-trap cleanup EXIT
-tovrek_start_display
-# A Wine server left from another display would put the windows on that display.
-wineserver -k >/dev/null 2>&1 || true
-scripts/wine-prefix.sh "$prefix"
-# A warm server, with its helpers kept off this script's pipes.
-wineserver -p60 </dev/null >/dev/null 2>&1
-wine wineboot </dev/null >/dev/null 2>&1
+source scripts/wine-session.sh
+tovrek_begin_wine_session "$build/lateness-prefix" warm
 
 echo "Dispatch lateness under $(wine --version 2>/dev/null), DISPLAY=$DISPLAY, minutes: ${minutes[*]}"
 wine "$build/dispatch_lateness.exe" "$build/Tovrek2010.exe" "${minutes[@]}" </dev/null | sed -u 's/\r$//'

@@ -31,21 +31,10 @@ for exe in Tovrek2010.exe floor_window.exe measure_startup.exe; do
   fi
 done
 
-source scripts/display.sh
+source scripts/wine-session.sh
+# A warm server: it stays up between the starts.
 prefix="$build/bench-prefix"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  tovrek_stop_display
-}
-trap cleanup EXIT
-tovrek_start_display
-# A Wine server left from another display would put the windows on that display.
-wineserver -k >/dev/null 2>&1 || true
-scripts/wine-prefix.sh "$prefix"
-# A warm server: it stays up between the starts, and its helpers are kept off this script's pipes.
-wineserver -p60 </dev/null >/dev/null 2>&1
-wine wineboot </dev/null >/dev/null 2>&1
+tovrek_begin_wine_session "$prefix" warm
 
 # The program reads 配置.ini beside itself: both exes run from a fresh folder.
 work="$build/startup-bench"

@@ -14,18 +14,9 @@ cmake --build --preset win64 -j 2
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j 2
 
-source scripts/display.sh
-prefix="$root/build/win64/wineprefix"
-cleanup() {
-  WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-  tovrek_stop_display
-}
-trap cleanup EXIT
-tovrek_start_display
-# A Wine server left from another display would put our windows on that display.
-WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+source scripts/wine-session.sh
 # The prefix is made before ctest so that no test pays for (or races on) its creation.
-scripts/wine-prefix.sh "$prefix"
+tovrek_begin_wine_session "$root/build/win64/wineprefix"
 
 status=0
 echo "== native tests"

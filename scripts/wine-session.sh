@@ -1,0 +1,53 @@
+# Sourced by the run, test and benchmark scripts: one Wine session on an X display.
+#   tovrek_begin_wine_session PREFIX [warm]  starts a display when there is none (a private Xvfb), stops a
+#                                            Wine server left from another display, creates the prefix
+#                                            and, with "warm", starts a server that stays up between runs;
+#   tovrek_end_wine_session                  stops that server and the private Xvfb (set as an EXIT trap).
+
+tovrek_start_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  local number
+  for number in 99 98 97 96 95; do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
+  done
+  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  TOVREK_XVFB_PID=$!
+  export DISPLAY=":$number"
+  for _ in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "Xvfb did not start on $DISPLAY" >&2
+  return 1
+}
+
+tovrek_stop_display() {
+  if [ -n "${TOVREK_XVFB_PID:-}" ]; then
+    kill "$TOVREK_XVFB_PID" 2>/dev/null || true
+    wait "$TOVREK_XVFB_PID" 2>/dev/null || true
+  fi
+}
+
+tovrek_begin_wine_session() {
+  local prefix="$1" warm="${2:-}"
+  local here
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  trap tovrek_end_wine_session EXIT
+  tovrek_start_display
+  # A Wine server left from another display would put our windows on that display.
+  wineserver -k >/dev/null 2>&1 || true
+  "$here/wine-prefix.sh" "$prefix"
+  if [ "$warm" = warm ]; then
+    # A server that stays up between runs, with its helpers kept off the caller's pipes.
+    wineserver -p60 </dev/null >/dev/null 2>&1
+    wine wineboot </dev/null >/dev/null 2>&1
+  fi
+}
+
+tovrek_end_wine_session() {
+  wineserver -k >/dev/null 2>&1 || true
+  tovrek_stop_display
+}
