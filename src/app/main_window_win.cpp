@@ -99,7 +99,7 @@ bool FrmMain::Load() {
   }
   // 11-12. The tray icon and its tip.
   tray::AddTrayIcon(hwnd(), menu_.get());
-  tray::SetTrayTip(L"Tovrek2010 v2.1");
+  tray::SetTrayTip(win::Widen(kTrayTip));
 
   ::SetTimer(hwnd(), ids::kTmrNow, 1000, nullptr);
   if (startHidden_ != 1) {

@@ -4,8 +4,6 @@
 
 namespace tovrek::app {
 
-inline constexpr std::string_view kProductTitle = "Tovrek2010";
-inline constexpr std::string_view kProductVersion = "V 2.1";
 inline constexpr std::string_view kTrayTip = "Tovrek2010 v2.1";
 inline constexpr std::string_view kProductWebsite = "http://www.tovrek.com/";
 
