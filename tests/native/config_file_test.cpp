@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // file intact.
 class FakeFileStore : public FileStore {
 public:
-    ReadResult ReadAll(const fs::path& file, std::size_t maxBytes) override {
+    ReadResult ReadAll(const FilePath& file, std::size_t maxBytes) override {
         ++reads;
         lastMaxBytes = maxBytes;
         if (unreadable) return {ReadStatus::Failed, {}};
@@ -34,7 +34,7 @@ public:
         return {ReadStatus::Ok, found->second};
     }
 
-    bool ReplaceAtomically(const fs::path& file, std::string_view bytes) override {
+    bool ReplaceAtomically(const FilePath& file, std::string_view bytes) override {
         ++replaceAttempts;
         tempFiles[file] = std::string(bytes);  // the temporary file is written ...
         if (failReplace) {
@@ -46,8 +46,8 @@ public:
         return true;
     }
 
-    std::map<fs::path, std::string> files;
-    std::map<fs::path, std::string> tempFiles;
+    std::map<FilePath, std::string> files;
+    std::map<FilePath, std::string> tempFiles;
     bool failReplace = false;
     bool unreadable = false;
     int reads = 0;
@@ -55,7 +55,7 @@ public:
     std::size_t lastMaxBytes = 0;
 };
 
-const fs::path kFile = fs::path(u8"app/配置.ini");
+const FilePath kFile = fs::path(u8"app/配置.ini").native();
 
 TEST(ConfigFile, MissingFileGivesEveryDefault) {
     FakeFileStore store;

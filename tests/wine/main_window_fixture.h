@@ -39,7 +39,7 @@ class MainWindowTest : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() / (std::wstring(L"tovrek-main-") + name);
     std::filesystem::create_directories(folder_);
     configPath_ = folder_ / L"配置.ini";
-    config_ = std::make_unique<config::ConfigFile>(configPath_, store_);
+    config_ = std::make_unique<config::ConfigFile>(configPath_.native(), store_);
     background_ = win::LoadJpegResource(IDR_BACKGROUND);
     taskPicture_ = win::LoadJpegResource(IDR_TASKPANEL);
   }

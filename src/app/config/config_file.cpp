@@ -7,7 +7,7 @@
 
 namespace tovrek::config {
 
-ConfigFile::ConfigFile(std::filesystem::path file, FileStore& store) : file_(std::move(file)), store_(store) {}
+ConfigFile::ConfigFile(FilePath file, FileStore& store) : file_(std::move(file)), store_(store) {}
 
 std::string ConfigFile::ReadSetting(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const {

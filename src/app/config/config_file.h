@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,7 +19,7 @@ public:
     // written by the program and is neither read nor rewritten, so memory stays bounded.
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
-    ConfigFile(std::filesystem::path file, FileStore& store);
+    ConfigFile(FilePath file, FileStore& store);
 
     // The value of `key` in `section`, or `defaultValue` when the file, the section or the key
     // is missing or the file cannot be read. The result is at most 255 bytes; a longer default
@@ -33,10 +32,10 @@ public:
     // than replacing its content with the one key.
     bool WriteSetting(std::string_view section, std::string_view key, std::string_view value);
 
-    const std::filesystem::path& Path() const { return file_; }
+    const FilePath& Path() const { return file_; }
 
 private:
-    std::filesystem::path file_;
+    FilePath file_;
     FileStore& store_;
 };
 

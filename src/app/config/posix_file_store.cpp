@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +46,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-ReadResult PosixFileStore::ReadAll(const std::filesystem::path& file, std::size_t maxBytes) {
+ReadResult PosixFileStore::ReadAll(const FilePath& file, std::size_t maxBytes) {
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) return {errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, {}};
 
@@ -69,7 +70,8 @@ ReadResult PosixFileStore::ReadAll(const std::filesystem::path& file, std::size_
     return {ReadStatus::Ok, std::move(bytes)};
 }
 
-bool PosixFileStore::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
+bool PosixFileStore::ReplaceAtomically(const FilePath& filePath, std::string_view bytes) {
+    const std::filesystem::path file(filePath);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::string name = file.filename().string();
     name.insert(0, 1, '.');

@@ -7,8 +7,8 @@ namespace tovrek::config {
 
 class WinFileStore final : public FileStore {
 public:
-    ReadResult ReadAll(const std::filesystem::path& file, std::size_t maxBytes) override;
-    bool ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) override;
+    ReadResult ReadAll(const FilePath& file, std::size_t maxBytes) override;
+    bool ReplaceAtomically(const FilePath& file, std::string_view bytes) override;
 };
 
 }  // namespace tovrek::config

@@ -39,7 +39,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-ReadResult WinFileStore::ReadAll(const std::filesystem::path& file, std::size_t maxBytes) {
+ReadResult WinFileStore::ReadAll(const FilePath& file, std::size_t maxBytes) {
     FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.Valid()) {
@@ -67,9 +67,9 @@ ReadResult WinFileStore::ReadAll(const std::filesystem::path& file, std::size_t 
     return {ReadStatus::Ok, std::move(bytes)};
 }
 
-bool WinFileStore::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
+bool WinFileStore::ReplaceAtomically(const FilePath& file, std::string_view bytes) {
     // The temporary file sits beside the real one, so the final move never crosses volumes.
-    std::wstring temp = file.native();
+    std::wstring temp = file;
     temp += L'.';
     temp += std::to_wstring(GetCurrentProcessId());
     temp += L".tmp";
