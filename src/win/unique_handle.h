@@ -33,59 +33,31 @@ class UniqueHandle {
   Handle handle_ = Traits::Invalid();
 };
 
-struct KernelHandleTraits {
-  using Handle = HANDLE;
+// Traits for handles whose "none" is null and that one function closes.
+template <typename H, auto CloseFunction>
+struct NullIsInvalid {
+  using Handle = H;
   static Handle Invalid() noexcept { return nullptr; }
-  static void Close(Handle h) noexcept { ::CloseHandle(h); }
+  static void Close(Handle h) noexcept { CloseFunction(h); }
 };
+// File handles say "none" with INVALID_HANDLE_VALUE instead.
 struct FileHandleTraits {
   using Handle = HANDLE;
   static Handle Invalid() noexcept { return INVALID_HANDLE_VALUE; }
   static void Close(Handle h) noexcept { ::CloseHandle(h); }
 };
-template <typename GdiObject>
-struct GdiTraits {
-  using Handle = GdiObject;
-  static Handle Invalid() noexcept { return nullptr; }
-  static void Close(Handle h) noexcept { ::DeleteObject(h); }
-};
-struct IconTraits {
-  using Handle = HICON;
-  static Handle Invalid() noexcept { return nullptr; }
-  static void Close(Handle h) noexcept { ::DestroyIcon(h); }
-};
-struct MenuTraits {
-  using Handle = HMENU;
-  static Handle Invalid() noexcept { return nullptr; }
-  static void Close(Handle h) noexcept { ::DestroyMenu(h); }
-};
-struct WindowTraits {
-  using Handle = HWND;
-  static Handle Invalid() noexcept { return nullptr; }
-  static void Close(Handle h) noexcept { ::DestroyWindow(h); }
-};
-struct RegKeyTraits {
-  using Handle = HKEY;
-  static Handle Invalid() noexcept { return nullptr; }
-  static void Close(Handle h) noexcept { ::RegCloseKey(h); }
-};
-struct MemoryDcTraits {
-  using Handle = HDC;
-  static Handle Invalid() noexcept { return nullptr; }
-  static void Close(Handle h) noexcept { ::DeleteDC(h); }
-};
 
-using UniqueHandleKernel = UniqueHandle<KernelHandleTraits>;
+using UniqueHandleKernel = UniqueHandle<NullIsInvalid<HANDLE, ::CloseHandle>>;
 using UniqueFile = UniqueHandle<FileHandleTraits>;
-using UniqueFont = UniqueHandle<GdiTraits<HFONT>>;
-using UniqueBrush = UniqueHandle<GdiTraits<HBRUSH>>;
-using UniquePen = UniqueHandle<GdiTraits<HPEN>>;
-using UniqueBitmap = UniqueHandle<GdiTraits<HBITMAP>>;
-using UniqueIcon = UniqueHandle<IconTraits>;
-using UniqueMenu = UniqueHandle<MenuTraits>;
-using UniqueWindow = UniqueHandle<WindowTraits>;
-using UniqueRegKey = UniqueHandle<RegKeyTraits>;
-using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
+using UniqueFont = UniqueHandle<NullIsInvalid<HFONT, ::DeleteObject>>;
+using UniqueBrush = UniqueHandle<NullIsInvalid<HBRUSH, ::DeleteObject>>;
+using UniquePen = UniqueHandle<NullIsInvalid<HPEN, ::DeleteObject>>;
+using UniqueBitmap = UniqueHandle<NullIsInvalid<HBITMAP, ::DeleteObject>>;
+using UniqueIcon = UniqueHandle<NullIsInvalid<HICON, ::DestroyIcon>>;
+using UniqueMenu = UniqueHandle<NullIsInvalid<HMENU, ::DestroyMenu>>;
+using UniqueWindow = UniqueHandle<NullIsInvalid<HWND, ::DestroyWindow>>;
+using UniqueRegKey = UniqueHandle<NullIsInvalid<HKEY, ::RegCloseKey>>;
+using UniqueMemoryDc = UniqueHandle<NullIsInvalid<HDC, ::DeleteDC>>;
 
 // Selects a GDI object into a DC for one scope and puts the old one back.
 class ScopedSelect {
