@@ -21,7 +21,7 @@ inline RECT PlaceToRect(const Place& place, UINT dpi) {
   return RECT{left, top, left + TwipsToPixels(place.width, dpi), top + TwipsToPixels(place.height, dpi)};
 }
 
-// The DPI a window is drawn at (per monitor where the system knows it, else the screen's).
+// The DPI a window is laid out at (the system DPI for this system-aware program).
 UINT DpiOf(HWND window);
 
 // Sizes a top-level window so that its client area is width x height twips and centres it on its monitor's work area.
