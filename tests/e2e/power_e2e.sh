@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# End-to-end check of a scheduled power action with the program's real power call (ExitWindowsEx, forced
+# power-off). Under Wine that call ends the session of one prefix only: every process of that prefix
+# ends, nothing else. So this runs in a throwaway prefix of its own, never the build's: a copy of the
+# build's prefix when there is one beside the exe, else a new one.
+#
+# Usage: power_e2e.sh <Tovrek2010.exe> <power_e2e.exe>      (needs DISPLAY, as the other Wine tests)
+#
+# power_e2e.exe arms "关闭计算机" six seconds ahead and exits. A bystander (notepad) runs in the same prefix.
+# The program's Linux process must still be alive 3 s after arming and be gone, with the bystander, within
+# 25 s. Prints one PASS or FAIL line per check; exits 0 when all passed.
+set -u
+exe="$(realpath "$1")"
+driver="$(realpath "$2")"
+
+failures=0
+check() {  # check <0|1> <what>
+  if [ "$1" = 1 ]; then echo "PASS: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi
+}
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tovrek-power-e2e.XXXXXX")"
+prefix="$work/prefix"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+cleanup() {
+  # Only this prefix's server: WINEPREFIX names it.
+  wineserver -k >/dev/null 2>&1 </dev/null || true
+  wineserver -w >/dev/null 2>&1 </dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The Linux processes of this prefix whose command line names a program ($1).
+prefix_pids() {
+  local dir pid
+  for dir in /proc/[0-9]*; do
+    pid="${dir#/proc/}"
+    [ "$pid" = "$$" ] && continue
+    tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
+    tr '\0' ' ' <"$dir/cmdline" 2>/dev/null | grep -qiF "$1" || continue
+    echo "$pid"
+  done
+}
+alive() {  # alive <pid list>: any of them still running (zombies count as gone)
+  local pid state
+  for pid in $1; do
+    state="$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$pid/status" 2>/dev/null)"
+    [ -n "$state" ] && [ "$state" != Z ] && return 0
+  done
+  return 1
+}
+
+build_prefix="$(dirname "$exe")/wineprefix"
+if [ -f "$build_prefix/system.reg" ]; then
+  # A separate prefix all the same: the server is found by the directory's inode, which the copy does not share.
+  cp -a "$build_prefix" "$prefix"
+  echo "prefix: a copy of $build_prefix"
+else
+  "$(dirname "$0")/../../scripts/wine-prefix.sh" "$prefix"
+  echo "prefix: new"
+fi
+check "$([ -f "$prefix/system.reg" ] && echo 1 || echo 0)" "throwaway prefix ready at $prefix"
+
+# A persistent server, with Wine's helpers kept off ctest's pipes.
+wineserver -p60 </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
+wine notepad </dev/null >/dev/null 2>&1 &
+bystander=""
+for _ in $(seq 1 100); do
+  bystander="$(prefix_pids notepad.exe)"
+  [ -n "$bystander" ] && break
+  sleep 0.1
+done
+check "$([ -n "$bystander" ] && echo 1 || echo 0)" "bystander notepad runs in the prefix (pid ${bystander:-none})"
+
+# The driver's output goes to a file: the program it leaves running must hold no pipe of ours.
+wine "$driver" "$exe" >"$work/driver.log" 2>&1 </dev/null
+driver_status=$?
+armed_ms=$(($(date +%s%N) / 1000000))
+cat "$work/driver.log"
+check "$([ "$driver_status" = 0 ] && echo 1 || echo 0)" "driver armed the power action (exit status $driver_status)"
+[ "$driver_status" = 0 ] || exit 1
+
+program="$(prefix_pids Tovrek2010.exe)"
+check "$([ -n "$program" ] && alive "$program" && echo 1 || echo 0)" \
+  "program's Linux process found after the driver left (pid ${program:-none})"
+[ -n "$program" ] || exit 1
+
+# Due 6 s after "执行": alive 3 s after it, gone within 25 s.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+while [ $(($(now_ms) - armed_ms)) -lt 3000 ]; do sleep 0.1; done
+check "$(alive "$program" && echo 1 || echo 0)" "program still running 3 s after arming"
+for _ in $(seq 1 220); do
+  alive "$program" || break
+  sleep 0.1
+done
+ended_ms=$(($(now_ms) - armed_ms))
+check "$(alive "$program" && echo 0 || echo 1)" "program ended by its power-off, $((ended_ms / 1000)).$((ended_ms % 1000 / 100)) s after arming"
+for _ in $(seq 1 50); do
+  alive "$bystander" || break
+  sleep 0.1
+done
+check "$(alive "$bystander" && echo 0 || echo 1)" "bystander in the same prefix ended too: the session ended"
+
+if [ "$failures" = 0 ]; then
+  echo "PASS: power action end to end"
+  exit 0
+fi
+echo "FAIL: power action end to end ($failures failed checks)"
+exit 1
