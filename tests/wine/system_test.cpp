@@ -99,6 +99,8 @@ class ScratchFolder {
     wchar_t temp[MAX_PATH + 1]{};
     ::GetTempPathW(MAX_PATH + 1, temp);
     path_ = std::wstring(temp) + name + L"_" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+    // Wine hands process ids out again soon: a folder left by an interrupted run must not count.
+    RemoveTree(path_);
     ::CreateDirectoryW(path_.c_str(), nullptr);
   }
   ~ScratchFolder() { RemoveTree(path_); }
