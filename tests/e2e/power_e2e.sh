@@ -35,8 +35,8 @@ prefix_pids() {
   for dir in /proc/[0-9]*; do
     pid="${dir#/proc/}"
     [ "$pid" = "$$" ] && continue
-    tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
-    tr '\0' ' ' <"$dir/cmdline" 2>/dev/null | grep -qiF "$1" || continue
+    grep -qzxF "WINEPREFIX=$prefix" "$dir/environ" 2>/dev/null || continue
+    grep -qziF "$1" "$dir/cmdline" 2>/dev/null || continue
     echo "$pid"
   done
 }
@@ -80,7 +80,7 @@ cat "$work/driver.log"
 check "$([ "$driver_status" = 0 ] && echo 1 || echo 0)" "driver armed the power action (exit status $driver_status)"
 [ "$driver_status" = 0 ] || exit 1
 
-program="$(prefix_pids Tovrek2010.exe)"
+program="$(prefix_pids "tovrek power e2e")"  # the folder the driver made for it
 check "$([ -n "$program" ] && alive "$program" && echo 1 || echo 0)" \
   "program's Linux process found after the driver left (pid ${program:-none})"
 [ -n "$program" ] || exit 1
@@ -89,12 +89,13 @@ check "$([ -n "$program" ] && alive "$program" && echo 1 || echo 0)" \
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 while [ $(($(now_ms) - armed_ms)) -lt 3000 ]; do sleep 0.1; done
 check "$(alive "$program" && echo 1 || echo 0)" "program still running 3 s after arming"
-for _ in $(seq 1 220); do
-  alive "$program" || break
-  sleep 0.1
-done
+while alive "$program" && [ $(($(now_ms) - armed_ms)) -lt 25000 ]; do sleep 0.1; done
 ended_ms=$(($(now_ms) - armed_ms))
-check "$(alive "$program" && echo 0 || echo 1)" "program ended by its power-off, $((ended_ms / 1000)).$((ended_ms % 1000 / 100)) s after arming"
+if alive "$program"; then
+  check 0 "program ended by its power-off within 25 s of arming (still running)"
+else
+  check 1 "program ended by its power-off, $((ended_ms / 1000)).$((ended_ms % 1000 / 100)) s after arming"
+fi
 for _ in $(seq 1 50); do
   alive "$bystander" || break
   sleep 0.1
