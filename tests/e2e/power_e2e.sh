@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end check of a scheduled power action with the program's real power call (ExitWindowsEx, forced
 # power-off). Under Wine that call ends the session of one prefix only: every process of that prefix
-# ends, nothing else. So this runs in a throwaway prefix of its own, never the build's: a copy of the
-# build's prefix when there is one beside the exe, else a new one.
+# ends, nothing else. So this runs in a new throwaway prefix of its own, never the build's.
 #
 # Usage: power_e2e.sh <Tovrek2010.exe> <power_e2e.exe>      (needs DISPLAY, as the other Wine tests)
 #
@@ -49,15 +48,9 @@ alive() {  # alive <pid list>: any of them still running (zombies count as gone)
   return 1
 }
 
-build_prefix="$(dirname "$exe")/wineprefix"
-if [ -f "$build_prefix/system.reg" ]; then
-  # A separate prefix all the same: the server is found by the directory's inode, which the copy does not share.
-  cp -a "$build_prefix" "$prefix"
-  echo "prefix: a copy of $build_prefix"
-else
-  "$(dirname "$0")/../../scripts/wine-prefix.sh" "$prefix"
-  echo "prefix: new"
-fi
+# A new prefix of its own (about 12 s): a copy of the build's prefix, taken while other tests use it,
+# could catch its registry half written.
+"$(dirname "$0")/../../scripts/wine-prefix.sh" "$prefix"
 check "$([ -f "$prefix/system.reg" ] && echo 1 || echo 0)" "throwaway prefix ready at $prefix"
 
 # A persistent server, with Wine's helpers kept off ctest's pipes.
