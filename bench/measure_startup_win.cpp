@@ -15,31 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e_driver_win.h"
+
 namespace {
 
 constexpr DWORD kShowTimeoutMs = 30000;
 constexpr DWORD kObserverGraceMs = 3000;
-
-std::wstring WindowsPath(const std::wstring& path) {
-  if (path.empty() || path[0] != L'/') return path;
-  std::string unixPath(
-      static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, unixPath.data(), static_cast<int>(unixPath.size()), nullptr,
-                        nullptr);
-  // Under Wine a Unix path on the command line is turned into its DOS form.
-  using ToDos = WCHAR* (*)(const char*);
-  if (auto toDos = reinterpret_cast<ToDos>(
-          reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")))) {
-    if (WCHAR* dos = toDos(unixPath.c_str())) {
-      std::wstring result = dos;
-      ::HeapFree(::GetProcessHeap(), 0, dos);
-      return result;
-    }
-  }
-  std::wstring result = L"Z:" + path;
-  std::replace(result.begin(), result.end(), L'/', L'\\');
-  return result;
-}
 
 double Milliseconds(LONGLONG ticks) {
   LARGE_INTEGER frequency;
@@ -135,7 +116,7 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   if (positional.size() != 2 || runs < 1 || settleSeconds < 0 || idleSeconds < 1) return Usage();
-  const std::wstring exe = WindowsPath(positional[0]);
+  const std::wstring exe = tovrek::e2e::WindowsPath(positional[0]);
   const std::wstring windowClass = positional[1];
   const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
 
