@@ -40,9 +40,8 @@ bool Measure(const std::wstring& exe, int minutes, Row& row) {
   if (!folder.Create(exe, L"tovrek lateness")) return false;
   Process program;
   if (!program.Start(folder, L"program")) return false;
-  const HWND main = WaitForMainWindow(program);
   MainControls controls;
-  if (!main || !FindMainControls(main, controls)) return false;
+  if (!AwaitMainControls(program, controls)) return false;
   const std::wstring message = L"迟到测量 " + std::to_wstring(minutes) + L" 分钟";
   if (!SetUpDelayReminder(program.pid(), controls, minutes, message)) return false;
 

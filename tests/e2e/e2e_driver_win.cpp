@@ -228,7 +228,7 @@ HWND WaitForMainWindow(const Process& program) {
   return main;
 }
 
-bool FindMainControls(HWND main, MainControls& c) {
+static bool FindMainControls(HWND main, MainControls& c) {
   c.main = main;
   c.taskPanel = ::GetDlgItem(main, ids::kTaskPanel);
   c.clockPanel = ::GetDlgItem(main, ids::kClockPanel);
@@ -242,6 +242,11 @@ bool FindMainControls(HWND main, MainControls& c) {
   return Check(c.taskPanel && c.clockPanel && c.hide && c.toggle && c.delayOption && c.minutesBox && c.actionList &&
                    c.arm && c.timeLeft,
                L"controls found by id");
+}
+
+bool AwaitMainControls(const Process& program, MainControls& controls) {
+  const HWND main = WaitForMainWindow(program);
+  return main && FindMainControls(main, controls);
 }
 
 bool SetUpDelayReminder(DWORD pid, const MainControls& c, int minutes, const std::wstring& message) {

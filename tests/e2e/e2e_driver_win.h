@@ -112,8 +112,9 @@ struct MainControls {
   HWND timeLeft = nullptr;
 };
 
-// Finds them by control id and checks all were found.
-bool FindMainControls(HWND main, MainControls& controls);
+// Waits for the program's main window (WaitForMainWindow), then finds its controls by id and checks all
+// were found.
+bool AwaitMainControls(const Process& program, MainControls& controls);
 
 // Sets up a reminder after a delay as a user would, checking each step: "添加任务" opens the task panel,
 // "延时时间", `minutes` typed over the selected default, "消息提醒" chosen from the action list, `message`

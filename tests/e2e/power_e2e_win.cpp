@@ -47,9 +47,8 @@ bool Run(const std::wstring& exe, AppFolder& folder, Process& program) {
   if (!WriteConfig(folder.File(kConfigFileName))) return false;
   if (!program.Start(folder, L"program")) return false;
 
-  const HWND main = WaitForMainWindow(program);
   MainControls controls;
-  if (!main || !FindMainControls(main, controls)) return false;
+  if (!AwaitMainControls(program, controls)) return false;
 
   // "添加任务" opens the task panel, with the inputs restored from the file.
   ::PostMessageW(controls.toggle, BM_CLICK, 0, 0);

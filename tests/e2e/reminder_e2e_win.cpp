@@ -59,9 +59,8 @@ bool Run(const std::wstring& exe) {
   if (!program.Start(folder, L"program")) return false;
   const DWORD pid = program.pid();
 
-  const HWND main = WaitForMainWindow(program);
   MainControls controls;
-  if (!main || !FindMainControls(main, controls)) return false;
+  if (!AwaitMainControls(program, controls)) return false;
   if (!SetUpDelayReminder(pid, controls, 1, kMessage)) return false;
 
   // "执行" arms the task: the panel goes, the countdown line shows.

@@ -49,9 +49,9 @@ bool Run(const std::wstring& exe) {
   if (!folder.Create(exe, L"tovrek second instance")) return false;
   Process first;
   if (!first.Start(folder, L"first instance")) return false;
-  const HWND main = WaitForMainWindow(first);
   MainControls controls;
-  if (!main || !FindMainControls(main, controls)) return false;
+  if (!AwaitMainControls(first, controls)) return false;
+  const HWND main = controls.main;
 
   // "隐藏程序" hides the first instance's window.
   Check(TextOf(controls.hide) == L"隐藏程序", L"command reads \"隐藏程序\"");
