@@ -97,7 +97,6 @@ class FrmMain : public win::Window {
   bool OptionSelected(int id) const;
   int TaskAction() const;
   std::wstring Setting(const config::SettingKey& key) const;
-  void WriteSetting(const config::SettingKey& key, const std::wstring& value);
   int Message(const std::wstring& text, const std::wstring& title, unsigned style);
   scheduler::TickTime Now() const;
 

@@ -9,6 +9,7 @@
 #include "app/clock_format.h"
 #include "app/config/settings_keys.h"
 #include "app/config/conversions.h"
+#include "app/config/settings_win.h"
 #include "app/control_ids.h"
 #include "app/hints.h"
 #include "app/product.h"
@@ -152,15 +153,7 @@ void FrmMain::CreateMenu() {
   ::AppendMenuW(menu, MF_STRING, ids::kMnuQuit, L"退出软件");
 }
 
-// The file is code page 936 whatever the system's code page; the program's texts are UTF-16.
-std::wstring FrmMain::Setting(const config::SettingKey& key) const {
-  const std::string fallback = win::ToCodePage(win::Widen(key.defaultValue), win::kChineseCodePage);
-  return win::FromCodePage(services_.config.ReadSetting(key.section, key.key, fallback), win::kChineseCodePage);
-}
-
-void FrmMain::WriteSetting(const config::SettingKey& key, const std::wstring& value) {
-  services_.config.WriteSetting(key.section, key.key, win::ToCodePage(value, win::kChineseCodePage));
-}
+std::wstring FrmMain::Setting(const config::SettingKey& key) const { return config::ReadSetting(services_.config, key); }
 
 int FrmMain::Message(const std::wstring& text, const std::wstring& title, unsigned style) {
   return services_.dialogs.ShowMessage(hwnd(), text, title, style);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/config/conversions.h"
+#include "app/config/settings_win.h"
 #include "app/control_ids.h"
 #include "app/main_window.h"
 #include "scheduler/reminder_window_win.h"
@@ -112,12 +113,12 @@ void FrmMain::RestoreTaskInputs() {
 
 void FrmMain::SaveTaskInputs() {
   const SYSTEMTIME time = PickerTime(Control(ids::kTimePicker));
-  WriteSetting(config::kDtHh, std::to_wstring(time.wHour));
-  WriteSetting(config::kDtMm, std::to_wstring(time.wMinute));
-  WriteSetting(config::kDtSs, std::to_wstring(time.wSecond));
-  WriteSetting(config::kTxtMm, win::WindowText(Control(ids::kMinutesBox)));
-  WriteSetting(config::kOpt1, OptionSelected(ids::kOption1) ? L"True" : L"False");
-  WriteSetting(config::kOpt2, OptionSelected(ids::kOption2) ? L"True" : L"False");
+  config::WriteSettings(services_.config, {{config::kDtHh, std::to_wstring(time.wHour)},
+                                          {config::kDtMm, std::to_wstring(time.wMinute)},
+                                          {config::kDtSs, std::to_wstring(time.wSecond)},
+                                          {config::kTxtMm, win::WindowText(Control(ids::kMinutesBox))},
+                                          {config::kOpt1, OptionSelected(ids::kOption1) ? L"True" : L"False"},
+                                          {config::kOpt2, OptionSelected(ids::kOption2) ? L"True" : L"False"}});
 }
 
 bool FrmMain::OptionSelected(int id) const {

@@ -82,6 +82,23 @@ TEST(ConfigFile, FirstMainWindowCloseCreatesTwoSections) {
     EXPECT_EQ(config.ReadSetting("FormSet", "CK_6", "1"), "1");
 }
 
+TEST(ConfigFile, SeveralKeysGoToTheFileInOneReplacement) {
+    FakeFileStore store;
+    store.files[kFile] = "[FormSet]\r\nCK_1=1\r\n";
+    ConfigFile config(kFile, store);
+    const ConfigFile::Entry entries[] = {
+        {"FormSet", "BackPic", "C:\\a.jpg"}, {"FormSet", "CK_1", "0"}, {"TimeStyle", "Opt1", "True"}};
+    EXPECT_TRUE(config.WriteSettings(entries));
+    EXPECT_EQ(store.replaceAttempts, 1);
+    EXPECT_EQ(store.files[kFile], "[FormSet]\r\nCK_1=0\r\nBackPic=C:\\a.jpg\r\n[TimeStyle]\r\nOpt1=True\r\n");
+
+    store.failReplace = true;  // a failed batch changes none of its keys
+    const ConfigFile::Entry more[] = {{"FormSet", "CK_1", "1"}, {"FormSet", "CK_2", "1"}};
+    EXPECT_FALSE(config.WriteSettings(more));
+    EXPECT_EQ(config.ReadSetting("FormSet", "CK_1", "x"), "0");
+    EXPECT_EQ(config.ReadSetting("FormSet", "CK_2", "x"), "x");
+}
+
 TEST(ConfigFile, EmptyValueIsReadAsEmptyNotAsTheDefault) {
     FakeFileStore store;
     store.files[kFile] = "[ShtuTime]\r\nTxtMm=\r\n";

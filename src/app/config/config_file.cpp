@@ -19,10 +19,16 @@ std::string ConfigFile::ReadSetting(std::string_view section, std::string_view k
 }
 
 bool ConfigFile::WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+    const Entry entry{section, key, value};
+    return WriteSettings(std::span(&entry, 1));
+}
+
+bool ConfigFile::WriteSettings(std::span<const Entry> entries) {
     const ReadResult read = store_.ReadAll(file_, kMaxFileBytes);
     if (read.status == ReadStatus::Failed) return false;
     const bool existed = read.status == ReadStatus::Ok;
-    std::string updated = SetProfileValue(read.bytes, section, key, value);
+    std::string updated = read.bytes;
+    for (const Entry& entry : entries) updated = SetProfileValue(updated, entry.section, entry.key, entry.value);
     if (existed && updated == read.bytes) return true;  // already stored: leave the file alone
     if (updated.size() > kMaxFileBytes) return false;   // it could not be read back
     return store_.ReplaceAtomically(file_, updated);

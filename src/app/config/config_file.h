@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,15 @@ public:
     // cannot be read (or is over kMaxFileBytes) is left untouched and the write fails, rather
     // than replacing its content with the one key.
     bool WriteSetting(std::string_view section, std::string_view key, std::string_view value);
+
+    // Stores several keys, in order, with one replacement of the file: a window that saves its
+    // values on close never leaves a file holding only some of them. Same rules as WriteSetting.
+    struct Entry {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    bool WriteSettings(std::span<const Entry> entries);
 
     const FilePath& Path() const { return file_; }
 
