@@ -13,7 +13,7 @@
 #include "app/control_ids.h"
 #include "app/hints.h"
 #include "app/product.h"
-#include "app/skin.h"
+#include "win/skin.h"
 #include "scheduler/reminder_window_win.h"
 #include "scheduler/warning_window_win.h"
 #include "system/power_win.h"
@@ -81,7 +81,7 @@ bool FrmMain::Load() {
   CreateControls();
 
   // 1. The skin comes first.
-  ApplySkin(hwnd(), SkinStyle::Main);
+  win::ApplySkin(hwnd(), win::SkinStyle::Main);
   // 2-5. The task panel's inputs as they were saved.
   RestoreTaskInputs();
   // 6-7. Two settings, read once for this run.
@@ -169,7 +169,7 @@ void FrmMain::QuitProgram() {
 void FrmMain::RequestClose() {
   if (Message(L"您是否要退出本软件  ", L"提示", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   tray::RemoveTrayIcon();
-  if (SkinAttached(hwnd())) ResetSkin(hwnd());
+  if (win::SkinAttached(hwnd())) win::ResetSkin(hwnd());
   SaveTaskInputs();
   services_.endProcess();
 }

@@ -1,6 +1,6 @@
 #include "scheduler/input_prompt_win.h"
 
-#include "app/skin.h"
+#include "win/skin.h"
 #include "win/layout.h"
 
 namespace tovrek::scheduler {
@@ -26,7 +26,7 @@ bool FrmShow::Load(const std::wstring& caption) {
   args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   args.icon = icon_;
   if (!Create(args)) return false;
-  app::ApplySkin(hwnd(), app::SkinStyle::Other);
+  win::ApplySkin(hwnd(), win::SkinStyle::Other);
   win::SizeClientAndCentre(hwnd(), 5835, 1260);
   const HWND window = hwnd();
   font_ = win::MakeFont({L"宋体", 9.0}, win::DpiOf(window));

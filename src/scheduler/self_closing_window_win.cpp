@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/skin.h"
+#include "win/skin.h"
 #include "scheduler/task_texts.h"
 #include "win/layout.h"
 #include "win/text.h"
@@ -60,7 +60,7 @@ void SelfClosingWindow::Open(std::wstring_view label2Text) {
 }
 
 void SelfClosingWindow::Load(std::wstring_view label2Text) {
-  app::ApplySkin(hwnd(), app::SkinStyle::Other);
+  win::ApplySkin(hwnd(), win::SkinStyle::Other);
   // Topmost and shown. The window stays where it was placed: centred on the screen.
   ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
   ::SetWindowTextW(Item(kLabel2), std::wstring(label2Text).c_str());

@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "app/skin.h"
+#include "win/skin.h"
 
 namespace tovrek::testing {
 namespace {
@@ -12,7 +12,7 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   app::FrmMain& main = Load();
   EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
   EXPECT_EQ(win::WindowText(main.hwnd()), L"Tovrek2010");
-  EXPECT_EQ(app::SkinStyleOf(main.hwnd()), 1);
+  EXPECT_EQ(win::SkinStyleOf(main.hwnd()), 1);
   EXPECT_TRUE(tray::TrayIconInstalled());
 
   SYSTEMTIME picked{};

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/skin.h"
+#include "win/skin.h"
 #include "scheduler/input_prompt_win.h"
 #include "scheduler/reminder_window_win.h"
 #include "scheduler/warning_window_win.h"
@@ -87,7 +87,7 @@ TEST_F(WarningWindowTest, WarningNamesThePowerActionAndStartsItsCount) {
     EXPECT_EQ(L"关闭", Text(window, FrmShut::kCommand1));
     EXPECT_EQ(10, shut.CloseSecondsLeft());
     EXPECT_TRUE(::IsWindowVisible(window));
-    EXPECT_EQ(static_cast<int>(app::SkinStyle::Other), app::SkinStyleOf(window));
+    EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), win::SkinStyleOf(window));
     EXPECT_EQ(win::kBlue, win::LabelColour(::GetDlgItem(window, FrmShut::kLabel2)));
     ::SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(shut.IsOpen());
@@ -406,7 +406,7 @@ TEST_F(InputPromptTest, IsAFixedCentredSkinnedWindowOfItsSize) {
     seen.style = static_cast<DWORD>(::GetWindowLongPtrW(prompt, GWL_STYLE));
     ::GetClientRect(prompt, &seen.client);
     seen.dpi = win::DpiOf(prompt);
-    seen.skin = app::SkinStyleOf(prompt);
+    seen.skin = win::SkinStyleOf(prompt);
     seen.ok = Text(prompt, FrmShow::kCommand1);
     seen.close = Text(prompt, FrmShow::kCommand2);
     RECT frame{};
@@ -423,7 +423,7 @@ TEST_F(InputPromptTest, IsAFixedCentredSkinnedWindowOfItsSize) {
   EXPECT_FALSE(seen.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
   EXPECT_EQ(win::TwipsToPixels(5835, seen.dpi), seen.client.right);
   EXPECT_EQ(win::TwipsToPixels(1260, seen.dpi), seen.client.bottom);
-  EXPECT_EQ(static_cast<int>(app::SkinStyle::Other), seen.skin);
+  EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), seen.skin);
   EXPECT_EQ(L"确定", seen.ok);
   EXPECT_EQ(L"关闭", seen.close);
   EXPECT_TRUE(seen.centred);

@@ -4,7 +4,7 @@
 // the style 2 of every other window).
 #include <windows.h>
 
-namespace tovrek::app {
+namespace tovrek::win {
 
 enum class SkinStyle { Main = 1, Other = 2 };
 
@@ -16,4 +16,4 @@ int SkinStyleOf(HWND window);
 // Detaches the skin (the clean-up when the main window closes).
 void ResetSkin(HWND window);
 
-}  // namespace tovrek::app
+}  // namespace tovrek::win

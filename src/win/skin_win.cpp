@@ -1,4 +1,4 @@
-#include "app/skin.h"
+#include "win/skin.h"
 
 #include <commctrl.h>
 
@@ -8,7 +8,7 @@
 #include "win/layout.h"
 #include "win/unique_handle.h"
 
-namespace tovrek::app {
+namespace tovrek::win {
 namespace {
 
 constexpr UINT_PTR kSkinSubclassId = 0x5B1;
@@ -117,4 +117,4 @@ void ResetSkin(HWND window) {
   ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-}  // namespace tovrek::app
+}  // namespace tovrek::win
