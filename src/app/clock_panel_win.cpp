@@ -1,36 +1,21 @@
-// The clock panel of the main window: large clock digits, weekday, date, running time, the hint label
-// and the time left of a running task; ticked once a second by TmrNow.
-#include <string>
+#include "app/clock_panel.h"
 
 #include "app/clock_format.h"
 #include "app/control_ids.h"
-#include "app/main_window.h"
-#include "system/clock_win.h"
 #include "win/controls.h"
+#include "win/layout.h"
 #include "win/text.h"
 
 namespace tovrek::app {
-namespace {
 
 using win::Place;
 
-std::wstring GeneralDateTimeText(const system::LocalTime& now) {
-  const SYSTEMTIME time = system::ToSystemTime(now);
-  wchar_t date[64]{};
-  wchar_t clock[64]{};
-  ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 64);
-  ::GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 64);
-  return std::wstring(date) + L" " + clock;
-}
-
-}  // namespace
-
-void FrmMain::CreateClockPanel() {
-  clockPanel_ = win::CreatePanel(hwnd(), Place{120, 240, 5895, 3615}, ids::kClockPanel,
-                                 win::Backdrop{.picture = services_.background,
-                                               .strokes = {{win::Stroke::Kind::Line, Place{240, 1440, 5400, 0}},
-                                                           {win::Stroke::Kind::Line, Place{240, 1920, 5400, 0}}}});
-  const UINT dpi = win::DpiOf(hwnd());
+void ClockPanel::Create(HWND parent, HBITMAP background, HFONT plain) {
+  panel_ = win::CreatePanel(parent, Place{120, 240, 5895, 3615}, ids::kClockPanel,
+                            win::Backdrop{.picture = background,
+                                          .strokes = {{win::Stroke::Kind::Line, Place{240, 1440, 5400, 0}},
+                                                      {win::Stroke::Kind::Line, Place{240, 1920, 5400, 0}}}});
+  const UINT dpi = win::DpiOf(parent);
   auto font = [&](const win::FontArgs& args) {
     fonts_.push_back(win::MakeFont(args, dpi));
     return fonts_.back().get();
@@ -41,10 +26,9 @@ void FrmMain::CreateClockPanel() {
   HFONT dateFont = font({.face = L"Arial", .points = 15, .bold = true});
   HFONT kaitiCaption = font({.face = L"楷体_GB2312", .points = 15.75});
   HFONT kaitiHint = font({.face = L"楷体_GB2312", .points = 10.5});
-  HFONT plain = fonts_[0].get();
   const win::LabelStyle red{.colour = win::kRed};
   const win::LabelStyle blue{.colour = win::kBlue};
-  HWND panel = clockPanel_;
+  HWND panel = panel_;
 
   win::CreateLabel(panel, L"今天：", Place{360, 240, 1815, 855}, ids::kTodayLabel, kaitiHeading, {});
   constexpr int kDigitLefts[6] = {2400, 2770, 3480, 3850, 4560, 4950};
@@ -64,34 +48,31 @@ void FrmMain::CreateClockPanel() {
   win::CreateLabel(panel, L"", Place{495, 3240, 4455, 375}, ids::kTimeLeft, plain, {});
 }
 
-void FrmMain::ClockTick() {
+void ClockPanel::Tick(const system::LocalTime& now, uint64_t monotonicMs) {
   // 1. Running time, from a count that does not wrap.
-  win::SetWindowTextIfChanged(Control(ids::kRunningTime), win::Widen(RunningTimeText(services_.clock.MonotonicMs())));
-
+  win::SetWindowTextIfChanged(Item(ids::kRunningTime), win::Widen(RunningTimeText(monotonicMs)));
   // 2. Clock digits.
-  const system::LocalTime now = services_.clock.Now();
   const int values[3] = {now.hour, now.minute, now.second};
   for (int pair = 0; pair < 3; ++pair) {
     const auto digits = ClockDigits(values[pair]);
-    win::SetWindowTextIfChanged(Control(ids::kDigit + 2 * pair), win::Widen(digits[0]));
-    win::SetWindowTextIfChanged(Control(ids::kDigit + 2 * pair + 1), win::Widen(digits[1]));
+    win::SetWindowTextIfChanged(Item(ids::kDigit + 2 * pair), win::Widen(digits[0]));
+    win::SetWindowTextIfChanged(Item(ids::kDigit + 2 * pair + 1), win::Widen(digits[1]));
   }
   // 3. Date: month / day / year.
-  win::SetWindowTextIfChanged(Control(ids::kDate + 0), win::Widen(TwoDigitText(now.month)));
-  win::SetWindowTextIfChanged(Control(ids::kDate + 1), win::Widen(TwoDigitText(now.day)));
-  win::SetWindowTextIfChanged(Control(ids::kDate + 2), win::Widen(YearText(now.year)));
+  win::SetWindowTextIfChanged(Item(ids::kDate + 0), win::Widen(TwoDigitText(now.month)));
+  win::SetWindowTextIfChanged(Item(ids::kDate + 1), win::Widen(TwoDigitText(now.day)));
+  win::SetWindowTextIfChanged(Item(ids::kDate + 2), win::Widen(YearText(now.year)));
   // 4. Weekday.
-  win::SetWindowTextIfChanged(Control(ids::kWeekday),
+  win::SetWindowTextIfChanged(Item(ids::kWeekday),
                               win::Widen(WeekdayCaption(WeekdayNumber(now.year, now.month, now.day))));
-  // 5. A new colour for the website line.
-  std::uniform_real_distribution<double> draw(0.0, 1.0);
-  const double redDraw = draw(random_);
-  const double greenDraw = draw(random_);
-  const double blueDraw = draw(random_);
-  const RgbColour colour = LabelColourFromDraws(redDraw, greenDraw, blueDraw);
-  win::SetLabelColour(Control(ids::kWebsiteLabel), RGB(colour.red, colour.green, colour.blue));
-  // 6. The current date and time on the task panel.
-  win::SetWindowTextIfChanged(Control(ids::kNowLabel), GeneralDateTimeText(now));
+}
+
+void ClockPanel::ShowHint(const std::wstring& hint) { win::SetWindowTextIfChanged(Item(ids::kHint), hint); }
+
+void ClockPanel::ShowTimeLeft(const std::optional<std::wstring>& text) {
+  HWND line = Item(ids::kTimeLeft);
+  win::SetWindowTextIfChanged(line, text.value_or(L""));
+  ::ShowWindow(line, text ? SW_SHOW : SW_HIDE);
 }
 
 }  // namespace tovrek::app

@@ -7,7 +7,7 @@
 
 #include "app/config/config_file.h"
 #include "app/config/win_file_store.h"
-#include "app/main_window.h"
+#include "app/application.h"
 #include "resource_ids.h"
 #include "scheduler/input_prompt_win.h"
 #include "system/clock_win.h"
@@ -54,6 +54,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   win::UniqueBitmap taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
   HICON icon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
                                                LR_DEFAULTSIZE | LR_SHARED));
+  // The title bar's and the tray's icon, drawn from the image of that size rather than shrunk by the shell.
+  HICON smallIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                                    ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                                    LR_SHARED));
 
   app::AppServices services{.clock = clock,
                             .power = power,
@@ -64,13 +68,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             .endProcess = [] { ::ExitProcess(0); },
                             .prompt = {},
                             .icon = icon,
+                            .smallIcon = smallIcon,
                             .background = background.get(),
                             .taskPanelPicture = taskPanelPicture.get()};
   services.prompt = [&](HWND owner, const std::wstring& caption) {
     return scheduler::FrmShow::Ask(owner, caption, background.get(), icon);
   };
 
-  app::FrmMain main(services);
-  if (!main.Load()) return 0;
+  app::Application application(services);
+  if (!application.Start()) return 0;
   return win::RunMessageLoop();
 }

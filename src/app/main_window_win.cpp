@@ -1,25 +1,16 @@
 #include "app/main_window.h"
 
-#include <windows.h>
-
 #include <commctrl.h>
 
 #include <string>
 
 #include "app/clock_format.h"
-#include "app/config/settings_keys.h"
-#include "app/config/conversions.h"
-#include "app/config/settings_win.h"
 #include "app/control_ids.h"
 #include "app/hints.h"
 #include "app/product.h"
-#include "win/skin.h"
-#include "scheduler/reminder_window_win.h"
-#include "scheduler/warning_window_win.h"
-#include "system/power_win.h"
-#include "tray/tray_icon.h"
-#include "win/controls.h"
+#include "win/dialog_keys.h"
 #include "win/layout.h"
+#include "win/skin.h"
 #include "win/text.h"
 
 namespace tovrek::app {
@@ -29,6 +20,9 @@ using win::Place;
 
 constexpr wchar_t kMainClass[] = L"Tovrek2010.FrmMain";
 constexpr UINT_PTR kHintSubclassId = 0x417;
+constexpr UINT kPointerOverCommand = WM_APP;  // wParam: the button's index
+constexpr wchar_t kIdleCaption[] = L"添加任务";
+constexpr wchar_t kBusyCaption[] = L"取消任务";
 
 // The command column, top to bottom: the control-array index of each button and its caption.
 struct CommandButton {
@@ -37,7 +31,7 @@ struct CommandButton {
   int top;
 };
 constexpr CommandButton kCommandColumn[] = {
-    {0, L"隐藏程序", 120},  {1, L"添加任务", 720},  {6, L"屏幕锁定", 1320}, {2, L"网络校时", 1920},
+    {0, L"隐藏程序", 120},  {1, kIdleCaption, 720}, {6, L"屏幕锁定", 1320}, {2, L"网络校时", 1920},
     {3, L"软件设置", 2520}, {4, L"关于软件", 3120}, {5, L"退出软件", 3720},
 };
 
@@ -45,7 +39,7 @@ LRESULT CALLBACK CommandButtonProc(HWND button, UINT message, WPARAM wParam, LPA
                                    DWORD_PTR owner) {
   if (message == WM_MOUSEMOVE) {
     const int index = ::GetDlgCtrlID(button) - ids::kCommand1;
-    ::SendMessageW(reinterpret_cast<HWND>(owner), WM_APP, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(reinterpret_cast<HWND>(owner), kPointerOverCommand, static_cast<WPARAM>(index), 0);
   } else if (message == WM_NCDESTROY) {
     ::RemoveWindowSubclass(button, CommandButtonProc, kHintSubclassId);
   }
@@ -54,15 +48,15 @@ LRESULT CALLBACK CommandButtonProc(HWND button, UINT message, WPARAM wParam, LPA
 
 }  // namespace
 
-FrmMain::FrmMain(AppServices& services)
-    : services_(services), random_(static_cast<std::mt19937::result_type>(services.clock.MonotonicMs())) {}
+FrmMain::FrmMain(MainWindowArgs args)
+    : args_(std::move(args)),
+      taskPanel_(args_.taskPanel, args_.onArm),
+      random_(static_cast<std::mt19937::result_type>(args_.clock.MonotonicMs())) {}
 
-FrmMain::~FrmMain() {
-  if (hwnd() && tray::TrayIconInstalled()) tray::RemoveTrayIcon();
-}
+FrmMain::~FrmMain() = default;
 
 HWND FrmMain::Control(int id) const {
-  for (HWND parent : {hwnd(), taskPanel_, clockPanel_}) {
+  for (HWND parent : {hwnd(), taskPanel_.Handle(), clockPanel_.Handle()}) {
     if (!parent) continue;
     if (HWND control = ::GetDlgItem(parent, id)) return control;
   }
@@ -75,54 +69,35 @@ bool FrmMain::Load() {
   args.title = L"Tovrek2010";
   args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   args.exStyle = WS_EX_CONTROLPARENT;
-  args.icon = services_.icon;
+  args.icon = args_.icon;
+  args.smallIcon = args_.smallIcon;
   if (!Create(args)) return false;
   win::SizeClientAndCentre(hwnd(), 7860, 4245);
   CreateControls();
-
-  // 1. The skin comes first.
+  // The skin comes first, then the task panel's inputs as they were saved.
   win::ApplySkin(hwnd(), win::SkinStyle::Main);
-  // 2-5. The task panel's inputs as they were saved.
-  RestoreTaskInputs();
-  // 6-7. Two settings, read once for this run.
-  startHidden_ = config::CheckValue(win::Narrow(Setting(config::kCk2)), 0);
-  warnBeforePowerAction_ = config::CheckValue(win::Narrow(Setting(config::kCk6)), 1);
-  // 8. "今天"
-  ::SendMessageW(Control(ids::kDayList), CB_SETCURSEL, 0, 0);
-  // 9. The first action; choosing it from here runs ChooseAction as the user's choice does.
-  ::SendMessageW(Control(ids::kActionList), CB_SETCURSEL, 0, 0);
-  ChooseAction();
-  // 10. One instance only.
-  if (services_.anotherInstanceRunning && services_.anotherInstanceRunning()) {
-    services_.dialogs.ShowMessage(nullptr, L"Tovrek2010已启动！", L"重复启动", MB_OK);
-    services_.endProcess();
-    return false;
-  }
-  // 11-12. The tray icon and its tip.
-  tray::AddTrayIcon(hwnd(), menu_.get());
-  tray::SetTrayTip(win::Widen(kTrayTip));
-
+  taskPanel_.Restore();
   ::SetTimer(hwnd(), ids::kTmrNow, 1000, nullptr);
-  if (startHidden_ != 1) {
-    ::ShowWindow(hwnd(), SW_SHOW);
-    ::UpdateWindow(hwnd());
-  }
   return true;
 }
 
-void FrmMain::CreateControls() {
-  const UINT dpi = win::DpiOf(hwnd());
-  backdrop_ = win::Backdrop{.picture = services_.background,
-                            .strokes = {{win::Stroke::Kind::Line, Place{0, 3910, 6050, 0}, win::kRed}}};
-  fonts_.push_back(win::MakeFont({L"宋体", 9.0}, dpi));  // fonts_[0]: the controls' font
-  CreateCommandColumn();
-  CreateClockPanel();
-  CreateTaskPanel();
+void FrmMain::ShowAndActivate() {
+  ::ShowWindow(hwnd(), ::IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+  ::SetForegroundWindow(hwnd());
+}
 
+void FrmMain::CreateControls() {
+  backdrop_ = win::Backdrop{.picture = args_.background,
+                            .strokes = {{win::Stroke::Kind::Line, Place{0, 3910, 6050, 0}, win::kRed}}};
+  const UINT dpi = win::DpiOf(hwnd());
+  fonts_.push_back(win::MakeFont({L"宋体", 9.0}, dpi));  // the controls' font
+  HFONT plain = fonts_.back().get();
+  CreateCommandColumn();
+  clockPanel_.Create(hwnd(), args_.background, plain);
+  taskPanel_.Create(hwnd(), plain);
   fonts_.push_back(win::MakeFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi));
   win::CreateLabel(hwnd(), std::wstring(L"软件官方网站:") + win::Widen(kProductWebsite), Place{120, 4005, 5895, 255},
                    ids::kWebsiteLabel, fonts_.back().get(), {.colour = win::kBlue, .border = true});
-  CreateMenu();
 }
 
 void FrmMain::CreateCommandColumn() {
@@ -137,151 +112,57 @@ void FrmMain::CreateCommandColumn() {
   }
 }
 
-void FrmMain::CreateMenu() {
-  menu_.reset(::CreatePopupMenu());
-  HMENU menu = menu_.get();
-  ::AppendMenuW(menu, MF_STRING, ids::kMnuShow, L"显示程序");
-  ::AppendMenuW(menu, MF_STRING, ids::kMnuHide, L"隐藏程序");
-  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuW(menu, MF_STRING, ids::kMnuShut, L"关闭计算机");
-  ::AppendMenuW(menu, MF_STRING, ids::kMnuReboot, L"重启计算机");
-  ::AppendMenuW(menu, MF_STRING, ids::kMnuLog, L"注销计算机");
-  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuW(menu, MF_STRING, ids::kMnuSet, L"软件设置");
-  ::AppendMenuW(menu, MF_STRING, ids::kMnuNet, L"软件官网");
-  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuW(menu, MF_STRING, ids::kMnuQuit, L"退出软件");
-}
+void FrmMain::SetTaskBusy(bool busy) { ::SetWindowTextW(Control(ids::kTaskToggle), busy ? kBusyCaption : kIdleCaption); }
 
-std::wstring FrmMain::Setting(const config::SettingKey& key) const { return config::ReadSetting(services_.config, key); }
+bool FrmMain::TaskBusy() const { return win::WindowText(Control(ids::kTaskToggle)) != kIdleCaption; }
 
-int FrmMain::Message(const std::wstring& text, const std::wstring& title, unsigned style) {
-  return services_.dialogs.ShowMessage(hwnd(), text, title, style);
-}
+void FrmMain::ShowTaskPanel(bool visible) { taskPanel_.SetVisible(visible, Control(ids::kTaskToggle)); }
 
-void FrmMain::QuitProgram() {
-  if (TaskRunning() && Message(L"您有任务在运行,是否确定退出程序？", L"提示", MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  tray::RemoveTrayIcon();
-  services_.endProcess();
-}
-
-void FrmMain::RequestClose() {
-  if (Message(L"您是否要退出本软件  ", L"提示", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  tray::RemoveTrayIcon();
-  if (win::SkinAttached(hwnd())) win::ResetSkin(hwnd());
-  SaveTaskInputs();
-  services_.endProcess();
-}
-
-void FrmMain::ShowHint(int index) {
-  const std::string_view hint = HintFor(index);
-  if (!hint.empty()) win::SetWindowTextIfChanged(Control(ids::kHint), win::Widen(hint));
-}
-
-void FrmMain::PowerRequest(unsigned flags) {
-  if (system::RequestPowerAction(services_.power, flags)) return;
-  const wchar_t* what = flags == 12 ? L"关闭计算机" : flags == 6 ? L"重启计算机" : L"注销计算机";
-  Message(std::wstring(L"系统拒绝了") + what + L"的请求，请确认您有此权限后重试。", L"提示",
-          MB_OK | MB_ICONEXCLAMATION);
+void FrmMain::ClockTick() {
+  const system::LocalTime now = args_.clock.Now();
+  clockPanel_.Tick(now, args_.clock.MonotonicMs());
+  // A new colour for the website line.
+  std::uniform_real_distribution<double> draw(0.0, 1.0);
+  const double redDraw = draw(random_);
+  const double greenDraw = draw(random_);
+  const double blueDraw = draw(random_);
+  const RgbColour colour = LabelColourFromDraws(redDraw, greenDraw, blueDraw);
+  win::SetLabelColour(Control(ids::kWebsiteLabel), RGB(colour.red, colour.green, colour.blue));
+  taskPanel_.ShowNow(now);
 }
 
 void FrmMain::OnCommand(int id, int code, HWND control) {
-  switch (id) {
-    case ids::kHide:
-    case ids::kMnuHide:
-      ::ShowWindow(hwnd(), SW_HIDE);
-      return;
-    case ids::kMnuShow:
-      ::ShowWindow(hwnd(), SW_SHOW);
-      return;
-    case ids::kTaskToggle:
-      ToggleTaskPanel();
-      return;
-    case ids::kQuit:
-    case ids::kMnuQuit:
-      QuitProgram();
-      return;
-    case ids::kMnuShut:
-      PowerRequest(12);
-      return;
-    case ids::kMnuReboot:
-      PowerRequest(6);
-      return;
-    case ids::kMnuLog:
-      PowerRequest(4);
-      return;
-    case ids::kMnuNet:
-      services_.launcher.OpenAddress(win::Widen(kProductWebsite));
-      return;
-    case ids::kOption1:
-    case ids::kOption2:
-      if (code == BN_CLICKED) ModeSwitch(id == ids::kOption1);
-      return;
-    case ids::kMinutesBox:
-      if (code == EN_SETFOCUS) ::SendMessageW(control, EM_SETSEL, 0, -1);
-      return;
-    case ids::kActionList:
-      // The user's pick: from the open list (SELENDOK) or with the keys while it is closed (SELCHANGE).
-      if (code == CBN_SELENDOK || (code == CBN_SELCHANGE && !::SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0)))
-        ChooseAction();
-      return;
-    case ids::kArm:
-      ArmTask();
-      return;
-    default:
-      return;
-  }
-}
-
-void FrmMain::OnTimer(UINT_PTR id) {
-  if (id == ids::kTmrNow) {
-    ClockTick();
-  } else if (id == ids::kTimer1 || id == ids::kTimer2) {
-    if (id == runningTimer_) CountdownTick();
-  }
+  if (taskPanel_.OnCommand(id, code, control)) return;
+  if (id >= ids::kCommand1 && id <= ids::kLock && code == BN_CLICKED && args_.onCommand)
+    args_.onCommand(static_cast<Command>(id - ids::kCommand1));
 }
 
 LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (taskPanel_.OnDeferredMessage(message)) return 0;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_TIMER:
-      OnTimer(wParam);
+      if (wParam == ids::kTmrNow) ClockTick();
       return 0;
-    case WM_APP:  // the pointer moved over a command button
-      ShowHint(static_cast<int>(wParam));
+    case kPointerOverCommand: {
+      const std::string_view hint = HintFor(static_cast<int>(wParam));
+      if (!hint.empty()) clockPanel_.ShowHint(win::Widen(hint));
       return 0;
+    }
     case WM_CLOSE:
-      RequestClose();
+      if (args_.onClose) args_.onClose();
       return 0;
     case DM_GETDEFID:
-      // Enter presses "执行" while the task panel is shown, as its default button.
-      if (taskPanel_ && ::IsWindowVisible(taskPanel_)) return MAKELONG(ids::kArm, DC_HASDEFID);
-      return 0;
+      // Enter presses the focused push button, else "执行" while the task panel shows.
+      return win::DefaultButtonReply(hwnd(), taskPanel_.Visible() ? ids::kArm : 0);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-      COLORREF text = 0;
-      if (id == ids::kOption1 || id == ids::kOption2) {
-        ::SetBkColor(dc, win::kWhite);
-        return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
-      } else if (id == ids::kMinutesBox) {
-        text = win::kRed;
-      } else if (id == ids::kDayList || id == ids::kActionList || message == WM_CTLCOLORLISTBOX) {
-        text = win::kBlue;
-      } else {
-        break;
-      }
-      // A disabled box asks with WM_CTLCOLORSTATIC and keeps the face colour.
-      const int face = message == WM_CTLCOLORSTATIC ? COLOR_BTNFACE : COLOR_WINDOW;
-      ::SetTextColor(dc, text);
-      ::SetBkColor(dc, ::GetSysColor(face));
-      return reinterpret_cast<LRESULT>(::GetSysColorBrush(face));
-    }
+    case WM_CTLCOLORLISTBOX:
+      if (auto brush = taskPanel_.OnColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+        return *brush;
+      break;
     case WM_ERASEBKGND:
     case WM_PRINTCLIENT:
       backdrop_.Paint(hwnd(), reinterpret_cast<HDC>(wParam));

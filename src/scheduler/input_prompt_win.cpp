@@ -57,19 +57,7 @@ std::optional<std::wstring> FrmShow::RunModal(HWND owner, const std::wstring& ca
   ::ShowWindow(hwnd(), SW_SHOW);
   ::SetForegroundWindow(hwnd());
 
-  MSG message{};
-  while (IsOpen() && !finished_) {
-    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) {
-      ::PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (got < 0) break;
-    HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root && ::IsDialogMessageW(root, &message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
+  win::RunModalLoop([this] { return !IsOpen() || finished_; });
 
   // The owner takes input again before the prompt goes, so the activation can return to it.
   if (disabledOwner) ::EnableWindow(owner, TRUE);
@@ -95,7 +83,7 @@ LRESULT FrmShow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       finished_ = true;
       return 0;
     case DM_GETDEFID:
-      return MAKELRESULT(EnterButtonId(hwnd(), kCommand1), DC_HASDEFID);
+      return win::DefaultButtonReply(hwnd(), kCommand1);
     case WM_ACTIVATE:
       if (focus_.OnActivate(hwnd(), wParam, ::GetDlgItem(hwnd(), kText1))) return 0;
       break;

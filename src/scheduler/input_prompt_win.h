@@ -9,7 +9,7 @@
 #include "win/controls.h"
 #include "win/unique_handle.h"
 #include "win/window.h"
-#include "scheduler/self_closing_window_win.h"
+#include "win/dialog_keys.h"
 
 namespace tovrek::scheduler {
 
@@ -39,7 +39,7 @@ class FrmShow : public win::Window {
   win::Backdrop backdrop_;
   HICON icon_;
   win::UniqueFont font_;
-  FocusKeeper focus_;
+  win::FocusKeeper focus_;
   bool finished_ = false;
   std::optional<std::wstring> answer_;
 };

@@ -9,29 +9,6 @@
 
 namespace tovrek::scheduler {
 
-int EnterButtonId(HWND window, int defaultId) {
-  HWND focus = ::GetFocus();
-  if (focus && ::GetParent(focus) == window) {
-    wchar_t className[16]{};
-    ::GetClassNameW(focus, className, 16);
-    const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
-    if (lstrcmpiW(className, L"Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
-      return ::GetDlgCtrlID(focus);
-  }
-  return defaultId;
-}
-
-bool FocusKeeper::OnActivate(HWND window, WPARAM wParam, HWND first) {
-  if (LOWORD(wParam) == WA_INACTIVE) {
-    HWND focus = ::GetFocus();
-    if (focus && ::IsChild(window, focus)) last_ = focus;
-    return false;  // the default handling is fine for losing the activation
-  }
-  HWND target = (last_ && ::IsChild(window, last_)) ? last_ : first;
-  ::SetFocus(target ? target : window);
-  return true;
-}
-
 SelfClosingWindow::SelfClosingWindow(const Shape& shape, HBITMAP background, HICON icon)
     : shape_(shape), icon_(icon) {
   backdrop_.picture = background;
@@ -95,7 +72,7 @@ LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       }
       break;
     case DM_GETDEFID:
-      return MAKELRESULT(EnterButtonId(hwnd(), shape_.defaultButton), DC_HASDEFID);
+      return win::DefaultButtonReply(hwnd(), shape_.defaultButton);
     case WM_ACTIVATE:
       if (focus_.OnActivate(hwnd(), wParam, Item(shape_.defaultButton))) return 0;
       break;
@@ -114,7 +91,7 @@ LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void SelfClosingWindow::OnDestroyed() {
   // The controls are gone; so may be their font.
   standardFont_.reset();
-  focus_ = FocusKeeper{};
+  focus_.Reset();
 }
 
 }  // namespace tovrek::scheduler

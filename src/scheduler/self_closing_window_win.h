@@ -8,25 +8,11 @@
 #include <string_view>
 
 #include "win/controls.h"
+#include "win/dialog_keys.h"
 #include "win/unique_handle.h"
 #include "win/window.h"
 
 namespace tovrek::scheduler {
-
-// The button Enter presses in a window without the dialog manager: the push button that has the focus,
-// else the window's default button. The reply to DM_GETDEFID is MAKELRESULT(EnterButtonId(...), DC_HASDEFID).
-int EnterButtonId(HWND window, int defaultId);
-
-// Keeps the control that had the focus while a window is inactive and gives the focus back on activation,
-// as dialogs do; the first activation focuses `first`.
-class FocusKeeper {
- public:
-  // For WM_ACTIVATE; true when handled.
-  bool OnActivate(HWND window, WPARAM wParam, HWND first);
-
- private:
-  HWND last_ = nullptr;
-};
 
 class SelfClosingWindow : public win::Window {
  public:
@@ -76,7 +62,7 @@ class SelfClosingWindow : public win::Window {
   win::Backdrop backdrop_;
   HICON icon_;
   win::UniqueFont standardFont_;
-  FocusKeeper focus_;
+  win::FocusKeeper focus_;
   int16_t closeSecondsLeft_ = 0;
 };
 

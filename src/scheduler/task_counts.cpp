@@ -100,4 +100,10 @@ bool AcceptsTypedChar(unsigned code) {
   return (code >= '0' && code <= '9') || code == kBackspace;
 }
 
+std::string TimeOfDayAfter(int h, int m, int s, int64_t seconds) {
+  int64_t total = (static_cast<int64_t>(h) * 3600 + m * 60 + s + seconds) % kSecondsPerDay;
+  if (total < 0) total += kSecondsPerDay;
+  return TimeText(static_cast<int>(total / 3600), static_cast<int>(total % 3600 / 60), static_cast<int>(total % 60));
+}
+
 }  // namespace tovrek::scheduler

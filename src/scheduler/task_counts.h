@@ -17,6 +17,9 @@ inline constexpr int32_t kSecondsPerDay = 86400;
 // usual range (0-23, 0-59, 0-59); a value outside 0-99 is clamped to it.
 std::string TimeText(int h, int m, int s);
 
+// The time of day `seconds` after h:m:s, as TimeText (past midnight it wraps round to the next day).
+std::string TimeOfDayAfter(int h, int m, int s, int64_t seconds);
+
 struct ClockCount {
   enum class Kind { Armed, TimePassed };
   Kind kind = Kind::TimePassed;

@@ -1,22 +1,49 @@
 #pragma once
-// The notification-area icon. The main window's procedure is replaced by TrayWndProc, which takes the
-// icon's callback message and forwards everything else to the procedure it replaced.
+// The notification-area icon with its tip and its menu. The icon exists exactly as long as the object: it is
+// added by the constructor and deleted by the destructor. While it lives, the owner window's procedure is
+// replaced by one that takes the icon's callback message and forwards everything else to the procedure it
+// replaced; the destructor puts the old procedure back.
 #include <windows.h>
 
+#include <functional>
+#include <string>
 #include <string_view>
+
+#include "win/unique_handle.h"
 
 namespace tovrek::tray {
 
 inline constexpr UINT kTrayCallbackMessage = WM_USER + 1001;  // 2025
 
-// Installs TrayWndProc on `owner` and adds the icon (the owner's icon, an empty tip).
-void AddTrayIcon(HWND owner, HMENU menu);
-void SetTrayTip(std::wstring_view tip);
-// Deletes the icon and puts the owner's old window procedure back.
-void RemoveTrayIcon();
-// True between AddTrayIcon and RemoveTrayIcon.
-bool TrayIconInstalled();
+// The menu's items, top to bottom (separators between the groups).
+enum class MenuCommand { Show, Hide, ShutDown, Restart, LogOff, Settings, Website, Quit };
 
-LRESULT CALLBACK TrayWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+class TrayIcon {
+ public:
+  // `onCommand` receives the chosen menu item, and Show for a double click on the icon.
+  TrayIcon(HWND owner, HICON icon, std::function<void(MenuCommand)> onCommand);
+  ~TrayIcon();
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+
+  // The tip; longer texts are cut to what the notification area holds. Setting the same text again does nothing.
+  void SetTip(std::wstring_view tip);
+  const std::wstring& Tip() const { return tip_; }
+  HMENU Menu() const { return menu_.get(); }
+  // The menu item id of a command, and back (0 / false for none).
+  static UINT ItemId(MenuCommand command);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool Notify(DWORD operation, UINT flags);
+  void PopUpMenu();
+
+  HWND owner_;
+  HICON icon_;
+  std::function<void(MenuCommand)> onCommand_;
+  win::UniqueMenu menu_;
+  WNDPROC previous_ = nullptr;
+  std::wstring tip_;
+};
 
 }  // namespace tovrek::tray

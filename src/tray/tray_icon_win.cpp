@@ -4,96 +4,111 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string>
+#include <vector>
+
+#include "system/task_actions.h"
+#include "win/text.h"
 
 namespace tovrek::tray {
 namespace {
 
-// One set for the whole program.
-HWND TrayOwner = nullptr;
-HMENU TrayMenu = nullptr;
-WNDPROC PreviousWndProc = nullptr;
-NOTIFYICONDATAW TrayIconRecord{};
+constexpr wchar_t kObjectProperty[] = L"Tovrek.TrayIcon";
+constexpr UINT kFirstItemId = 2001;  // MnuShow; the others follow in the order of MenuCommand
 
 UINT TaskbarCreatedMessage() {
   static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
   return message;
 }
 
-HICON OwnerIcon(HWND owner) {
-  auto icon = reinterpret_cast<HICON>(::SendMessageW(owner, WM_GETICON, ICON_SMALL, 0));
-  if (!icon) icon = reinterpret_cast<HICON>(::GetClassLongPtrW(owner, GCLP_HICONSM));
-  if (!icon) icon = reinterpret_cast<HICON>(::GetClassLongPtrW(owner, GCLP_HICON));
-  return icon;
-}
+struct MenuItem {
+  MenuCommand command;
+  std::wstring caption;
+  bool separatorBefore;
+};
 
-void ShowOwner() {
-  ::ShowWindow(TrayOwner, SW_SHOW);
-}
-
-void PopUpMenu() {
-  ::SetForegroundWindow(TrayOwner);
-  POINT cursor{};
-  ::GetCursorPos(&cursor);
-  ::TrackPopupMenu(TrayMenu, TPM_LEFTALIGN | TPM_TOPALIGN, cursor.x, cursor.y, 0, TrayOwner, nullptr);
-  // Lets the menu close properly when the user clicks elsewhere.
-  ::PostMessageW(TrayOwner, WM_NULL, 0, 0);
+std::vector<MenuItem> MenuItems() {
+  namespace ta = system::task_action;
+  auto actionCaption = [](int action) { return win::Widen(system::kTaskActions[action].caption); };
+  return {
+      {MenuCommand::Show, L"显示程序", false},
+      {MenuCommand::Hide, L"隐藏程序", false},
+      {MenuCommand::ShutDown, actionCaption(ta::kShutDown), true},
+      {MenuCommand::Restart, actionCaption(ta::kRestart), false},
+      {MenuCommand::LogOff, actionCaption(ta::kLogOff), false},
+      {MenuCommand::Settings, L"软件设置", true},
+      {MenuCommand::Website, L"软件官网", false},
+      {MenuCommand::Quit, L"退出软件", true},
+  };
 }
 
 }  // namespace
 
-void AddTrayIcon(HWND owner, HMENU menu) {
-  TrayOwner = owner;
-  TrayMenu = menu;
-  PreviousWndProc = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TrayWndProc)));
-  TrayIconRecord = {};
-  TrayIconRecord.cbSize = sizeof TrayIconRecord;
-  TrayIconRecord.hWnd = owner;
-  TrayIconRecord.uID = 0;
-  TrayIconRecord.hIcon = OwnerIcon(owner);
-  TrayIconRecord.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  TrayIconRecord.uCallbackMessage = kTrayCallbackMessage;
-  ::Shell_NotifyIconW(NIM_ADD, &TrayIconRecord);
-}
+UINT TrayIcon::ItemId(MenuCommand command) { return kFirstItemId + static_cast<UINT>(command); }
 
-void SetTrayTip(std::wstring_view tip) {
-  constexpr size_t kTipCapacity = sizeof TrayIconRecord.szTip / sizeof TrayIconRecord.szTip[0];
-  const size_t length = tip.size() < kTipCapacity ? tip.size() : kTipCapacity - 1;
-  std::fill(std::begin(TrayIconRecord.szTip), std::end(TrayIconRecord.szTip), L'\0');
-  tip.copy(TrayIconRecord.szTip, length);
-  TrayIconRecord.uFlags = NIF_TIP;
-  ::Shell_NotifyIconW(NIM_MODIFY, &TrayIconRecord);
-}
-
-void RemoveTrayIcon() {
-  if (!TrayOwner) return;
-  TrayIconRecord.uFlags = 0;
-  ::Shell_NotifyIconW(NIM_DELETE, &TrayIconRecord);
-  ::SetWindowLongPtrW(TrayOwner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousWndProc));
-  TrayOwner = nullptr;
-  TrayMenu = nullptr;
-  PreviousWndProc = nullptr;
-}
-
-bool TrayIconInstalled() { return TrayOwner != nullptr; }
-
-LRESULT CALLBACK TrayWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kTrayCallbackMessage && lParam == WM_LBUTTONDBLCLK) {
-    ShowOwner();
-  } else if (message == kTrayCallbackMessage && lParam == WM_RBUTTONUP) {
-    PopUpMenu();
-    return 0;
-  } else if (message == TaskbarCreatedMessage() && window == TrayOwner) {
-    // Explorer restarted and forgot every icon: add ours again, tip included, so a hidden program
-    // never becomes unreachable.
-    const UINT flags = TrayIconRecord.uFlags;
-    TrayIconRecord.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    ::Shell_NotifyIconW(NIM_ADD, &TrayIconRecord);
-    TrayIconRecord.uFlags = flags;
+TrayIcon::TrayIcon(HWND owner, HICON icon, std::function<void(MenuCommand)> onCommand)
+    : owner_(owner), icon_(icon), onCommand_(std::move(onCommand)), menu_(::CreatePopupMenu()) {
+  for (const MenuItem& item : MenuItems()) {
+    if (item.separatorBefore) ::AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu_.get(), MF_STRING, ItemId(item.command), item.caption.c_str());
   }
-  WNDPROC previous = PreviousWndProc;
-  if (!previous) return ::DefWindowProcW(window, message, wParam, lParam);
+  ::SetPropW(owner_, kObjectProperty, this);
+  previous_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  Notify(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP);
+}
+
+TrayIcon::~TrayIcon() {
+  Notify(NIM_DELETE, 0);
+  if (::IsWindow(owner_)) {
+    ::SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    ::RemovePropW(owner_, kObjectProperty);
+  }
+}
+
+bool TrayIcon::Notify(DWORD operation, UINT flags) {
+  NOTIFYICONDATAW record{};
+  record.cbSize = sizeof record;
+  record.hWnd = owner_;
+  record.uID = 0;
+  record.uFlags = flags;
+  record.uCallbackMessage = kTrayCallbackMessage;
+  record.hIcon = icon_;
+  constexpr size_t kTipCapacity = std::size(record.szTip);
+  tip_.copy(record.szTip, std::min(tip_.size(), kTipCapacity - 1));
+  return ::Shell_NotifyIconW(operation, &record) != FALSE;
+}
+
+void TrayIcon::SetTip(std::wstring_view tip) {
+  if (tip == tip_) return;
+  tip_ = tip;
+  Notify(NIM_MODIFY, NIF_TIP);
+}
+
+void TrayIcon::PopUpMenu() {
+  ::SetForegroundWindow(owner_);
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+      menu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, cursor.x, cursor.y, 0, owner_, nullptr));
+  // Lets the menu close properly when the user clicks elsewhere.
+  ::PostMessageW(owner_, WM_NULL, 0, 0);
+  if (chosen >= kFirstItemId && chosen <= ItemId(MenuCommand::Quit))
+    onCommand_(static_cast<MenuCommand>(chosen - kFirstItemId));
+}
+
+LRESULT CALLBACK TrayIcon::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<TrayIcon*>(::GetPropW(window, kObjectProperty));
+  if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
+  const WNDPROC previous = self->previous_;
+  if (message == kTrayCallbackMessage && lParam == WM_LBUTTONDBLCLK) {
+    self->onCommand_(MenuCommand::Show);
+  } else if (message == kTrayCallbackMessage && lParam == WM_RBUTTONUP) {
+    self->PopUpMenu();
+    return 0;
+  } else if (message == TaskbarCreatedMessage()) {
+    // Explorer restarted and forgot every icon: add ours again, tip included, so a hidden program never
+    // becomes unreachable.
+    self->Notify(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP);
+  }
   return ::CallWindowProcW(previous, window, message, wParam, lParam);
 }
 

@@ -23,6 +23,7 @@ class Window {
     DWORD exStyle = 0;
     HWND parent = nullptr;
     HICON icon = nullptr;
+    HICON smallIcon = nullptr;  // the title bar's and the taskbar's; `icon` when none is given
   };
   // Registers the class on first use and creates the window; WM_CREATE reaches OnMessage.
   bool Create(const CreateArgs& args);

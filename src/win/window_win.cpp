@@ -1,5 +1,7 @@
 #include "win/window.h"
 
+#include "win/dialog_keys.h"
+
 namespace tovrek::win {
 
 Window::~Window() { Destroy(); }
@@ -19,7 +21,7 @@ bool Window::Create(const CreateArgs& args) {
     windowClass.hInstance = instance;
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hIcon = args.icon;
-    windowClass.hIconSm = args.icon;
+    windowClass.hIconSm = args.smallIcon ? args.smallIcon : args.icon;
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = args.className;
     if (!::RegisterClassExW(&windowClass)) return false;
@@ -28,7 +30,7 @@ bool Window::Create(const CreateArgs& args) {
                     CW_USEDEFAULT, CW_USEDEFAULT, args.parent, nullptr, instance, this);
   if (hwnd_ && args.icon) {
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(args.icon));
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(args.icon));
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(args.smallIcon ? args.smallIcon : args.icon));
   }
   return hwnd_ != nullptr;
 }
@@ -60,12 +62,7 @@ LRESULT CALLBACK Window::StaticProc(HWND window, UINT message, WPARAM wParam, LP
 
 int RunMessageLoop() {
   MSG message{};
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root && ::IsDialogMessageW(root, &message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(message);
   return static_cast<int>(message.wParam);
 }
 

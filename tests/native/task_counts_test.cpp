@@ -214,3 +214,16 @@ TEST(AcceptsTypedChar, DigitsAndBackspacePassEverythingElseIsDiscarded) {
 
 }  // namespace
 }  // namespace tovrek::scheduler
+
+namespace tovrek::scheduler {
+namespace {
+
+TEST(TimeOfDayAfter, AddsSecondsAndWrapsPastMidnight) {
+  EXPECT_EQ(TimeOfDayAfter(23, 0, 0, 30 * 60), "23:30:00");
+  EXPECT_EQ(TimeOfDayAfter(23, 59, 30, 45), "00:00:15");
+  EXPECT_EQ(TimeOfDayAfter(12, 0, 0, 0), "12:00:00");
+  EXPECT_EQ(TimeOfDayAfter(0, 0, 0, 86400 + 61), "00:01:01");
+}
+
+}  // namespace
+}  // namespace tovrek::scheduler

@@ -1,4 +1,4 @@
-#include "system/power_flags.h"
+#include "system/task_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace tovrek::system {
 namespace {
 
-TEST(PowerFlags, EachActionMapsToItsForcedRequestOrToNone) {
+TEST(TaskActions, EachActionMapsToItsForcedRequestOrToNone) {
   struct Row {
     int action;
     std::optional<unsigned> flags;
@@ -32,13 +32,28 @@ TEST(PowerFlags, EachActionMapsToItsForcedRequestOrToNone) {
   }
 }
 
-TEST(PowerFlags, EveryRequestIsForcedAndLogOffCarriesNoOtherBit) {
+TEST(TaskActions, EveryRequestIsForcedAndLogOffCarriesNoOtherBit) {
   for (int action : {task_action::kShutDown, task_action::kRestart, task_action::kLogOff}) {
     SCOPED_TRACE(action);
     ASSERT_TRUE(PowerFlagsFor(action).has_value());
     EXPECT_NE(*PowerFlagsFor(action) & kExitForce, 0u);
   }
   EXPECT_EQ(*PowerFlagsFor(task_action::kLogOff) & ~kExitForce, 0u);
+}
+
+}  // namespace
+}  // namespace tovrek::system
+
+namespace tovrek::system {
+namespace {
+
+TEST(TaskActions, FailureTextsNameTheActionOrItsArgument) {
+  EXPECT_EQ(FailureText(task_action::kShutDown, "ignored"), "系统拒绝了关闭计算机的请求，请确认您有此权限后重试。");
+  EXPECT_EQ(FailureText(task_action::kLogOff, ""), "系统拒绝了注销计算机的请求，请确认您有此权限后重试。");
+  EXPECT_EQ(FailureText(task_action::kRunProgram, "C:\\a b\\x.exe"), "无法启动程序：C:\\a b\\x.exe");
+  EXPECT_EQ(FailureText(task_action::kOpenAddress, "http://example.com/"), "无法打开网址：http://example.com/");
+  EXPECT_EQ(FailureText(-1, "x"), "");
+  EXPECT_EQ(FailureText(6, "x"), "");
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// The program: owns the main window, the running task, the tray icon and one slot for each secondary window,
+// and wires the subsystems together. The process starts by starting it and ends only through it.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/config/config_file.h"
+#include "app/main_window.h"
+#include "scheduler/running_task.h"
+#include "scheduler/task_panel.h"
+#include "system/services.h"
+#include "tray/tray_icon.h"
+
+namespace tovrek::app {
+
+struct AppServices {
+  system::Clock& clock;
+  system::Power& power;
+  system::Launcher& launcher;
+  system::Dialogs& dialogs;
+  config::ConfigFile& config;
+  std::function<bool()> anotherInstanceRunning;
+  std::function<void()> endProcess;  // ends the process at once
+  // The modal input prompt: the text on "确定" (even empty), nothing on "关闭".
+  std::function<std::optional<std::wstring>(HWND owner, const std::wstring& caption)> prompt;
+  HICON icon = nullptr;              // the program icon (not owned)
+  HICON smallIcon = nullptr;         // the program icon at the system's small-icon size (not owned)
+  HBITMAP background = nullptr;      // the common background picture (not owned)
+  HBITMAP taskPanelPicture = nullptr;
+};
+
+class Application {
+ public:
+  explicit Application(AppServices& services);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The start-up: the main window with its saved inputs, one instance only, the tray icon and its tip, then
+  // the window shown unless it is to start hidden. False when the process is to end (a second instance).
+  bool Start();
+
+  // "退出软件": asks only while a task runs, then ends at once.
+  void QuitProgram();
+  // The main window's close box: asks, then saves the time inputs and ends.
+  void RequestClose();
+
+  // What the rest of the program and the tests read.
+  FrmMain& Main() { return main_; }
+  scheduler::RunningTask& Task() { return task_; }
+  tray::TrayIcon* Tray() { return tray_.get(); }
+  int16_t StartHidden() const { return startHidden_; }
+  int16_t WarnBeforePowerAction() const { return warnBeforePowerAction_; }
+
+ private:
+  void OnCommand(Command command);
+  void OnTrayCommand(tray::MenuCommand command);
+  void ToggleTask();
+  void CancelTask();
+  void ArmTask();
+  void OnTaskChanged();
+  void PowerNow(int taskAction);
+  void ReportFailure(const std::wstring& text);
+  void UpdateTrayTip();
+  int Message(const std::wstring& text, const std::wstring& title, unsigned style);
+
+  AppServices& services_;
+  scheduler::TaskPanelServices panelServices_;
+  scheduler::RunningTaskServices taskServices_;
+  FrmMain main_;
+  scheduler::RunningTask task_;
+  std::unique_ptr<tray::TrayIcon> tray_;  // after the main window: it goes first
+  int16_t startHidden_ = 0;
+  int16_t warnBeforePowerAction_ = 0;
+};
+
+}  // namespace tovrek::app

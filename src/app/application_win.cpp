@@ -1,0 +1,180 @@
+#include "app/application.h"
+
+#include "app/config/conversions.h"
+#include "app/config/settings_keys.h"
+#include "app/config/settings_win.h"
+#include "app/product.h"
+#include "app/tray_tip.h"
+#include "scheduler/task_texts.h"
+#include "system/carry_out_win.h"
+#include "system/task_actions.h"
+#include "win/skin.h"
+#include "win/text.h"
+
+namespace tovrek::app {
+
+namespace ta = system::task_action;
+
+Application::Application(AppServices& services)
+    : services_(services),
+      panelServices_{.clock = services.clock,
+                     .dialogs = services.dialogs,
+                     .config = services.config,
+                     .prompt = services.prompt,
+                     .picture = services.taskPanelPicture},
+      taskServices_{.clock = services.clock,
+                    .power = services.power,
+                    .launcher = services.launcher,
+                    .background = services.background,
+                    .icon = services.icon},
+      main_(MainWindowArgs{.clock = services.clock,
+                           .taskPanel = panelServices_,
+                           .onCommand = [this](Command command) { OnCommand(command); },
+                           .onArm = [this] { ArmTask(); },
+                           .onClose = [this] { RequestClose(); },
+                           .icon = services.icon,
+                           .smallIcon = services.smallIcon,
+                           .background = services.background}),
+      task_(taskServices_, {.beforePowerAction = {},
+                            .changed = [this] { OnTaskChanged(); },
+                            .failed = [this](const std::wstring& text) { ReportFailure(text); }}) {}
+
+Application::~Application() = default;
+
+bool Application::Start() {
+  if (!main_.Load()) return false;
+  // Two settings, read once for this run.
+  startHidden_ = config::CheckValue(win::Narrow(config::ReadSetting(services_.config, config::kCk2)), 0);
+  warnBeforePowerAction_ = config::CheckValue(win::Narrow(config::ReadSetting(services_.config, config::kCk6)), 1);
+  if (services_.anotherInstanceRunning && services_.anotherInstanceRunning()) {
+    services_.dialogs.ShowMessage(nullptr, L"Tovrek2010已启动！", L"重复启动", MB_OK);
+    services_.endProcess();
+    return false;
+  }
+  HICON trayIcon = services_.smallIcon ? services_.smallIcon : services_.icon;
+  tray_ = std::make_unique<tray::TrayIcon>(main_.hwnd(), trayIcon,
+                                           [this](tray::MenuCommand command) { OnTrayCommand(command); });
+  UpdateTrayTip();
+  if (startHidden_ != 1) {
+    ::ShowWindow(main_.hwnd(), SW_SHOW);
+    ::UpdateWindow(main_.hwnd());
+  }
+  return true;
+}
+
+int Application::Message(const std::wstring& text, const std::wstring& title, unsigned style) {
+  return services_.dialogs.ShowMessage(main_.hwnd(), text, title, style);
+}
+
+void Application::QuitProgram() {
+  if (task_.Running() && Message(L"您有任务在运行,是否确定退出程序？", L"提示", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  tray_.reset();
+  services_.endProcess();
+}
+
+void Application::RequestClose() {
+  if (Message(L"您是否要退出本软件  ", L"提示", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  tray_.reset();
+  if (win::SkinAttached(main_.hwnd())) win::ResetSkin(main_.hwnd());
+  main_.Tasks().Save();
+  services_.endProcess();
+}
+
+void Application::OnCommand(Command command) {
+  switch (command) {
+    case Command::Hide:
+      ::ShowWindow(main_.hwnd(), SW_HIDE);
+      return;
+    case Command::ToggleTask:
+      ToggleTask();
+      return;
+    case Command::Quit:
+      QuitProgram();
+      return;
+    case Command::TimeSync:
+    case Command::Settings:
+    case Command::About:
+    case Command::Lock:
+      return;
+  }
+}
+
+void Application::OnTrayCommand(tray::MenuCommand command) {
+  using tray::MenuCommand;
+  switch (command) {
+    case MenuCommand::Show:
+      main_.ShowAndActivate();
+      return;
+    case MenuCommand::Hide:
+      ::ShowWindow(main_.hwnd(), SW_HIDE);
+      return;
+    case MenuCommand::ShutDown:
+      PowerNow(ta::kShutDown);
+      return;
+    case MenuCommand::Restart:
+      PowerNow(ta::kRestart);
+      return;
+    case MenuCommand::LogOff:
+      PowerNow(ta::kLogOff);
+      return;
+    case MenuCommand::Settings:
+      return;
+    case MenuCommand::Website:
+      services_.launcher.OpenAddress(win::Widen(kProductWebsite));
+      return;
+    case MenuCommand::Quit:
+      QuitProgram();
+      return;
+  }
+}
+
+void Application::ToggleTask() {
+  if (!main_.TaskBusy()) {
+    main_.SetTaskBusy(true);
+    main_.ShowTaskPanel(true);
+  } else {
+    CancelTask();
+    main_.ShowTaskPanel(false);
+  }
+}
+
+void Application::CancelTask() {
+  task_.Cancel();  // tells OnTaskChanged, which returns the command column to idle
+}
+
+void Application::ArmTask() {
+  // A task that runs is never armed again (Enter on a button the user can no longer see, say).
+  if (task_.Running()) return;
+  const std::optional<scheduler::TaskDefinition> task = main_.Tasks().Define();
+  if (!task) return;
+  main_.ShowTaskPanel(false);
+  task_.Start(*task, warnBeforePowerAction_ == 1);
+}
+
+void Application::OnTaskChanged() {
+  if (task_.Running()) {
+    const std::optional<int64_t> left = task_.SecondsLeft();
+    main_.Clock().ShowTimeLeft(left ? win::Widen(scheduler::CountdownText(*left)) : std::wstring());
+  } else {
+    main_.SetTaskBusy(false);
+    main_.Clock().ShowTimeLeft(std::nullopt);
+  }
+  UpdateTrayTip();
+}
+
+void Application::UpdateTrayTip() {
+  if (!tray_) return;
+  const system::TaskActionInfo* action = system::TaskActionAt(task_.Task().action);
+  tray_->SetTip(win::Widen(TrayTipText(task_.Running(), action ? action->caption : "", win::Narrow(task_.DueTime()),
+                                       task_.SecondsLeft())));
+}
+
+void Application::PowerNow(int taskAction) {
+  if (!system::CarryOutAction(services_.power, services_.launcher, taskAction, L""))
+    ReportFailure(win::Widen(system::FailureText(taskAction, "")));
+}
+
+void Application::ReportFailure(const std::wstring& text) { Message(text, L"提示", MB_OK | MB_ICONEXCLAMATION); }
+
+}  // namespace tovrek::app

@@ -1,0 +1,33 @@
+#pragma once
+// The clock panel of the main window (Picture1(1)): large clock digits, weekday, date, running time since the
+// system started, the hint for the command under the pointer, and the time left of a running task.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/local_time.h"
+#include "win/unique_handle.h"
+
+namespace tovrek::app {
+
+class ClockPanel {
+ public:
+  // Creates the panel and its labels on `parent`; `plain` is the window's standard font (not owned).
+  void Create(HWND parent, HBITMAP background, HFONT plain);
+  // One second of the clock: running time, digits, date and weekday.
+  void Tick(const system::LocalTime& now, uint64_t monotonicMs);
+  void ShowHint(const std::wstring& hint);
+  // The time left of a running task; nothing empties and hides the line.
+  void ShowTimeLeft(const std::optional<std::wstring>& text);
+  HWND Handle() const { return panel_; }
+
+ private:
+  HWND Item(int id) const { return ::GetDlgItem(panel_, id); }
+
+  HWND panel_ = nullptr;
+  std::vector<win::UniqueFont> fonts_;
+};
+
+}  // namespace tovrek::app

@@ -1,0 +1,84 @@
+#pragma once
+// The one running task: its countdown on a one-second timer of its own (Timer1 for a delay, Timer2 for a time
+// of day), the 30-second warning before a power action, and the dispatch at zero. It tells its listener when it
+// starts, each second, and when it ends or is cancelled.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "scheduler/countdown.h"
+#include "scheduler/task_panel.h"
+#include "system/services.h"
+#include "win/window.h"
+
+namespace tovrek::scheduler {
+
+class FrmShut;
+class FrmTx;
+
+struct RunningTaskServices {
+  system::Clock& clock;
+  system::Power& power;
+  system::Launcher& launcher;
+  HBITMAP background = nullptr;  // the warning and reminder windows' picture (not owned)
+  HICON icon = nullptr;          // their icon (not owned)
+};
+
+class RunningTask : public win::Window {
+ public:
+  static constexpr UINT_PTR kTimer1 = 2;  // delay
+  static constexpr UINT_PTR kTimer2 = 3;  // time of day
+
+  struct Callbacks {
+    std::function<void()> beforePowerAction;  // a power action is about to be requested
+    std::function<void()> changed;            // started, a second passed, ended or cancelled
+    // The task could not be carried out; runs after the task has ended (and `changed` has run).
+    std::function<void(const std::wstring& failureText)> failed;
+  };
+
+  RunningTask(RunningTaskServices& services, Callbacks callbacks);
+  ~RunningTask() override;
+
+  // Starts `task`; `warningOn` is the warning setting. Does nothing and returns false while a task runs.
+  bool Start(const TaskDefinition& task, bool warningOn);
+  // Stops the countdown (whether or not one runs) and tells the listener.
+  void Cancel();
+
+  bool Running() const { return timer_ != 0; }
+  const TaskDefinition& Task() const { return task_; }
+  // The seconds shown on the last tick; nothing before the first.
+  std::optional<int64_t> SecondsLeft() const { return secondsLeft_; }
+  // The time of day the task is due, "hh:mm:ss".
+  const std::wstring& DueTime() const { return dueTime_; }
+  // The timer that runs the countdown: kTimer1, kTimer2, or 0 when none runs.
+  UINT_PTR Timer() const { return timer_; }
+
+  FrmShut* WarningWindow() const { return warning_.get(); }
+  FrmTx* ReminderWindow() const { return reminder_.get(); }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnTick();
+  void Dispatch();
+  void ShowWarning();
+  void Stop();
+  TickTime Now() const;
+
+  RunningTaskServices& services_;
+  Callbacks callbacks_;
+  TaskDefinition task_;
+  Countdown countdown_;
+  UINT_PTR timer_ = 0;
+  std::optional<int64_t> secondsLeft_;
+  std::wstring dueTime_;
+  std::unique_ptr<FrmShut> warning_;
+  std::unique_ptr<FrmTx> reminder_;
+};
+
+}  // namespace tovrek::scheduler

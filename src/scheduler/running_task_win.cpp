@@ -1,0 +1,98 @@
+#include "scheduler/running_task.h"
+
+#include "scheduler/reminder_window_win.h"
+#include "scheduler/task_counts.h"
+#include "scheduler/warning_window_win.h"
+#include "system/carry_out_win.h"
+#include "system/task_actions.h"
+#include "win/text.h"
+
+namespace tovrek::scheduler {
+
+RunningTask::RunningTask(RunningTaskServices& services, Callbacks callbacks)
+    : services_(services), callbacks_(std::move(callbacks)) {
+  // A message-only window carries the timers.
+  CreateArgs args;
+  args.className = L"Tovrek2010.RunningTask";
+  args.style = 0;
+  args.parent = HWND_MESSAGE;
+  Create(args);
+}
+
+RunningTask::~RunningTask() = default;
+
+TickTime RunningTask::Now() const { return {services_.clock.MonotonicMs(), services_.clock.AwakeMs()}; }
+
+bool RunningTask::Start(const TaskDefinition& task, bool warningOn) {
+  if (Running()) return false;
+  task_ = task;
+  secondsLeft_.reset();
+  if (task.clockTime) {
+    dueTime_ = task.targetTime;
+  } else {
+    const system::LocalTime now = services_.clock.Now();
+    dueTime_ = win::Widen(TimeOfDayAfter(now.hour, now.minute, now.second, task.count));
+  }
+  countdown_.Arm(Now(), task.count, system::IsPowerAction(task.action), warningOn);
+  timer_ = task.clockTime ? kTimer2 : kTimer1;
+  ::SetTimer(hwnd(), timer_, 1000, nullptr);
+  if (callbacks_.changed) callbacks_.changed();
+  return true;
+}
+
+void RunningTask::Stop() {
+  ::KillTimer(hwnd(), kTimer1);
+  ::KillTimer(hwnd(), kTimer2);
+  timer_ = 0;
+  countdown_.Cancel();
+  secondsLeft_.reset();
+}
+
+void RunningTask::Cancel() {
+  Stop();
+  if (callbacks_.changed) callbacks_.changed();
+}
+
+void RunningTask::OnTick() {
+  const Countdown::Tick tick = countdown_.OnTick(Now());
+  if (tick.secondsLeft) secondsLeft_ = tick.secondsLeft;
+  if (tick.openWarning) ShowWarning();
+  if (tick.dispatch) {
+    Dispatch();
+  } else if (tick.secondsLeft && callbacks_.changed) {
+    callbacks_.changed();
+  }
+}
+
+void RunningTask::Dispatch() {
+  // The task runs exactly once: its timer stops before anything can take time or ask a question.
+  Stop();
+  const int action = task_.action;
+  bool done = true;
+  if (action == system::task_action::kShowReminder) {
+    if (!reminder_) reminder_ = std::make_unique<FrmTx>(services_.background, services_.icon);
+    reminder_->Show(task_.argument);
+  } else {
+    if (system::IsPowerAction(action) && callbacks_.beforePowerAction) callbacks_.beforePowerAction();
+    done = system::CarryOutAction(services_.power, services_.launcher, action, task_.argument);
+  }
+  if (callbacks_.changed) callbacks_.changed();
+  if (!done && callbacks_.failed)
+    callbacks_.failed(win::Widen(system::FailureText(action, win::Narrow(task_.argument))));
+}
+
+void RunningTask::ShowWarning() {
+  if (!warning_) warning_ = std::make_unique<FrmShut>(services_.background, services_.icon, [this] { Cancel(); });
+  const system::TaskActionInfo* info = system::TaskActionAt(task_.action);
+  warning_->Show(info ? win::Widen(info->caption) : std::wstring());
+}
+
+LRESULT RunningTask::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) {
+    if (wParam == timer_ && timer_ != 0) OnTick();
+    return 0;
+  }
+  return Window::OnMessage(message, wParam, lParam);
+}
+
+}  // namespace tovrek::scheduler

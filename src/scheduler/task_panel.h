@@ -1,0 +1,90 @@
+#pragma once
+// The task panel of the main window (Picture1(0)): the mode, the day and time or the minutes, the action with
+// its program path, address or reminder text, and "执行". It turns its inputs into a task definition; the
+// running task is someone else's.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/config/config_file.h"
+#include "system/local_time.h"
+#include "system/services.h"
+#include "win/unique_handle.h"
+
+namespace tovrek::scheduler {
+
+struct TaskPanelServices {
+  system::Clock& clock;
+  system::Dialogs& dialogs;
+  config::ConfigFile& config;
+  // The modal input prompt: the text on "确定" (even empty), nothing on "关闭".
+  std::function<std::optional<std::wstring>(HWND owner, const std::wstring& caption)> prompt;
+  HBITMAP picture = nullptr;  // the panel's own picture (not owned)
+};
+
+// A task as the panel's inputs define it at "执行".
+struct TaskDefinition {
+  int action = 0;             // index into the action table
+  std::wstring argument;      // program path, address or reminder text
+  int64_t count = 0;          // seconds to wait
+  bool clockTime = false;     // a time of day (Timer2) rather than a delay (Timer1)
+  std::wstring targetTime;    // "hh:mm:ss" of a time-of-day task
+};
+
+class TaskPanel {
+ public:
+  // The host posts this to itself for the panel; see OnDeferredMessage.
+  static constexpr UINT kChooseActionMessage = WM_APP + 0x20;
+
+  // `onArm` runs when the user presses "执行" (or Enter while the panel shows).
+  TaskPanel(TaskPanelServices& services, std::function<void()> onArm);
+
+  // Creates the panel, hidden, on `host`, whose window procedure forwards the panel's notifications.
+  void Create(HWND host, HFONT plain);
+  // The saved inputs, "今天" and the first action (chosen as the user's choice would).
+  void Restore();
+  // Writes the time inputs and the mode, in one write.
+  void Save();
+
+  // For the host's window procedure: the panel's notifications, colours and its deferred message.
+  bool OnCommand(int id, int code, HWND control);
+  std::optional<LRESULT> OnColour(UINT message, HDC dc, HWND control);
+  bool OnDeferredMessage(UINT message);
+
+  // The current date and time line (Label14).
+  void ShowNow(const system::LocalTime& now);
+  // Shows or hides the panel; hiding moves the keyboard focus from the panel to `focusAfterHiding`.
+  void SetVisible(bool visible, HWND focusAfterHiding);
+  bool Visible() const;
+
+  // The task the inputs define, or nothing after telling the user what is wrong.
+  std::optional<TaskDefinition> Define();
+
+  int TaskAction() const;
+  const std::wstring& ActionName() const { return actionName_; }
+  const std::wstring& TaskArgument() const { return taskArgument_; }
+  HWND Handle() const { return panel_; }
+  HWND Item(int id) const { return ::GetDlgItem(panel_, id); }
+
+ private:
+  void ChooseAction();
+  void ModeSwitch(bool clockTime);
+  void SetOptionValue(int id, bool value);
+  bool OptionSelected(int id) const;
+  bool ArgumentReady();
+  HWND Host() const { return ::GetParent(panel_); }
+
+  TaskPanelServices& services_;
+  std::function<void()> onArm_;
+  HWND panel_ = nullptr;
+  std::vector<win::UniqueFont> fonts_;
+  bool choicePending_ = false;
+  std::wstring actionName_;
+  std::wstring taskArgument_;
+};
+
+}  // namespace tovrek::scheduler

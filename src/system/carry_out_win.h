@@ -1,0 +1,14 @@
+#pragma once
+// Carrying out the actions that leave the program: a power request, a program, an address.
+#include <string>
+
+#include "system/services.h"
+
+namespace tovrek::system {
+
+// Carries out `taskAction` (an index of the action table) with its argument. A power action enables the
+// shutdown privilege first. False when the system refused the request or the program or address could not be
+// opened (the caller tells the user with FailureText); true for an action that is none of these.
+bool CarryOutAction(Power& power, Launcher& launcher, int taskAction, const std::wstring& argument);
+
+}  // namespace tovrek::system

@@ -1,0 +1,40 @@
+#pragma once
+// What the program's windows share with dialogs without being dialogs: the button Enter presses, the control
+// that gets the focus back on activation, and a modal wait that keeps the thread's other windows running.
+#include <windows.h>
+
+#include <functional>
+
+namespace tovrek::win {
+
+// The button Enter presses in `window`: the push button that has the focus (anywhere inside the window),
+// else `defaultId` (0 for none). The reply to DM_GETDEFID is MAKELRESULT(EnterButtonId(...), DC_HASDEFID).
+int EnterButtonId(HWND window, int defaultId);
+// The reply to DM_GETDEFID for `defaultId` (0: no default button, only a focused one).
+LRESULT DefaultButtonReply(HWND window, int defaultId);
+
+// Keeps the control that had the focus while a window is inactive and gives the focus back on activation,
+// as dialogs do; the first activation focuses `first`.
+class FocusKeeper {
+ public:
+  // For WM_ACTIVATE; true when handled.
+  bool OnActivate(HWND window, WPARAM wParam, HWND first);
+  // Forgets the kept control (the window's controls are gone).
+  void Reset() { last_ = nullptr; }
+
+ private:
+  HWND last_ = nullptr;
+};
+
+// Before a part of a window is hidden: the keyboard focus leaves it for `next`, so Enter and Space never press
+// a control nobody can see.
+void MoveFocusOutOf(HWND hiding, HWND next);
+
+// Dispatches one message, letting its top-level window handle the dialog keys (Tab, Enter, Esc) first.
+void DispatchWithDialogKeys(MSG& message);
+
+// Runs the thread's messages (with the dialog keys of every window) until `done` holds. A WM_QUIT met on the
+// way ends the wait and is posted again for the outer loop. False when it ended by WM_QUIT or an error.
+bool RunModalLoop(const std::function<bool()>& done);
+
+}  // namespace tovrek::win
