@@ -158,7 +158,8 @@ void Application::OnTaskChanged() {
     main_.Clock().ShowTimeLeft(left ? win::Widen(scheduler::CountdownText(*left)) : std::wstring());
   } else {
     main_.SetTaskBusy(false);
-    main_.Clock().ShowTimeLeft(std::nullopt);
+    // A cancelled task's line is emptied; a carried-out one keeps its last text.
+    main_.Clock().HideTimeLeft(!task_.CarriedOut());
   }
   UpdateTrayTip();
 }

@@ -3,7 +3,6 @@
 // system started, the hint for the command under the pointer, and the time left of a running task.
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,10 @@ class ClockPanel {
   // One second of the clock: running time, digits, date and weekday.
   void Tick(const system::LocalTime& now, uint64_t monotonicMs);
   void ShowHint(const std::wstring& hint);
-  // The time left of a running task; nothing empties and hides the line.
-  void ShowTimeLeft(const std::optional<std::wstring>& text);
+  // The time left of a running task.
+  void ShowTimeLeft(const std::wstring& text);
+  // Hides the time-left line, emptied or keeping its last text.
+  void HideTimeLeft(bool empty);
   HWND Handle() const { return panel_; }
 
  private:

@@ -69,10 +69,16 @@ void ClockPanel::Tick(const system::LocalTime& now, uint64_t monotonicMs) {
 
 void ClockPanel::ShowHint(const std::wstring& hint) { win::SetWindowTextIfChanged(Item(ids::kHint), hint); }
 
-void ClockPanel::ShowTimeLeft(const std::optional<std::wstring>& text) {
+void ClockPanel::ShowTimeLeft(const std::wstring& text) {
   HWND line = Item(ids::kTimeLeft);
-  win::SetWindowTextIfChanged(line, text.value_or(L""));
-  ::ShowWindow(line, text ? SW_SHOW : SW_HIDE);
+  win::SetWindowTextIfChanged(line, text);
+  ::ShowWindow(line, SW_SHOW);
+}
+
+void ClockPanel::HideTimeLeft(bool empty) {
+  HWND line = Item(ids::kTimeLeft);
+  if (empty) win::SetWindowTextIfChanged(line, L"");
+  ::ShowWindow(line, SW_HIDE);
 }
 
 }  // namespace tovrek::app

@@ -49,6 +49,8 @@ class RunningTask : public win::Window {
   void Cancel();
 
   bool Running() const { return timer_ != 0; }
+  // True when the last task ended by being carried out rather than cancelled.
+  bool CarriedOut() const { return carriedOut_; }
   const TaskDefinition& Task() const { return task_; }
   // The seconds shown on the last tick; nothing before the first.
   std::optional<int64_t> SecondsLeft() const { return secondsLeft_; }
@@ -75,6 +77,7 @@ class RunningTask : public win::Window {
   TaskDefinition task_;
   Countdown countdown_;
   UINT_PTR timer_ = 0;
+  bool carriedOut_ = false;
   std::optional<int64_t> secondsLeft_;
   std::wstring dueTime_;
   std::unique_ptr<FrmShut> warning_;

@@ -27,6 +27,7 @@ bool RunningTask::Start(const TaskDefinition& task, bool warningOn) {
   if (Running()) return false;
   task_ = task;
   secondsLeft_.reset();
+  carriedOut_ = false;
   if (task.clockTime) {
     dueTime_ = task.targetTime;
   } else {
@@ -50,6 +51,7 @@ void RunningTask::Stop() {
 
 void RunningTask::Cancel() {
   Stop();
+  carriedOut_ = false;
   if (callbacks_.changed) callbacks_.changed();
 }
 
@@ -67,6 +69,7 @@ void RunningTask::OnTick() {
 void RunningTask::Dispatch() {
   // The task runs exactly once: its timer stops before anything can take time or ask a question.
   Stop();
+  carriedOut_ = true;
   const int action = task_.action;
   bool done = true;
   if (action == system::task_action::kShowReminder) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,12 @@
 #include "app/config/config_file.h"
 #include "app/config/win_file_store.h"
 #include "app/control_ids.h"
+#include "app/application.h"
 #include "app/main_window.h"
 #include "fakes.h"
+#include "modal_script.h"
 #include "resource_ids.h"
+#include "scheduler/running_task.h"
 #include "tray/tray_icon.h"
 #include "win/controls.h"
 #include "win/picture.h"
@@ -45,8 +49,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    window_.reset();
-    if (tray::TrayIconInstalled()) tray::RemoveTrayIcon();
+    app_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
@@ -64,7 +67,8 @@ class MainWindowTest : public ::testing::Test {
     return bytes.str();
   }
 
-  app::FrmMain& Load(bool expectLoaded = true) {
+  app::Application& Load(bool expectLoaded = true) {
+    app_.reset();
     services_ = std::make_unique<app::AppServices>(app::AppServices{
         .clock = clock_,
         .power = power_,
@@ -83,30 +87,46 @@ class MainWindowTest : public ::testing::Test {
         .icon = ::LoadIconW(nullptr, IDI_APPLICATION),
         .background = background_.get(),
         .taskPanelPicture = taskPicture_.get()});
-    window_ = std::make_unique<app::FrmMain>(*services_);
-    EXPECT_EQ(window_->Load(), expectLoaded);
-    return *window_;
+    app_ = std::make_unique<app::Application>(*services_);
+    EXPECT_EQ(app_->Start(), expectLoaded);
+    return *app_;
   }
 
-  HWND Control(int id) const { return window_->Control(id); }
+  app::FrmMain& Main() const { return app_->Main(); }
+  HWND MainHwnd() const { return app_->Main().hwnd(); }
+  bool TaskRunning() const { return app_->Task().Running(); }
+  // Asks the shell whether the main window's icon is in the notification area.
+  bool TrayIconShown() const {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof record;
+    record.hWnd = MainHwnd();
+    return ::Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+  }
+  HWND Control(int id) const { return app_->Main().Control(id); }
   std::wstring Text(int id) const { return win::WindowText(Control(id)); }
   bool Checked(int id) const { return ::SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
   bool Visible(int id) const { return ::IsWindowVisible(Control(id)) != FALSE; }
   void Command(int id, int code = BN_CLICKED) {
-    ::SendMessageW(window_->hwnd(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(Control(id)));
+    ::SendMessageW(MainHwnd(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(Control(id)));
   }
-  // The user picks entry `index` of a drop-down list.
+  // Entry `index` of a drop-down list is picked with the keys while the list is closed (the list then sends
+  // only its selection change); the choice runs once the host has handled its posted message.
   void Pick(int listId, int index) {
     ::SendMessageW(Control(listId), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    Command(listId, CBN_SELENDOK);
+    Command(listId, CBN_SELCHANGE);
+    PumpPending();
   }
+  // A tray menu item chosen: the menu pops up at a right click on the icon, and the item is taken from it.
+  void TrayCommand(tray::MenuCommand command);
   void SetText(int id, const wchar_t* text) { ::SetWindowTextW(Control(id), text); }
-  // One second passes and timer `id` of the main window fires.
+  // One second passes and timer `id` of the running task fires.
   void Second(UINT_PTR id) {
     clock_.Advance(1000);
-    Tick(window_->hwnd(), id);
+    Tick(app_->Task().hwnd(), id);
   }
+  static constexpr UINT_PTR kTimer1 = scheduler::RunningTask::kTimer1;
+  static constexpr UINT_PTR kTimer2 = scheduler::RunningTask::kTimer2;
 
   FakeClock clock_;
   FakePower power_;
@@ -123,7 +143,22 @@ class MainWindowTest : public ::testing::Test {
   std::deque<std::optional<std::wstring>> promptAnswers_;
   std::vector<std::wstring> promptCaptions_;
   std::unique_ptr<app::AppServices> services_;
-  std::unique_ptr<app::FrmMain> window_;
+  std::unique_ptr<app::Application> app_;
 };
+
+// Inside the menu's own loop: the item is reached with the arrow keys (separators are skipped) and taken with
+// Enter, as the keyboard does it.
+inline void MainWindowTest::TrayCommand(tray::MenuCommand command) {
+  ModalScript script;
+  script.Post([command] {
+    HWND menu = ::FindWindowW(L"#32768", nullptr);
+    ASSERT_TRUE(menu) << "the tray menu is open";
+    for (int step = 0; step <= static_cast<int>(command); ++step) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  ::SendMessageW(MainHwnd(), tray::kTrayCallbackMessage, 0, WM_RBUTTONUP);
+  EXPECT_TRUE(script.Done());
+  PumpPending();
+}
 
 }  // namespace tovrek::testing

@@ -9,11 +9,12 @@ namespace tovrek::testing {
 namespace {
 
 TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
   EXPECT_EQ(win::WindowText(main.hwnd()), L"Tovrek2010");
   EXPECT_EQ(win::SkinStyleOf(main.hwnd()), 1);
-  EXPECT_TRUE(tray::TrayIconInstalled());
+  EXPECT_TRUE(TrayIconShown());
 
   SYSTEMTIME picked{};
   ::SendMessageW(Control(ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
@@ -28,8 +29,8 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_TRUE(Enabled(ids::kTimePicker));
   EXPECT_EQ(Text(ids::kDayList), L"今天");
   EXPECT_EQ(Text(ids::kActionList), L"关闭计算机");
-  EXPECT_EQ(main.ActionName(), L"关闭计算机");
-  EXPECT_EQ(main.WarnBeforePowerAction(), 1);
+  EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
+  EXPECT_EQ(app.WarnBeforePowerAction(), 1);
   EXPECT_FALSE(Visible(ids::kTaskPanel));
   EXPECT_TRUE(Visible(ids::kClockPanel));
   EXPECT_EQ(Text(ids::kHint), L"");
@@ -53,12 +54,11 @@ TEST_F(MainWindowTest, StartHiddenOnlyWhenCk2IsOne) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.value);
     WriteConfig(std::string("[FormSet]\r\nCK_2=") + row.value + "\r\nCK_6=0\r\n");
-    app::FrmMain& main = Load();
+    app::Application& app = Load();
+  app::FrmMain& main = app.Main();
     EXPECT_EQ(::IsWindowVisible(main.hwnd()) != FALSE, row.visible);
-    EXPECT_TRUE(tray::TrayIconInstalled()) << "the tray icon is there either way";
-    EXPECT_EQ(main.WarnBeforePowerAction(), 0);
-    window_.reset();
-    tray::RemoveTrayIcon();
+    EXPECT_TRUE(TrayIconShown()) << "the tray icon is there either way";
+    EXPECT_EQ(app.WarnBeforePowerAction(), 0);
   }
 }
 
@@ -84,8 +84,6 @@ TEST_F(MainWindowTest, SavedModeSelectsOptionsAndRunsTheirSwitch) {
     EXPECT_EQ(Enabled(ids::kMinutesBox), row.minutesEnabled);
     EXPECT_EQ(Enabled(ids::kDayList), row.dayEnabled);
     EXPECT_EQ(Enabled(ids::kTimePicker), row.dayEnabled);
-    window_.reset();
-    tray::RemoveTrayIcon();
   }
 }
 
@@ -102,7 +100,8 @@ TEST_F(MainWindowTest, StoredValuesThatDoNotConvertFallBackToDefaults) {
 }
 
 TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   SYSTEMTIME time{};
   ::GetLocalTime(&time);
   time.wHour = 7;
@@ -120,23 +119,24 @@ TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
   EXPECT_EQ(dialogs_.messages[0].title, L"提示");
   EXPECT_EQ(dialogs_.messages[0].style, 36u);
   EXPECT_EQ(ended_, 1);
-  EXPECT_FALSE(tray::TrayIconInstalled());
-  EXPECT_FALSE(app::SkinAttached(main.hwnd()));
+  EXPECT_FALSE(TrayIconShown());
+  EXPECT_FALSE(win::SkinAttached(main.hwnd()));
   EXPECT_EQ(ConfigBytes().value_or("<none>"),
             "[ShtuTime]\r\nDtHh=7\r\nDtMm=5\r\nDtSs=0\r\nTxtMm=45\r\n"
             "[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\n");
 }
 
 TEST_F(MainWindowTest, RefusedCloseChangesNothing) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   dialogs_.answers = {IDNO};
   ::SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(ended_, 0);
   EXPECT_TRUE(::IsWindow(main.hwnd()));
   EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
-  EXPECT_TRUE(tray::TrayIconInstalled());
-  EXPECT_TRUE(app::SkinAttached(main.hwnd()));
+  EXPECT_TRUE(TrayIconShown());
+  EXPECT_TRUE(win::SkinAttached(main.hwnd()));
   EXPECT_FALSE(ConfigBytes());
 }
 
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, QuitWithoutTaskEndsAtOnceAndSavesNothing) {
   Command(ids::kQuit);
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_EQ(ended_, 1);
-  EXPECT_FALSE(tray::TrayIconInstalled());
+  EXPECT_FALSE(TrayIconShown());
   EXPECT_FALSE(ConfigBytes());
 }
 
@@ -157,12 +157,13 @@ TEST_F(MainWindowTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
   EXPECT_EQ(dialogs_.messages[0].title, L"重复启动");
   EXPECT_EQ(dialogs_.messages[0].style, 0u);
   EXPECT_EQ(ended_, 1);
-  EXPECT_FALSE(tray::TrayIconInstalled());
+  EXPECT_FALSE(TrayIconShown());
   EXPECT_FALSE(ConfigBytes());
 }
 
 TEST_F(MainWindowTest, HintFollowsThePointerAndStaysAfterItLeaves) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   ::SendMessageW(Control(ids::kCommand1 + 1), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(Text(ids::kHint), L"添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！");
   ::SendMessageW(Control(ids::kCommand1 + 6), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
@@ -172,13 +173,14 @@ TEST_F(MainWindowTest, HintFollowsThePointerAndStaysAfterItLeaves) {
 }
 
 TEST_F(MainWindowTest, HideAndShowFromCommandColumnAndMenu) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   Command(ids::kHide);
   EXPECT_FALSE(::IsWindowVisible(main.hwnd()));
-  EXPECT_TRUE(tray::TrayIconInstalled());
-  Command(ids::kMnuShow);
+  EXPECT_TRUE(TrayIconShown());
+  TrayCommand(tray::MenuCommand::Show);
   EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
-  Command(ids::kMnuHide);
+  TrayCommand(tray::MenuCommand::Hide);
   EXPECT_FALSE(::IsWindowVisible(main.hwnd()));
   // The tray's double click shows it again.
   ::SendMessageW(main.hwnd(), tray::kTrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
@@ -186,10 +188,10 @@ TEST_F(MainWindowTest, HideAndShowFromCommandColumnAndMenu) {
 }
 
 TEST_F(MainWindowTest, MenuHoldsTheItemsInOrder) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
   const wchar_t* expected[] = {L"显示程序", L"隐藏程序", L"",         L"关闭计算机", L"重启计算机", L"注销计算机",
                                L"",         L"软件设置", L"软件官网", L"",           L"退出软件"};
-  HMENU menu = main.Menu();
+  HMENU menu = app.Tray()->Menu();
   ASSERT_EQ(::GetMenuItemCount(menu), 11);
   for (int i = 0; i < 11; ++i) {
     SCOPED_TRACE(i);
@@ -198,7 +200,7 @@ TEST_F(MainWindowTest, MenuHoldsTheItemsInOrder) {
     EXPECT_STREQ(text, expected[i]);
     EXPECT_EQ(::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_CHECKED | MF_DEFAULT), 0u);
   }
-  Command(ids::kMnuNet);
+  TrayCommand(tray::MenuCommand::Website);
   ASSERT_EQ(launcher_.addresses.size(), 1u);
   EXPECT_EQ(launcher_.addresses[0].rfind(L"http", 0), 0u);
 }
@@ -207,7 +209,7 @@ TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   Load();
   clock_.now = {2011, 1, 2, 9, 5, 7};
   clock_.monotonic = 3'661'000;
-  Tick(window_->hwnd(), ids::kTmrNow);
+  Tick(MainHwnd(), ids::kTmrNow);
   const wchar_t* digits[] = {L"0", L"9", L"0", L"5", L"0", L"7"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(ids::kDigit + i), digits[i]) << i;
   EXPECT_EQ(Text(ids::kDate + 0), L"01");
@@ -217,7 +219,7 @@ TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   EXPECT_EQ(Text(ids::kRunningTime), L" 您的计算机已经运行1小时1分钟1秒钟");
   EXPECT_FALSE(Text(ids::kNowLabel).empty());
   for (int i = 0; i < 20; ++i) {
-    Tick(window_->hwnd(), ids::kTmrNow);
+    Tick(MainHwnd(), ids::kTmrNow);
     const COLORREF colour = win::LabelColour(Control(ids::kWebsiteLabel));
     EXPECT_LT(GetRValue(colour), 255);
     EXPECT_LT(GetGValue(colour), 255);

@@ -19,12 +19,13 @@ class TaskPanelTest : public MainWindowTest {
     Pick(ids::kActionList, action);
   }
   std::wstring TimeLeft() const { return Text(ids::kTimeLeft); }
-  HWND WarningHwnd() const { return window_->WarningWindow() ? window_->WarningWindow()->hwnd() : nullptr; }
-  HWND ReminderHwnd() const { return window_->ReminderWindow() ? window_->ReminderWindow()->hwnd() : nullptr; }
+  HWND WarningHwnd() const { return app_->Task().WarningWindow() ? app_->Task().WarningWindow()->hwnd() : nullptr; }
+  HWND ReminderHwnd() const { return app_->Task().ReminderWindow() ? app_->Task().ReminderWindow()->hwnd() : nullptr; }
 };
 
 TEST_F(TaskPanelTest, ToggleOpensPanelAndCancelsWithoutLosingInputs) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   ASSERT_TRUE(::IsWindowVisible(main.hwnd()));
   Command(ids::kTaskToggle);
   EXPECT_TRUE(Visible(ids::kTaskPanel));
@@ -50,7 +51,8 @@ TEST_F(TaskPanelTest, MinutesBoxTakesDigitsAndBackspaceOnly) {
 }
 
 TEST_F(TaskPanelTest, EnterArmsOnlyWhileThePanelIsShown) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   auto pressEnter = [&] {
     MSG key{Control(ids::kTaskToggle), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
     ::IsDialogMessageW(main.hwnd(), &key);
@@ -58,7 +60,7 @@ TEST_F(TaskPanelTest, EnterArmsOnlyWhileThePanelIsShown) {
   };
   ::SetFocus(main.hwnd());
   pressEnter();
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
   EXPECT_TRUE(dialogs_.messages.empty());
 
   DefineDelayTask(L"1", 0);
@@ -66,39 +68,40 @@ TEST_F(TaskPanelTest, EnterArmsOnlyWhileThePanelIsShown) {
   MSG key{Control(ids::kMinutesBox), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
   ::IsDialogMessageW(main.hwnd(), &key);
   PumpPending();
-  EXPECT_TRUE(main.TaskRunning()) << "Enter presses the default button 执行";
+  EXPECT_TRUE(TaskRunning()) << "Enter presses the default button 执行";
 }
 
 TEST_F(TaskPanelTest, DelayReminderCountsDownOncePerSecondAndShowsTheMessage) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   promptAnswers_ = {std::wstring(L"该喝水了")};
   DefineDelayTask(L"1", 5);
   ASSERT_EQ(promptCaptions_.size(), 1u);
   EXPECT_EQ(promptCaptions_[0], L"请输入您要提醒的消息");
-  EXPECT_EQ(main.ActionName(), L"关闭计算机") << "a non-power action leaves the power action's name";
+  EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机") << "a non-power action leaves the power action's name";
 
   Command(ids::kArm);
-  EXPECT_TRUE(main.TaskRunning());
+  EXPECT_TRUE(TaskRunning());
   EXPECT_FALSE(Visible(ids::kTaskPanel));
   EXPECT_TRUE(Visible(ids::kTimeLeft));
   EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
 
-  Second(ids::kTimer1);
+  Second(kTimer1);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟59秒");
-  for (int tick = 2; tick <= 60; ++tick) Second(ids::kTimer1);
+  for (int tick = 2; tick <= 60; ++tick) Second(kTimer1);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟0秒");
   EXPECT_FALSE(ReminderHwnd());
   EXPECT_FALSE(WarningHwnd()) << "no warning for a reminder";
 
-  Second(ids::kTimer1);  // tick 61 carries the task out
+  Second(kTimer1);  // tick 61 carries the task out
   ASSERT_TRUE(ReminderHwnd());
   EXPECT_EQ(win::WindowText(::GetDlgItem(ReminderHwnd(), scheduler::SelfClosingWindow::kLabel2)), L"该喝水了");
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   EXPECT_FALSE(Visible(ids::kTimeLeft));
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟0秒") << "the last text stays";
 
-  Second(ids::kTimer1);  // a stray tick after the dispatch does nothing
+  Second(kTimer1);  // a stray tick after the dispatch does nothing
   EXPECT_TRUE(power_.calls.empty());
   EXPECT_TRUE(launcher_.programs.empty());
 }
@@ -112,23 +115,22 @@ TEST_F(TaskPanelTest, PowerTaskWarnsAtThirtySecondsAndRequestsWithItsFlags) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.action);
     power_.calls.clear();
-    app::FrmMain& main = Load();
+    app::Application& app = Load();
+  app::FrmMain& main = app.Main();
     DefineDelayTask(L"1", row.action);
-    EXPECT_EQ(main.ActionName(), row.name);
+    EXPECT_EQ(main.Tasks().ActionName(), row.name);
     Command(ids::kArm);
-    for (int tick = 1; tick <= 29; ++tick) Second(ids::kTimer1);
+    for (int tick = 1; tick <= 29; ++tick) Second(kTimer1);
     EXPECT_FALSE(WarningHwnd());
-    Second(ids::kTimer1);  // the count reaches 30
+    Second(kTimer1);  // the count reaches 30
     ASSERT_TRUE(WarningHwnd());
     EXPECT_EQ(win::WindowText(::GetDlgItem(WarningHwnd(), scheduler::SelfClosingWindow::kLabel2)),
               std::wstring(L"您的计算机将在30秒后") + row.name);
-    for (int tick = 31; tick <= 60; ++tick) Second(ids::kTimer1);
+    for (int tick = 31; tick <= 60; ++tick) Second(kTimer1);
     EXPECT_TRUE(power_.calls.empty());
-    Second(ids::kTimer1);
+    Second(kTimer1);
     EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", row.exit}));
-    EXPECT_FALSE(main.TaskRunning());
-    window_.reset();
-    tray::RemoveTrayIcon();
+    EXPECT_FALSE(TaskRunning());
   }
 }
 
@@ -137,22 +139,22 @@ TEST_F(TaskPanelTest, WarningOffMeansNoWarning) {
   Load();
   DefineDelayTask(L"1", 0);
   Command(ids::kArm);
-  for (int tick = 1; tick <= 61; ++tick) Second(ids::kTimer1);
+  for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
   EXPECT_FALSE(WarningHwnd());
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"}));
 }
 
 TEST_F(TaskPanelTest, WarningsCancelTaskStopsTheCountdown) {
-  app::FrmMain& main = Load();
+  Load();
   DefineDelayTask(L"1", 1);
   Command(ids::kArm);
-  for (int tick = 1; tick <= 30; ++tick) Second(ids::kTimer1);
+  for (int tick = 1; tick <= 30; ++tick) Second(kTimer1);
   ASSERT_TRUE(WarningHwnd());
   ::SendMessageW(WarningHwnd(), WM_COMMAND, MAKEWPARAM(scheduler::SelfClosingWindow::kCommand2, BN_CLICKED), 0);
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   EXPECT_FALSE(Visible(ids::kTimeLeft));
-  for (int tick = 0; tick < 40; ++tick) Second(ids::kTimer1);
+  for (int tick = 0; tick < 40; ++tick) Second(kTimer1);
   EXPECT_TRUE(power_.calls.empty());
 }
 
@@ -163,7 +165,7 @@ TEST_F(TaskPanelTest, ProgramAndAddressTasksHandTheirArgumentOver) {
   ASSERT_EQ(dialogs_.filters.size(), 1u);
   EXPECT_EQ(dialogs_.filters[0], L"可执行程序(*.exe)|*.exe");
   Command(ids::kArm);
-  for (int tick = 1; tick <= 61; ++tick) Second(ids::kTimer1);
+  for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
   EXPECT_EQ(launcher_.programs, (std::vector<std::wstring>{L"C:\\Program Files\\My Tools\\tool.exe"}));
 
   promptAnswers_ = {std::wstring(L"www.example.com")};
@@ -171,16 +173,16 @@ TEST_F(TaskPanelTest, ProgramAndAddressTasksHandTheirArgumentOver) {
   Pick(ids::kActionList, 4);
   EXPECT_EQ(promptCaptions_.back(), L"请输入您要打开的网址");
   Command(ids::kArm);
-  for (int tick = 1; tick <= 61; ++tick) Second(ids::kTimer1);
+  for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
   EXPECT_EQ(launcher_.addresses, (std::vector<std::wstring>{L"www.example.com"}));
   EXPECT_TRUE(power_.calls.empty());
 }
 
 TEST_F(TaskPanelTest, EmptyProgramOrAddressIsRefusedAtArming) {
-  app::FrmMain& main = Load();
+  Load();
   DefineDelayTask(L"1", 3);  // the dialog was cancelled with no earlier file
   Command(ids::kArm);
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, L"请先选择要打开的程序！");
   EXPECT_EQ(dialogs_.messages[0].style, 48u);
@@ -189,33 +191,34 @@ TEST_F(TaskPanelTest, EmptyProgramOrAddressIsRefusedAtArming) {
   promptAnswers_ = {std::wstring()};  // "确定" on an empty prompt
   Pick(ids::kActionList, 4);
   Command(ids::kArm);
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(dialogs_.messages.back().text, L"请先输入要打开的网址！");
 
   promptAnswers_ = {std::wstring()};  // an empty reminder is allowed
   Pick(ids::kActionList, 5);
   Command(ids::kArm);
-  EXPECT_TRUE(main.TaskRunning());
+  EXPECT_TRUE(TaskRunning());
 }
 
 TEST_F(TaskPanelTest, PromptClosedKeepsTheEarlierArgument) {
-  app::FrmMain& main = Load();
+  app::Application& app = Load();
+  app::FrmMain& main = app.Main();
   promptAnswers_ = {std::wstring(L"first"), std::nullopt};
   DefineDelayTask(L"1", 5);
   Pick(ids::kActionList, 4);
-  EXPECT_EQ(main.TaskArgument(), L"first");
+  EXPECT_EQ(main.Tasks().TaskArgument(), L"first");
 }
 
 TEST_F(TaskPanelTest, DelayOutsideTheOpenIntervalIsRefused) {
   const wchar_t* refused[] = {L"300", L"0", L"", L"1000"};
-  app::FrmMain& main = Load();
+  Load();
   DefineDelayTask(L"", 0);
   for (const wchar_t* minutes : refused) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(minutes)));
     dialogs_.messages.clear();
     SetText(ids::kMinutesBox, minutes);
     Command(ids::kArm);
-    EXPECT_FALSE(main.TaskRunning());
+    EXPECT_FALSE(TaskRunning());
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].text, L"请输入一个1到300以内的数字！   ");
     EXPECT_EQ(dialogs_.messages[0].title, L"提示:");
@@ -224,43 +227,43 @@ TEST_F(TaskPanelTest, DelayOutsideTheOpenIntervalIsRefused) {
   }
   SetText(ids::kMinutesBox, L"299");
   Command(ids::kArm);
-  EXPECT_TRUE(main.TaskRunning());
-  Second(ids::kTimer1);
+  EXPECT_TRUE(TaskRunning());
+  Second(kTimer1);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有4小时58分钟59秒");
 }
 
 TEST_F(TaskPanelTest, ClockTimeTodayAndTomorrow) {
-  app::FrmMain& main = Load();
+  Load();
   clock_.now = {2011, 1, 3, 10, 0, 0};
   Command(ids::kTaskToggle);
   // The picker still says 12:00:00 from the defaults.
   Command(ids::kArm);
-  ASSERT_TRUE(main.TaskRunning());
-  Second(ids::kTimer2);
+  ASSERT_TRUE(TaskRunning());
+  Second(kTimer2);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有1小时59分钟59秒");  // 7200 - 1
 
   Command(ids::kTaskToggle);  // cancel
   Command(ids::kTaskToggle);
   clock_.now = {2011, 1, 3, 12, 0, 1};
   Command(ids::kArm);
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
   ASSERT_FALSE(dialogs_.messages.empty());
   EXPECT_EQ(dialogs_.messages.back().text, L"您设置的时间已过,请重新设置时间  ");
   EXPECT_EQ(dialogs_.messages.back().title, L"提示");
 
   clock_.now = {2011, 1, 3, 12, 0, 0};  // the very second: refused too, never a stale count
   Command(ids::kArm);
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
 
   Pick(ids::kDayList, 1);  // 明天
   Command(ids::kArm);
-  ASSERT_TRUE(main.TaskRunning());
-  Second(ids::kTimer2);
+  ASSERT_TRUE(TaskRunning());
+  Second(kTimer2);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有23小时59分钟59秒");  // 86400 - 1
 }
 
 TEST_F(TaskPanelTest, QuitWhileRunningAsksAndNoKeepsTheTask) {
-  app::FrmMain& main = Load();
+  Load();
   promptAnswers_ = {std::wstring(L"x")};
   DefineDelayTask(L"1", 5);
   Command(ids::kArm);
@@ -270,67 +273,67 @@ TEST_F(TaskPanelTest, QuitWhileRunningAsksAndNoKeepsTheTask) {
   EXPECT_EQ(dialogs_.messages[0].text, L"您有任务在运行,是否确定退出程序？");
   EXPECT_EQ(dialogs_.messages[0].style, 36u);
   EXPECT_EQ(ended_, 0);
-  EXPECT_TRUE(main.TaskRunning());
-  EXPECT_TRUE(tray::TrayIconInstalled());
+  EXPECT_TRUE(TaskRunning());
+  EXPECT_TRUE(TrayIconShown());
   dialogs_.answers = {IDYES};
   Command(ids::kQuit);
   EXPECT_EQ(ended_, 1);
 }
 
 TEST_F(TaskPanelTest, TrayPowerItemActsAtOnceAndLeavesTheTaskAlone) {
-  app::FrmMain& main = Load();
+  Load();
   DefineDelayTask(L"5", 0);
   Command(ids::kArm);
-  Command(ids::kMnuLog);
+  TrayCommand(tray::MenuCommand::LogOff);
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:4"}));
-  Command(ids::kMnuReboot);
+  TrayCommand(tray::MenuCommand::Restart);
   EXPECT_EQ(power_.calls.back(), "exit:6");
-  EXPECT_TRUE(main.TaskRunning());
+  EXPECT_TRUE(TaskRunning());
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 TEST_F(TaskPanelTest, RefusedPowerRequestIsReportedAndLeavesTheProgramIdle) {
-  app::FrmMain& main = Load();
+  Load();
   power_.refuse = true;
   DefineDelayTask(L"1", 0);
   Command(ids::kArm);
-  for (int tick = 1; tick <= 61; ++tick) Second(ids::kTimer1);
+  for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"}));
   ASSERT_FALSE(dialogs_.messages.empty());
   EXPECT_NE(dialogs_.messages.back().text.find(L"关闭计算机"), std::wstring::npos);
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
 }
 
 TEST_F(TaskPanelTest, LateAndMergedTicksDoNotMakeTheTaskLate) {
-  app::FrmMain& main = Load();
+  Load();
   DefineDelayTask(L"299", 0);
   Command(ids::kArm);
   // The timer is starved for long stretches: far fewer ticks than seconds arrive.
   uint64_t elapsed = 0;
-  while (main.TaskRunning() && elapsed < 17941'000) {
+  while (TaskRunning() && elapsed < 17941'000) {
     clock_.Advance(7'300);
     elapsed += 7'300;
-    Tick(window_->hwnd(), ids::kTimer1);
+    Tick(app_->Task().hwnd(), kTimer1);
   }
-  EXPECT_FALSE(main.TaskRunning());
+  EXPECT_FALSE(TaskRunning());
   EXPECT_LE(elapsed, 17941'000u + 7'300u) << "dispatched on the first tick at or after the due instant";
   EXPECT_GE(elapsed, 17941'000u - 500u);
   EXPECT_EQ(power_.calls.size(), 2u);
 }
 
 TEST_F(TaskPanelTest, PowerTaskOverdueAfterSleepGetsThirtySecondsAndTheWarning) {
-  app::FrmMain& main = Load();
+  Load();
   DefineDelayTask(L"2", 0);
   Command(ids::kArm);
-  Second(ids::kTimer1);
+  Second(kTimer1);
   clock_.Sleep(600'000);  // the lid closed for ten minutes
-  Tick(window_->hwnd(), ids::kTimer1);
-  EXPECT_TRUE(main.TaskRunning());
+  Tick(app_->Task().hwnd(), kTimer1);
+  EXPECT_TRUE(TaskRunning());
   EXPECT_TRUE(power_.calls.empty());
   EXPECT_TRUE(WarningHwnd());
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟30秒");
-  for (int tick = 0; tick < 31; ++tick) Second(ids::kTimer1);
+  for (int tick = 0; tick < 31; ++tick) Second(kTimer1);
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"}));
 }
 

@@ -1,13 +1,15 @@
-// The tray's window procedure on a plain window whose own procedure records what reaches it.
+// The tray icon object on a plain window whose own procedure records what reaches it.
 #include <windows.h>
 
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "fakes.h"
+#include "modal_script.h"
 #include "tray/tray_icon.h"
 
 namespace tovrek::testing {
@@ -30,88 +32,109 @@ class TrayIconTest : public ::testing::Test {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = RecordingProc;
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.lpszClassName = L"TovrekTrayTestOwner";
     ::RegisterClassW(&windowClass);
     owner_ = ::CreateWindowW(L"TovrekTrayTestOwner", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
                              windowClass.hInstance, nullptr);
-    menu_ = ::CreatePopupMenu();
-    ::AppendMenuW(menu_, MF_STRING, 1, L"显示程序");
     g_received.clear();
   }
   void TearDown() override {
-    if (tray::TrayIconInstalled()) tray::RemoveTrayIcon();
+    icon_.reset();
     ::DestroyWindow(owner_);
-    ::DestroyMenu(menu_);
+  }
+  tray::TrayIcon& Add() {
+    icon_ = std::make_unique<tray::TrayIcon>(owner_, ::LoadIconW(nullptr, IDI_APPLICATION),
+                                             [this](tray::MenuCommand command) { commands_.push_back(command); });
+    return *icon_;
+  }
+  // Asks the shell whether the owner's icon is in the notification area.
+  bool Shown() const {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof record;
+    record.hWnd = owner_;
+    return ::Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
   }
   HWND owner_ = nullptr;
-  HMENU menu_ = nullptr;
+  std::unique_ptr<tray::TrayIcon> icon_;
+  std::vector<tray::MenuCommand> commands_;
 };
 
-TEST_F(TrayIconTest, RoutesTheCallbackAndForwardsEverythingElse) {
-  tray::AddTrayIcon(owner_, menu_);
-  tray::SetTrayTip(L"Tovrek2010 v2.1");
+TEST_F(TrayIconTest, LivesExactlyAsLongAsTheObjectAndRestoresTheProcedure) {
+  EXPECT_FALSE(Shown());
+  Add();
+  EXPECT_TRUE(Shown());
   EXPECT_NE(::GetWindowLongPtrW(owner_, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(RecordingProc));
+  icon_.reset();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(::GetWindowLongPtrW(owner_, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(RecordingProc));
+}
 
-  // A double click shows the owner and is forwarded too.
-  ASSERT_FALSE(::IsWindowVisible(owner_));
+TEST_F(TrayIconTest, DoubleClickAsksToShowAndEverythingIsForwarded) {
+  Add();
   ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
-  EXPECT_TRUE(::IsWindowVisible(owner_));
+  EXPECT_EQ(commands_, (std::vector<tray::MenuCommand>{tray::MenuCommand::Show}));
   ASSERT_EQ(g_received.size(), 1u);
   EXPECT_EQ(g_received[0].message, 2025u);
   EXPECT_EQ(g_received[0].lParam, WM_LBUTTONDBLCLK);
 
-  // Other mouse events on the icon, and other messages carrying 515 or 517, pass unchanged.
+  // Other mouse events on the icon, and other messages carrying 515 or 517, pass unchanged and ask nothing.
   g_received.clear();
-  ::ShowWindow(owner_, SW_HIDE);
   const LPARAM others[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN};
   for (LPARAM lParam : others) ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, lParam);
   ::SendMessageW(owner_, WM_USER + 5, 0, WM_LBUTTONDBLCLK);
   ::SendMessageW(owner_, WM_USER + 5, 0, WM_RBUTTONUP);
   EXPECT_EQ(g_received.size(), 6u);
-  EXPECT_FALSE(::IsWindowVisible(owner_)) << "only the icon's double click shows the window";
+  EXPECT_EQ(commands_.size(), 1u);
 }
 
-TEST_F(TrayIconTest, RightClickPopsTheMenuAndIsNotForwarded) {
-  tray::AddTrayIcon(owner_, menu_);
-  // Closes the menu from inside its own modal loop, as a click outside it would.
-  struct Closer {
-    static void CALLBACK Close(HWND window, UINT, UINT_PTR id, DWORD) {
-      ::KillTimer(window, id);
-      ::EndMenu();
-    }
-  };
-  ::SetTimer(nullptr, 0, 100, &Closer::Close);
-  const DWORD before = ::GetTickCount();
+TEST_F(TrayIconTest, MenuHoldsTheItemsInOrderAndRightClickChoosesOne) {
+  tray::TrayIcon& icon = Add();
+  const wchar_t* expected[] = {L"显示程序", L"隐藏程序", L"",         L"关闭计算机", L"重启计算机", L"注销计算机",
+                               L"",         L"软件设置", L"软件官网", L"",           L"退出软件"};
+  HMENU menu = icon.Menu();
+  ASSERT_EQ(::GetMenuItemCount(menu), 11);
+  for (int i = 0; i < 11; ++i) {
+    SCOPED_TRACE(i);
+    wchar_t text[32]{};
+    ::GetMenuStringW(menu, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
+    EXPECT_STREQ(text, expected[i]);
+  }
+
+  // The menu runs its own loop; a key press inside it takes the fourth item (separators are skipped).
+  ModalScript script;
+  script.Post([] {
+    HWND popup = ::FindWindowW(L"#32768", nullptr);
+    ASSERT_TRUE(popup);
+    for (int i = 0; i < 4; ++i) ::PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+  });
   ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_RBUTTONUP);
-  EXPECT_GE(::GetTickCount() - before, 50u) << "the menu's own loop ran until the closer ended it";
-  for (const Received& received : g_received) EXPECT_NE(received.lParam, WM_RBUTTONUP);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(commands_, (std::vector<tray::MenuCommand>{tray::MenuCommand::Restart}));
+  for (const Received& received : g_received) EXPECT_NE(received.lParam, WM_RBUTTONUP) << "not forwarded";
 }
 
-TEST_F(TrayIconTest, RemoveRestoresTheWindowProcedure) {
-  tray::AddTrayIcon(owner_, menu_);
-  EXPECT_TRUE(tray::TrayIconInstalled());
-  tray::RemoveTrayIcon();
-  EXPECT_FALSE(tray::TrayIconInstalled());
-  EXPECT_EQ(::GetWindowLongPtrW(owner_, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(RecordingProc));
+TEST_F(TrayIconTest, MenuClosedWithoutChoiceAsksNothing) {
+  Add();
+  ModalScript script;
+  script.Post([] { ::EndMenu(); });
+  ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_RBUTTONUP);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(commands_.empty());
 }
 
-TEST_F(TrayIconTest, ExplorerRestartAddsTheIconAgain) {
-  tray::AddTrayIcon(owner_, menu_);
-  tray::SetTrayTip(L"Tovrek2010 v2.1");
-  NOTIFYICONDATAW probe{};
-  probe.cbSize = sizeof probe;
-  probe.hWnd = owner_;
-  probe.uID = 0;
-  probe.uFlags = NIF_TIP;
-  lstrcpyW(probe.szTip, L"Tovrek2010 v2.1");
+TEST_F(TrayIconTest, ExplorerRestartAddsTheIconAgainWithItsTip) {
+  tray::TrayIcon& icon = Add();
+  icon.SetTip(L"Tovrek2010 v2.1");
+  EXPECT_EQ(icon.Tip(), L"Tovrek2010 v2.1");
+  NOTIFYICONDATAW forget{};
+  forget.cbSize = sizeof forget;
+  forget.hWnd = owner_;
   // A restarted shell has forgotten every icon: modifying ours fails until it is added again.
-  NOTIFYICONDATAW forget = probe;
-  forget.uFlags = 0;
   ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &forget));
-  ASSERT_FALSE(::Shell_NotifyIconW(NIM_MODIFY, &probe));
+  ASSERT_FALSE(Shown());
   ::SendMessageW(owner_, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-  EXPECT_TRUE(::Shell_NotifyIconW(NIM_MODIFY, &probe));
+  EXPECT_TRUE(Shown());
 }
 
 }  // namespace
