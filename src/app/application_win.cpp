@@ -43,9 +43,15 @@ Application::~Application() = default;
 
 bool Application::Start() {
   if (!main_.Load()) return false;
-  // Two settings, read once for this run.
-  startHidden_ = config::CheckValue(win::Narrow(config::ReadSetting(services_.config, config::kCk2)), 0);
-  warnBeforePowerAction_ = config::CheckValue(win::Narrow(config::ReadSetting(services_.config, config::kCk6)), 1);
+  // Two settings, read once for this run: each is on only when it holds 1; any other whole number means off,
+  // and only a text that is no number at all takes the key's default.
+  auto flag = [this](const config::SettingKey& key) {
+    const std::string fallback(key.defaultValue);
+    return config::ToInt16(win::Narrow(config::ReadSetting(services_.config, key)))
+        .value_or(*config::ToInt16(fallback));
+  };
+  startHidden_ = flag(config::kCk2);
+  warnBeforePowerAction_ = flag(config::kCk6);
   if (services_.anotherInstanceRunning && services_.anotherInstanceRunning()) {
     services_.dialogs.ShowMessage(nullptr, L"Tovrek2010已启动！", L"重复启动", MB_OK);
     services_.endProcess();

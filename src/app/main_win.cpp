@@ -8,6 +8,7 @@
 #include "app/config/config_file.h"
 #include "app/config/win_file_store.h"
 #include "app/application.h"
+#include "app/program_icons.h"
 #include "resource_ids.h"
 #include "scheduler/input_prompt_win.h"
 #include "system/clock_win.h"
@@ -52,12 +53,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   system::WinDialogs dialogs;
   win::UniqueBitmap background = win::LoadJpegResource(IDR_BACKGROUND);
   win::UniqueBitmap taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
-  HICON icon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
-                                               LR_DEFAULTSIZE | LR_SHARED));
-  // The title bar's and the tray's icon, drawn from the image of that size rather than shrunk by the shell.
-  HICON smallIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                                    ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
-                                                    LR_SHARED));
+  const app::ProgramIcons icons = app::LoadProgramIcons(instance);
 
   app::AppServices services{.clock = clock,
                             .power = power,
@@ -67,12 +63,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             .anotherInstanceRunning = [anotherInstance] { return anotherInstance; },
                             .endProcess = [] { ::ExitProcess(0); },
                             .prompt = {},
-                            .icon = icon,
-                            .smallIcon = smallIcon,
+                            .icon = icons.largeIcon,
+                            .smallIcon = icons.smallIcon,
                             .background = background.get(),
                             .taskPanelPicture = taskPanelPicture.get()};
   services.prompt = [&](HWND owner, const std::wstring& caption) {
-    return scheduler::FrmShow::Ask(owner, caption, background.get(), icon);
+    return scheduler::FrmShow::Ask(owner, caption, background.get(), icons.largeIcon);
   };
 
   app::Application application(services);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "system/services.h"
+#include "win/dialog_keys.h"
 
 namespace tovrek::testing {
 
@@ -106,13 +107,11 @@ class FakeDialogs : public system::Dialogs {
   }
 };
 
-// Dispatches the thread's pending messages; stops after `maxMessages` so a runaway loop cannot hang a test.
+// Dispatches the thread's pending messages as the program's own loop does (dialog keys first); stops after
+// `maxMessages` so a runaway loop cannot hang a test.
 inline void PumpPending(int maxMessages = 10000) {
   MSG message{};
-  while (maxMessages-- > 0 && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
+  while (maxMessages-- > 0 && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) win::DispatchWithDialogKeys(message);
 }
 
 // Pumps until `done` holds or `timeoutMs` passes (waiting on messages, not sleeping blindly).

@@ -20,6 +20,7 @@
 #include "app/control_ids.h"
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/program_icons.h"
 #include "fakes.h"
 #include "modal_script.h"
 #include "resource_ids.h"
@@ -79,12 +80,15 @@ class MainWindowTest : public ::testing::Test {
         .endProcess = [this] { ++ended_; },
         .prompt = [this](HWND, const std::wstring& caption) -> std::optional<std::wstring> {
           promptCaptions_.push_back(caption);
+          promptWhileListDropped_.push_back(
+              ::SendMessageW(Control(ids::kActionList), CB_GETDROPPEDSTATE, 0, 0) != FALSE);
           if (promptAnswers_.empty()) return std::nullopt;
           auto answer = promptAnswers_.front();
           promptAnswers_.pop_front();
           return answer;
         },
-        .icon = ::LoadIconW(nullptr, IDI_APPLICATION),
+        .icon = icons_.largeIcon,
+        .smallIcon = icons_.smallIcon,
         .background = background_.get(),
         .taskPanelPicture = taskPicture_.get()});
     app_ = std::make_unique<app::Application>(*services_);
@@ -136,12 +140,14 @@ class MainWindowTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path configPath_;
   std::unique_ptr<config::ConfigFile> config_;
+  app::ProgramIcons icons_ = app::LoadProgramIcons(::GetModuleHandleW(nullptr));
   win::UniqueBitmap background_;
   win::UniqueBitmap taskPicture_;
   bool anotherInstance_ = false;
   int ended_ = 0;
   std::deque<std::optional<std::wstring>> promptAnswers_;
   std::vector<std::wstring> promptCaptions_;
+  std::vector<bool> promptWhileListDropped_;
   std::unique_ptr<app::AppServices> services_;
   std::unique_ptr<app::Application> app_;
 };

@@ -46,19 +46,24 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_EQ(client.bottom, win::TwipsToPixels(4245, dpi));
 }
 
-TEST_F(MainWindowTest, StartHiddenOnlyWhenCk2IsOne) {
+TEST_F(MainWindowTest, StartHiddenAndTheWarningAreOnOnlyForOne) {
+  // The same value under CK_2 and CK_6: 1 turns each on, any other whole number turns it off, and only a text
+  // that is no number takes the key's default (CK_2 off, CK_6 on).
   const struct {
     const char* value;
-    bool visible;
-  } rows[] = {{"1", false}, {"0", true}, {"2", true}, {"x", true}};
+    bool on;
+    bool onByDefault;
+  } rows[] = {{"1", true, false},  {" 1 ", true, false}, {"0", false, false}, {"2", false, false},
+              {"3", false, false}, {"-1", false, false}, {"x", false, true},  {"", false, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.value);
-    WriteConfig(std::string("[FormSet]\r\nCK_2=") + row.value + "\r\nCK_6=0\r\n");
+    WriteConfig(std::string("[FormSet]\r\nCK_2=") + row.value + "\r\nCK_6=" + row.value + "\r\n");
     app::Application& app = Load();
-  app::FrmMain& main = app.Main();
-    EXPECT_EQ(::IsWindowVisible(main.hwnd()) != FALSE, row.visible);
+    const bool hidden = row.on;
+    const bool warning = row.on || row.onByDefault;
+    EXPECT_EQ(::IsWindowVisible(app.Main().hwnd()) == FALSE, hidden);
     EXPECT_TRUE(TrayIconShown()) << "the tray icon is there either way";
-    EXPECT_EQ(app.WarnBeforePowerAction(), 0);
+    EXPECT_EQ(app.WarnBeforePowerAction() == 1, warning);
   }
 }
 
@@ -225,6 +230,29 @@ TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
     EXPECT_LT(GetGValue(colour), 255);
     EXPECT_LT(GetBValue(colour), 255);
   }
+}
+
+}  // namespace
+}  // namespace tovrek::testing
+
+namespace tovrek::testing {
+namespace {
+
+TEST_F(MainWindowTest, TheSmallIconIsTheIconFilesImageAtTheSystemsSmallSize) {
+  Load();
+  auto widthOf = [](HICON icon) {
+    ICONINFO info{};
+    if (!::GetIconInfo(icon, &info)) return -1;
+    BITMAP bitmap{};
+    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return static_cast<int>(bitmap.bmWidth);
+  };
+  const auto small = reinterpret_cast<HICON>(::SendMessageW(MainHwnd(), WM_GETICON, ICON_SMALL, 0));
+  const auto large = reinterpret_cast<HICON>(::SendMessageW(MainHwnd(), WM_GETICON, ICON_BIG, 0));
+  EXPECT_EQ(widthOf(small), ::GetSystemMetrics(SM_CXSMICON));
+  EXPECT_EQ(widthOf(large), ::GetSystemMetrics(SM_CXICON));
 }
 
 }  // namespace

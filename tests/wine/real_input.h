@@ -21,13 +21,41 @@ inline void BringToFront(HWND window) {
   PumpPending();
 }
 
-// Pumps until the posted input has been read by the thread (or 2 s pass), then runs what it caused.
-inline void PumpInput() {
-  PumpUntil([] { return ::GetQueueStatus(QS_INPUT) == 0; }, 2000);
+// Counts the button and key releases the thread takes from its queue, in whatever message loop runs (a
+// menu's, a dialog's): the input goes round the X server and arrives a little later than SendInput returns.
+class InputWatch {
+ public:
+  static int Releases() {
+    Install();
+    return releases_;
+  }
+
+ private:
+  static void Install() {
+    static HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &Proc, nullptr, ::GetCurrentThreadId());
+    (void)hook;
+  }
+  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+      const UINT message = reinterpret_cast<const MSG*>(lParam)->message;
+      if (message == WM_LBUTTONUP || message == WM_NCLBUTTONUP || message == WM_KEYUP || message == WM_SYSKEYUP)
+        ++releases_;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline int releases_ = 0;
+};
+
+// Sends `inputs` and pumps until `releases` button or key releases among them have been taken from the queue
+// (or 3 s pass), then runs what they caused.
+inline void SendAndPump(const std::vector<INPUT>& inputs, int releases) {
+  const int before = InputWatch::Releases();
+  ::SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(inputs.data()), sizeof(INPUT));
+  PumpUntil([&] { return InputWatch::Releases() - before >= releases; }, 3000);
   PumpPending();
 }
 
-inline void MovePointerTo(POINT screen) {
+inline INPUT PointerMove(POINT screen) {
   const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
   const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -37,21 +65,38 @@ inline void MovePointerTo(POINT screen) {
   move.mi.dx = static_cast<LONG>(((screen.x - left) * 65536LL + width / 2) / width);
   move.mi.dy = static_cast<LONG>(((screen.y - top) * 65536LL + height / 2) / height);
   move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-  ::SendInput(1, &move, sizeof move);
-  PumpInput();
+  return move;
+}
+
+// Moves the pointer to `screen` and waits until it is there.
+inline void MovePointerTo(POINT screen) {
+  const INPUT move = PointerMove(screen);
+  ::SendInput(1, const_cast<INPUT*>(&move), sizeof move);
+  auto there = [&] {
+    POINT now{};
+    ::GetCursorPos(&now);
+    return now.x == screen.x && now.y == screen.y;
+  };
+  PumpUntil(there, 3000);
+  PumpUntil([] { return false; }, 60);  // lets the display's own report of the move arrive
+  if (!there()) {
+    ::SendInput(1, const_cast<INPUT*>(&move), sizeof move);
+    PumpUntil(there, 3000);
+  }
+  PumpPending();
 }
 
 // A left click at `clientPoint` of `window`.
 inline void ClickAt(HWND window, POINT clientPoint) {
   POINT screen = clientPoint;
   ::ClientToScreen(window, &screen);
+  // The pointer first, settled where it is to be: the display reports a move back a little later.
   MovePointerTo(screen);
-  INPUT buttons[2]{};
-  buttons[0].type = buttons[1].type = INPUT_MOUSE;
-  buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  ::SendInput(2, buttons, sizeof(INPUT));
-  PumpInput();
+  std::vector<INPUT> inputs(2, INPUT{});
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendAndPump(inputs, 1);
 }
 
 // A left click in the middle of `control`.
@@ -76,8 +121,7 @@ inline void PressKey(WORD key, std::initializer_list<WORD> modifiers = {}) {
   add(key, false);
   add(key, true);
   for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) add(*it, true);
-  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  PumpInput();
+  SendAndPump(inputs, static_cast<int>(modifiers.size()) + 1);
 }
 
 // Types `text` as Unicode keystrokes into the focused control.
@@ -92,8 +136,7 @@ inline void TypeText(std::wstring_view text) {
     input.ki.dwFlags |= KEYEVENTF_KEYUP;
     inputs.push_back(input);
   }
-  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  PumpInput();
+  SendAndPump(inputs, static_cast<int>(text.size()));
 }
 
 }  // namespace tovrek::testing

@@ -339,3 +339,61 @@ TEST_F(TaskPanelTest, PowerTaskOverdueAfterSleepGetsThirtySecondsAndTheWarning) 
 
 }  // namespace
 }  // namespace tovrek::testing
+
+namespace tovrek::testing {
+namespace {
+
+TEST_F(TaskPanelTest, AProgramOrAddressThatCannotBeOpenedIsReportedOnceIdle) {
+  const struct {
+    int action;
+    const wchar_t* argument;
+    const wchar_t* text;
+  } rows[] = {{3, L"C:\\gone\\tool.exe", L"无法启动程序：C:\\gone\\tool.exe"},
+              {4, L"bad:address", L"无法打开网址：bad:address"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.action);
+    Load();
+    launcher_.fail = true;
+    dialogs_.messages.clear();
+    dialogs_.fileNames = {row.argument};
+    promptAnswers_ = {std::wstring(row.argument)};
+    DefineDelayTask(L"1", row.action);
+    Command(ids::kArm);
+    std::wstring captionWhileTold;
+    dialogs_.whileOpen = [&] { captionWhileTold = Text(ids::kTaskToggle); };
+    for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
+    dialogs_.whileOpen = nullptr;
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, row.text);
+    EXPECT_EQ(dialogs_.messages[0].title, L"提示");
+    EXPECT_EQ(dialogs_.messages[0].style, 48u);
+    EXPECT_EQ(captionWhileTold, L"添加任务") << "told after the program is back to idle";
+    EXPECT_FALSE(TaskRunning());
+  }
+}
+
+TEST_F(TaskPanelTest, TrayTipSaysWhatWillHappenAndWhenWhileATaskRuns) {
+  app::Application& app = Load();
+  clock_.now = {2011, 1, 3, 23, 20, 0};
+  EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1");
+  DefineDelayTask(L"10", 0);
+  Command(ids::kArm);
+  EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 关闭计算机 23:30:00");
+  Second(kTimer1);
+  EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 关闭计算机 23:30:00（还有 9分59秒）");
+  Command(ids::kTaskToggle);  // cancel
+  EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1");
+
+  // A time-of-day task shows its target time (a second later now: 12 h 39 min 59 s to go at arming).
+  Command(ids::kTaskToggle);
+  ::SendMessageW(Control(ids::kOption1), BM_CLICK, 0, 0);
+  Pick(ids::kDayList, 1);
+  promptAnswers_ = {std::wstring(L"x")};
+  Pick(ids::kActionList, 5);
+  Command(ids::kArm);
+  Second(kTimer2);
+  EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 消息提醒 12:00:00（还有 12小时39分58秒）");
+}
+
+}  // namespace
+}  // namespace tovrek::testing
