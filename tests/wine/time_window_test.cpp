@@ -58,13 +58,16 @@ class RecordingClockSetter : public system::SystemClockSetter {
 
 std::wstring Text(HWND window, int id) { return win::WindowText(::GetDlgItem(window, id)); }
 
-// A left click at the middle of `control`, through the system's input queue.
+// A left click at the middle of `control`, through the system's input queue, once the control is the window
+// under that point. A menu left open by an earlier test would take the click: it is ended first.
 void ClickWithMouse(HWND control) {
+  ::EndMenu();
   ::SetForegroundWindow(::GetAncestor(control, GA_ROOT));
   RECT place{};
   ::GetWindowRect(control, &place);
   const int x = (place.left + place.right) / 2;
   const int y = (place.top + place.bottom) / 2;
+  EXPECT_TRUE(PumpUntil([&] { return ::WindowFromPoint(POINT{x, y}) == control; }));
   INPUT inputs[3]{};
   inputs[0].type = INPUT_MOUSE;
   inputs[0].mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -161,6 +164,7 @@ TEST_F(TimeWindowTest, FirstHealthyReplyAmongBadServersSetsTheClockAndTheWindowC
                           "no-such-host.invalid", healthy.Address(), lateHealthy.Address()});
   // The press is a real mouse click.
   ClickWithMouse(::GetDlgItem(window.hwnd(), FrmTime::kCommand1));
+  ASSERT_TRUE(PumpUntil([&] { return window.session().state() != timesync::SessionState::Idle; }));
   ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
   EXPECT_EQ(std::vector<system::UtcTime>{kServedTime}, setter_.times);
   EXPECT_EQ(L"恭喜,您的时间已和标准时间一致啦,本窗口将在3秒后关闭！", Status());
