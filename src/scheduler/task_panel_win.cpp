@@ -7,7 +7,7 @@
 #include "app/config/settings_win.h"
 #include "scheduler/task_counts.h"
 #include "scheduler/task_panel_ids.h"
-#include "system/clock_win.h"
+#include "system/date_text_win.h"
 #include "system/task_actions.h"
 #include "win/controls.h"
 #include "win/dialog_keys.h"
@@ -43,16 +43,6 @@ void SetPickerTime(HWND picker, int hour, int minute, int second) {
   time.wSecond = static_cast<WORD>(second);
   time.wMilliseconds = 0;
   ::SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
-}
-
-// "Now" in the system's general form: short date, a blank, long time.
-std::wstring GeneralDateTimeText(const system::LocalTime& now) {
-  const SYSTEMTIME time = system::ToSystemTime(now);
-  wchar_t date[64]{};
-  wchar_t clock[64]{};
-  ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 64);
-  ::GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 64);
-  return std::wstring(date) + L" " + clock;
 }
 
 }  // namespace
@@ -190,7 +180,7 @@ std::optional<LRESULT> TaskPanel::OnColour(UINT message, HDC dc, HWND control) {
 }
 
 void TaskPanel::ShowNow(const system::LocalTime& now) {
-  win::SetWindowTextIfChanged(Item(ids::kNowLabel), GeneralDateTimeText(now));
+  win::SetWindowTextIfChanged(Item(ids::kNowLabel), system::GeneralDateTimeText(now));
 }
 
 void TaskPanel::SetVisible(bool visible, HWND focusAfterHiding) {

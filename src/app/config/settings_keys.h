@@ -12,6 +12,7 @@ namespace tovrek::config {
 inline constexpr std::string_view kSectionShtuTime = "ShtuTime";
 inline constexpr std::string_view kSectionTimeStyle = "TimeStyle";
 inline constexpr std::string_view kSectionFormSet = "FormSet";
+inline constexpr std::string_view kSectionTimeSync = "TimeSync";
 
 struct SettingKey {
     std::string_view section;
@@ -37,6 +38,10 @@ inline constexpr SettingKey kPrompt{kSectionFormSet, "Prompt", "感谢使用Tovr
 // its path box, the lock window looks for a file named "Pic" and else uses its stock picture.
 inline constexpr SettingKey kBackPicSettings{kSectionFormSet, "BackPic", "请自定义您的图片..."};
 inline constexpr SettingKey kBackPicLock{kSectionFormSet, "BackPic", "Pic"};
+
+// Time window: the daytime servers to ask, "host" or "host:port" separated by commas; empty means the
+// built-in list. Read only; no window writes it.
+inline constexpr SettingKey kTimeSyncServers{kSectionTimeSync, "Servers", ""};
 
 // In the order the windows write them: main window close, then settings window close.
 inline constexpr std::array<SettingKey, 13> kAllSettings{

@@ -1,0 +1,12 @@
+#pragma once
+// The system's clock setter: SetSystemTime (UTC) with the system-time privilege enabled for the call.
+#include "system/clock_setter.h"
+
+namespace tovrek::system {
+
+class WinClockSetter : public SystemClockSetter {
+ public:
+  ClockSetResult SetUtc(const UtcTime& time) override;
+};
+
+}  // namespace tovrek::system

@@ -1,0 +1,424 @@
+#include "timesync/sync_session.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "timesync/utc_arithmetic.h"
+
+namespace tovrek::timesync {
+namespace {
+
+using system::ClockSetResult;
+using system::UtcTime;
+
+const std::string kHealthy = "\n55490 10-10-21 06:30:00 00 0 0 150.0 UTC(NIST) * \n";
+const std::string kHealthyLater = "\n55490 10-10-21 06:30:05 00 0 0 150.0 UTC(NIST) * \n";
+const std::string kUnhealthy = "\n55490 10-10-21 06:30:00 00 0 2 150.0 UTC(NIST) * \n";
+const std::string kInvalid = "\n55490 10-02-31 06:30:00 00 0 0 150.0 UTC(NIST) * \n";
+constexpr UtcTime kNamed{2010, 10, 21, 6, 30, 0, 0};
+
+// A session driven by hand: the clock, the servers' connections and every action the session returned.
+class Harness {
+ public:
+  explicit Harness(int serverCount = 3) {
+    for (int i = 0; i < serverCount; ++i) servers.push_back({std::string("s").append(std::to_string(i)), 13});
+  }
+
+  SyncSession session;
+  std::vector<ServerAddress> servers;
+  uint64_t now = 1'000'000;
+  std::vector<Action> all;                    // every action, in order
+  std::map<std::string, ConnectionId> latest; // the newest connection of each host
+  std::map<ConnectionId, bool> open;          // connections asked for, and whether still open
+  std::vector<std::pair<uint64_t, std::string>> asks;  // (time, host) of every lookup asked for
+
+  void Take(const Actions& actions) {
+    for (const Action& action : actions) {
+      all.push_back(action);
+      if (auto* resolve = std::get_if<ResolveAction>(&action)) {
+        EXPECT_FALSE(open.contains(resolve->id)) << "connection ids are never reused";
+        latest[resolve->host] = resolve->id;
+        open[resolve->id] = true;
+        asks.emplace_back(now, resolve->host);
+      } else if (auto* close = std::get_if<CloseAction>(&action)) {
+        EXPECT_TRUE(open[close->id]) << "closed twice or never opened: " << close->id;
+        open[close->id] = false;
+      }
+    }
+  }
+  void Press() { Take(session.Start(servers, now)); }
+  ConnectionId Id(int server) { return latest.at(servers[server].host); }
+  bool IsOpen(int server) { return open[Id(server)]; }
+  // The server's lookup and connection succeed.
+  void Connect(int server) {
+    Take(session.OnResolved(Id(server), now));
+    Take(session.OnConnected(Id(server), now));
+  }
+  void Send(int server, std::string_view bytes) { Take(session.OnData(Id(server), bytes, now)); }
+  void Answer(int server, std::string_view reply) {
+    Connect(server);
+    Send(server, reply);
+  }
+  // Time passes; the window ticks at every moment the session asked to be woken, and at whole seconds.
+  void RunUntil(uint64_t until) {
+    while (true) {
+      uint64_t next = (now / 1000 + 1) * 1000;
+      if (auto wake = session.NextWakeMs(); wake && *wake > now) next = std::min(next, *wake);
+      if (next > until) break;
+      now = next;
+      Take(session.OnTick(now));
+    }
+    now = until;
+  }
+  template <typename T>
+  std::vector<T> Of() const {
+    std::vector<T> found;
+    for (const Action& action : all)
+      if (auto* a = std::get_if<T>(&action)) found.push_back(*a);
+    return found;
+  }
+  std::string LastStatus() const {
+    auto statuses = Of<ShowStatusAction>();
+    return statuses.empty() ? "" : statuses.back().text;
+  }
+  int ClosesWindow() const { return static_cast<int>(Of<CloseWindowAction>().size()); }
+  int AsksOf(int server) const {
+    int count = 0;
+    for (const auto& ask : asks) count += ask.second == servers[server].host;
+    return count;
+  }
+  std::vector<uint64_t> AskTimes(int server) const {
+    std::vector<uint64_t> times;
+    for (const auto& ask : asks)
+      if (ask.second == servers[server].host) times.push_back(ask.first);
+    return times;
+  }
+  std::size_t StillOpen() const {
+    std::size_t count = 0;
+    for (const auto& [id, isOpen] : open) count += isOpen;
+    return count;
+  }
+};
+
+TEST(SyncSessionTest, PressAsksEveryServerAtOnceAndSaysSo) {
+  Harness h(14);
+  EXPECT_EQ(SessionState::Idle, h.session.state());
+  EXPECT_FALSE(h.session.NextWakeMs());
+  h.Press();
+  EXPECT_EQ(SessionState::Synchronising, h.session.state());
+  const auto resolves = h.Of<ResolveAction>();
+  ASSERT_EQ(14u, resolves.size());
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(h.servers[i].host, resolves[i].host);
+    EXPECT_EQ(13, resolves[i].port);
+  }
+  EXPECT_EQ(std::string(kSynchronisingText), h.LastStatus());
+  EXPECT_EQ(14u, h.session.OpenConnections());
+  // A resolved host is connected next.
+  h.Take(h.session.OnResolved(h.Id(3), h.now));
+  ASSERT_EQ(1u, h.Of<ConnectAction>().size());
+  EXPECT_EQ(h.Id(3), h.Of<ConnectAction>()[0].id);
+}
+
+TEST(SyncSessionTest, FirstHealthyValidReplyWinsAndEveryConnectionEnds) {
+  Harness h(4);
+  h.Press();
+  h.now += 120;
+  h.Answer(0, kUnhealthy);  // ignored: its connection closes, the others go on
+  EXPECT_FALSE(h.IsOpen(0));
+  h.Answer(1, kInvalid);    // a healthy server with an impossible date: the clock is not changed
+  EXPECT_FALSE(h.IsOpen(1));
+  EXPECT_TRUE(h.Of<SetClockAction>().empty());
+  EXPECT_EQ(SessionState::Synchronising, h.session.state());
+
+  h.now += 30;
+  h.Answer(2, kHealthy);
+  ASSERT_EQ(1u, h.Of<SetClockAction>().size());
+  EXPECT_EQ(kNamed, h.Of<SetClockAction>()[0].named);
+  EXPECT_EQ(h.now, h.Of<SetClockAction>()[0].arrivalMs);
+  EXPECT_EQ(SessionState::Setting, h.session.state());
+  EXPECT_EQ(0u, h.StillOpen());  // the winner's and the others' connections are closed
+
+  // A late reply on a connection that was closed is not read.
+  h.Take(h.session.OnData(h.Id(3), kHealthyLater, h.now));
+  EXPECT_EQ(1u, h.Of<SetClockAction>().size());
+
+  h.Take(h.session.OnClockSet(ClockSetResult::Set, h.now));
+  EXPECT_EQ(SessionState::Done, h.session.state());
+  EXPECT_EQ(std::string(kSuccessText), h.LastStatus());
+  EXPECT_EQ(1u, h.Of<ShowLocalTimeAction>().size());
+  EXPECT_EQ(h.now + 3000, h.session.NextWakeMs());
+
+  const uint64_t doneAt = h.now;
+  h.RunUntil(doneAt + 2999);
+  EXPECT_EQ(0, h.ClosesWindow());
+  h.Take(h.session.OnData(h.Id(3), kHealthyLater, h.now));
+  EXPECT_EQ(1u, h.Of<SetClockAction>().size());
+  h.RunUntil(doneAt + 3000);
+  EXPECT_EQ(1, h.ClosesWindow());
+  EXPECT_EQ(SessionState::Closed, h.session.state());
+  EXPECT_EQ(4u, h.asks.size());  // nobody was asked again
+}
+
+TEST(SyncSessionTest, PiecesOfAReplyAreJoinedAndTheMarkerTimesIt) {
+  struct Row {
+    std::vector<std::string> pieces;
+    bool closeAfter;
+  };
+  const Row rows[] = {
+      {{"\n", "55490 10-10-21 06:", "30:00 00 0 0 150.0 UTC(NIST) ", "* \n"}, false},
+      {{"\n55490 10-10-21 06:30:00 00 0 0 150.0 UTC(NIST) * ", "\n"}, false},
+      {{"55490 10-10-21", " 06:30:00 00 0 0 150.0 UTC(NIST) *"}, true},  // no line feeds, ended by the close
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pieces[1]);
+    Harness h(2);
+    h.Press();
+    h.Connect(0);
+    uint64_t markerAt = 0;
+    for (std::size_t i = 0; i < row.pieces.size(); ++i) {
+      h.now += 40;
+      if (row.pieces[i].find('*') != std::string::npos) markerAt = h.now;
+      EXPECT_TRUE(h.Of<SetClockAction>().empty());
+      h.Send(0, row.pieces[i]);
+    }
+    h.now += 40;
+    if (row.closeAfter) {
+      EXPECT_TRUE(h.Of<SetClockAction>().empty());
+      h.Take(h.session.OnClosed(h.Id(0), h.now));
+    }
+    ASSERT_EQ(1u, h.Of<SetClockAction>().size());
+    EXPECT_EQ(kNamed, h.Of<SetClockAction>()[0].named);
+    EXPECT_EQ(markerAt, h.Of<SetClockAction>()[0].arrivalMs);
+  }
+}
+
+TEST(SyncSessionTest, TimeToSetAddsTheTimeSinceTheMarkerArrived) {
+  const SetClockAction action{{2010, 12, 31, 23, 59, 59, 0}, 5000};
+  EXPECT_EQ((UtcTime{2010, 12, 31, 23, 59, 59, 0}), TimeToSet(action, 5000));
+  EXPECT_EQ((UtcTime{2010, 12, 31, 23, 59, 59, 437}), TimeToSet(action, 5437));
+  EXPECT_EQ((UtcTime{2011, 1, 1, 0, 0, 0, 1}), TimeToSet(action, 6001));
+  EXPECT_EQ((UtcTime{2010, 12, 31, 23, 59, 59, 0}), TimeToSet(action, 4000));  // never backwards
+}
+
+TEST(SyncSessionTest, BadRepliesEndTheirConnectionAndCountAsFailed) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> data;
+    bool closed;
+  };
+  const Row rows[] = {
+      {"flood", {std::string(200, 'x'), std::string(200, 'x')}, false},
+      {"flood of line feeds", {std::string(300, '\n')}, false},
+      {"garbage line", {"HELLO THERE\r\n"}, false},
+      {"closed early", {"\n55490 10-10-21 06:30"}, true},
+      {"closed silent", {}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Harness h(2);
+    h.Press();
+    h.Connect(0);
+    for (const std::string& piece : row.data) h.Send(0, piece);
+    if (row.closed) h.Take(h.session.OnClosed(h.Id(0), h.now));
+    EXPECT_FALSE(h.IsOpen(0));
+    EXPECT_TRUE(h.IsOpen(1));
+    EXPECT_TRUE(h.Of<SetClockAction>().empty());
+    EXPECT_EQ(SessionState::Synchronising, h.session.state());
+    // The other server still wins.
+    h.Answer(1, kHealthy);
+    EXPECT_EQ(1u, h.Of<SetClockAction>().size());
+  }
+}
+
+TEST(SyncSessionTest, FailedServersAreAskedAgainNoSoonerThanFourSecondsLater) {
+  Harness h(4);
+  const uint64_t pressedAt = h.now;
+  h.Press();
+  // Server 0 is refused at once, server 1 errs after connecting, server 2 never resolves, server 3 is silent.
+  h.now += 5;
+  h.Take(h.session.OnError(h.Id(0), h.now));
+  h.Connect(1);
+  h.now += 300;
+  h.Take(h.session.OnError(h.Id(1), h.now));
+  h.now += 200;
+  h.Take(h.session.OnError(h.Id(2), h.now));
+  EXPECT_EQ(1u, h.session.OpenConnections());  // the errors never stop the others
+
+  // Servers 0 and 1 are refused again each time they are asked.
+  for (uint64_t at : {4005, 4305, 8005, 8305}) {
+    h.RunUntil(pressedAt + at);
+    const int server = at % 1000 == 5 ? 0 : 1;
+    ASSERT_TRUE(h.IsOpen(server)) << at;
+    h.Take(h.session.OnError(h.Id(server), h.now));
+  }
+  h.RunUntil(pressedAt + 10'999);
+  EXPECT_EQ((std::vector<uint64_t>{pressedAt, pressedAt + 4005, pressedAt + 8005}), h.AskTimes(0));
+  EXPECT_EQ((std::vector<uint64_t>{pressedAt, pressedAt + 4305, pressedAt + 8305}), h.AskTimes(1));
+  // The silent one: its own time limit (3 s) ends the connection, 4 s later it is asked again.
+  EXPECT_EQ((std::vector<uint64_t>{pressedAt, pressedAt + 7000}), h.AskTimes(3));
+  for (int server = 0; server < 4; ++server) {
+    const auto times = h.AskTimes(server);
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 4000u);
+  }
+  EXPECT_EQ(SessionState::Synchronising, h.session.state());
+  EXPECT_EQ(std::string(kSynchronisingText), h.LastStatus());
+}
+
+TEST(SyncSessionTest, NoUsableReplyFailsElevenSecondsAfterThePressAndClosesThreeLater) {
+  Harness h(14);
+  const uint64_t pressedAt = h.now;
+  h.Press();
+  h.RunUntil(pressedAt + 10'999);
+  EXPECT_EQ(SessionState::Synchronising, h.session.state());
+  EXPECT_EQ(std::string(kSynchronisingText), h.LastStatus());
+  h.RunUntil(pressedAt + 11'000);
+  EXPECT_EQ(SessionState::Failed, h.session.state());
+  EXPECT_EQ(std::string(kFailureText), h.LastStatus());
+  EXPECT_EQ(0u, h.StillOpen());
+  EXPECT_EQ(0u, h.session.OpenConnections());
+  EXPECT_LE(h.asks.size(), 14u * 3);  // nobody is asked more than once every 4 s
+  const std::size_t asks = h.asks.size();
+  // A reply after the failure is not read.
+  h.Take(h.session.OnData(h.Id(5), kHealthy, h.now));
+  EXPECT_TRUE(h.Of<SetClockAction>().empty());
+  h.RunUntil(pressedAt + 13'999);
+  EXPECT_EQ(0, h.ClosesWindow());
+  h.RunUntil(pressedAt + 14'000);
+  EXPECT_EQ(1, h.ClosesWindow());
+  EXPECT_EQ(asks, h.asks.size());
+  h.RunUntil(pressedAt + 20'000);
+  EXPECT_EQ(1, h.ClosesWindow());
+  EXPECT_FALSE(h.session.NextWakeMs());
+}
+
+TEST(SyncSessionTest, RefusedOrFailedSettingIsToldAndClosesLikeTheFailure) {
+  struct Row {
+    ClockSetResult result;
+    std::string_view text;
+    SessionState state;
+  };
+  const Row rows[] = {
+      {ClockSetResult::Set, kSuccessText, SessionState::Done},
+      {ClockSetResult::NotPermitted, kNotPermittedText, SessionState::Refused},
+      {ClockSetResult::Failed, kSetFailedText, SessionState::Refused},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    Harness h(2);
+    h.Press();
+    h.Answer(1, kHealthy);
+    h.Take(h.session.OnClockSet(row.result, h.now));
+    EXPECT_EQ(row.state, h.session.state());
+    EXPECT_EQ(std::string(row.text), h.LastStatus());
+    EXPECT_EQ(row.result == ClockSetResult::Set ? 1u : 0u, h.Of<ShowLocalTimeAction>().size());
+    const uint64_t shownAt = h.now;
+    h.RunUntil(shownAt + 2999);
+    EXPECT_EQ(0, h.ClosesWindow());
+    h.RunUntil(shownAt + 3000);
+    EXPECT_EQ(1, h.ClosesWindow());
+    // A second result is not expected and changes nothing.
+    h.Take(h.session.OnClockSet(ClockSetResult::Set, h.now));
+    EXPECT_EQ(std::string(row.text), h.LastStatus());
+  }
+}
+
+TEST(SyncSessionTest, CloseEndsEveryConnectionInEveryState) {
+  // Each row brings the session to a state, then "关闭" is pressed.
+  const std::vector<std::pair<const char*, std::function<void(Harness&)>>> rows = {
+      {"idle", [](Harness&) {}},
+      {"connecting", [](Harness& h) { h.Press(); h.Connect(0); h.Send(0, "\n55490 10-10-21"); }},
+      {"setting", [](Harness& h) { h.Press(); h.Answer(0, kHealthy); }},
+      {"done", [](Harness& h) { h.Press(); h.Answer(0, kHealthy);
+                                h.Take(h.session.OnClockSet(ClockSetResult::Set, h.now)); }},
+      {"refused", [](Harness& h) { h.Press(); h.Answer(0, kHealthy);
+                                   h.Take(h.session.OnClockSet(ClockSetResult::NotPermitted, h.now)); }},
+      {"failed", [](Harness& h) { h.Press(); h.RunUntil(h.now + 11'000); }},
+  };
+  for (const auto& [name, reach] : rows) {
+    SCOPED_TRACE(name);
+    Harness h(3);
+    reach(h);
+    const std::size_t setsBefore = h.Of<SetClockAction>().size();
+    h.Take(h.session.OnCloseRequested());
+    EXPECT_EQ(1, h.ClosesWindow());
+    EXPECT_EQ(0u, h.StillOpen());
+    EXPECT_EQ(SessionState::Closed, h.session.state());
+    // Nothing more happens: no ticks, replies, presses or second close.
+    h.RunUntil(h.now + 20'000);
+    h.Take(h.session.OnData(h.latest.empty() ? 1 : h.Id(0), kHealthy, h.now));
+    h.Take(h.session.OnCloseRequested());
+    h.Press();
+    EXPECT_EQ(1, h.ClosesWindow());
+    EXPECT_EQ(setsBefore, h.Of<SetClockAction>().size());
+    EXPECT_EQ(0u, h.StillOpen());
+  }
+}
+
+TEST(SyncSessionTest, SecondPressStartsAfreshWithoutASecondSetOfConnections) {
+  Harness h(3);
+  const uint64_t firstPress = h.now;
+  h.Press();
+  h.Take(h.session.OnError(h.Id(0), h.now + 10));  // refused at once
+  h.RunUntil(firstPress + 2000);
+  h.Press();
+  // Servers 1 and 2 are still being asked: their connections go on. Server 0 waits out its 4 s.
+  EXPECT_EQ(3u, h.asks.size());
+  EXPECT_EQ(2u, h.StillOpen());
+  EXPECT_EQ(std::string(kSynchronisingText), h.LastStatus());
+  h.RunUntil(firstPress + 12'999);  // the failure is counted from the second press
+  EXPECT_EQ(SessionState::Synchronising, h.session.state());
+  h.RunUntil(firstPress + 13'000);
+  EXPECT_EQ(SessionState::Failed, h.session.state());
+  for (int server = 0; server < 3; ++server) {
+    const auto times = h.AskTimes(server);
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 4000u);
+  }
+  // A press while the window waits to close starts again too, and the closing is called off.
+  h.RunUntil(h.now + 1000);
+  h.Press();
+  EXPECT_EQ(SessionState::Synchronising, h.session.state());
+  h.RunUntil(h.now + 2500);  // past the closing the failure had set
+  EXPECT_EQ(0, h.ClosesWindow());
+  int asked = 0;
+  while (asked < 3 && !h.IsOpen(asked)) ++asked;
+  ASSERT_LT(asked, 3);
+  h.Answer(asked, kHealthy);
+  EXPECT_EQ(1u, h.Of<SetClockAction>().size());
+}
+
+TEST(SyncSessionTest, ChangedServersOnASecondPressReplaceTheOldConnections) {
+  Harness h(2);
+  h.Press();
+  const ConnectionId old0 = h.Id(0);
+  h.servers = {{"other", 1313}};
+  h.Press();
+  EXPECT_FALSE(h.open[old0]);
+  EXPECT_EQ(1u, h.StillOpen());
+  EXPECT_EQ(1313, h.Of<ResolveAction>().back().port);
+}
+
+TEST(SyncSessionTest, LateEventsOfClosedConnectionsAreIgnored) {
+  Harness h(1);
+  const uint64_t pressedAt = h.now;
+  h.Press();
+  const ConnectionId first = h.Id(0);
+  h.RunUntil(pressedAt + 3000);  // the silent first connection runs out of time
+  EXPECT_FALSE(h.open[first]);
+  // Its lookup finishes late and it even answers: nothing happens.
+  h.Take(h.session.OnResolved(first, h.now));
+  h.Take(h.session.OnData(first, kHealthy, h.now));
+  h.Take(h.session.OnError(first, h.now));
+  EXPECT_TRUE(h.Of<ConnectAction>().empty());
+  EXPECT_TRUE(h.Of<SetClockAction>().empty());
+  h.RunUntil(pressedAt + 7000);
+  EXPECT_NE(first, h.Id(0));
+  h.Answer(0, kHealthy);
+  EXPECT_EQ(1u, h.Of<SetClockAction>().size());
+}
+
+}  // namespace
+}  // namespace tovrek::timesync

@@ -1,0 +1,307 @@
+// The time window FrmTime as a real window with real sockets, against daytime servers on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/config/config_file.h"
+#include "resource_ids.h"
+#include "system/clock_setter_win.h"
+#include "system/clock_win.h"
+#include "system/date_text_win.h"
+#include "timesync/time_window_win.h"
+#include "timesync/utc_arithmetic.h"
+#include "win/controls.h"
+#include "win/layout.h"
+#include "win/picture.h"
+#include "win/skin.h"
+#include "win/text.h"
+#include "wine/daytime_test_server.h"
+#include "wine/fakes.h"
+
+namespace tovrek {
+namespace {
+
+using testing::DaytimeTestServer;
+using testing::PumpUntil;
+using testing::ServerKind;
+using timesync::FrmTime;
+
+constexpr system::UtcTime kServedTime{2010, 10, 21, 6, 30, 0, 0};
+
+class MemoryFileStore : public config::FileStore {
+ public:
+  std::map<config::FilePath, std::string> files;
+  config::ReadResult ReadAll(const config::FilePath& file, std::size_t) override {
+    const auto found = files.find(file);
+    if (found == files.end()) return {config::ReadStatus::Missing, {}};
+    return {config::ReadStatus::Ok, found->second};
+  }
+  bool ReplaceAtomically(const config::FilePath& file, std::string_view bytes) override {
+    files[file] = std::string(bytes);
+    return true;
+  }
+};
+
+class RecordingClockSetter : public system::SystemClockSetter {
+ public:
+  std::vector<system::UtcTime> times;
+  system::ClockSetResult result = system::ClockSetResult::Set;
+  system::ClockSetResult SetUtc(const system::UtcTime& time) override {
+    times.push_back(time);
+    return result;
+  }
+};
+
+std::wstring Text(HWND window, int id) { return win::WindowText(::GetDlgItem(window, id)); }
+
+// A left click at the middle of `control`, through the system's input queue, once the control is the window
+// under that point. A menu left open by an earlier test would take the click: it is ended first.
+void ClickWithMouse(HWND control) {
+  ::EndMenu();
+  ::SetForegroundWindow(::GetAncestor(control, GA_ROOT));
+  RECT place{};
+  ::GetWindowRect(control, &place);
+  const int x = (place.left + place.right) / 2;
+  const int y = (place.top + place.bottom) / 2;
+  EXPECT_TRUE(PumpUntil([&] { return ::WindowFromPoint(POINT{x, y}) == control; }));
+  INPUT inputs[3]{};
+  inputs[0].type = INPUT_MOUSE;
+  inputs[0].mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+  inputs[0].mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].type = INPUT_MOUSE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].type = INPUT_MOUSE;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+class TimeWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { background_ = win::LoadJpegResource(IDR_BACKGROUND); }
+
+  // The window with the servers' addresses in "配置.ini" (an empty list leaves the key out).
+  FrmTime& Open(const std::vector<std::string>& addresses, timesync::SessionTimings timings = {}) {
+    std::string servers;
+    for (const std::string& address : addresses) servers.append(servers.empty() ? "" : ",").append(address);
+    if (!servers.empty()) config_.WriteSetting("TimeSync", "Servers", servers);
+    window_ = std::make_unique<FrmTime>(timesync::FrmTimeServices{
+        .config = config_,
+        .clock = clock_,
+        .clockSetter = setter_,
+        .background = background_.get(),
+        .timings = timings,
+        .onClosed = [this] { ++closed_; },
+    });
+    window_->Show();
+    EXPECT_TRUE(window_->IsOpen());
+    return *window_;
+  }
+  HWND Window() const { return window_->hwnd(); }
+  void Press() { ::SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(FrmTime::kCommand1, BN_CLICKED), 0); }
+  std::wstring Status() const { return Text(Window(), FrmTime::kLabel4); }
+  // Time passes on the window's clock, and its session timer comes.
+  void Advance(uint64_t ms) {
+    clock_.Advance(ms);
+    if (window_->IsOpen()) testing::Tick(Window(), FrmTime::kTimer2);
+  }
+
+  MemoryFileStore store_;
+  config::ConfigFile config_{L"C:\\tovrek-test\\配置.ini", store_};
+  testing::FakeClock clock_;
+  RecordingClockSetter setter_;
+  win::UniqueBitmap background_;
+  int closed_ = 0;
+  std::unique_ptr<FrmTime> window_;
+};
+
+TEST_F(TimeWindowTest, OpensWithItsTextsAndTheLocalTimeTicking) {
+  FrmTime& window = Open({});
+  const HWND hwnd = window.hwnd();
+  EXPECT_EQ(L"网络校时", win::WindowText(hwnd));
+  EXPECT_EQ(L"本机时间:", Text(hwnd, FrmTime::kLabel1));
+  EXPECT_EQ(system::GeneralDateTimeText(clock_.now), Text(hwnd, FrmTime::kLabel2));
+  EXPECT_EQ(L"功能说明:", Text(hwnd, FrmTime::kLabel3));
+  EXPECT_EQ(L"当你单击下面的自动校时按钮后，软件将自动把你的时间校对为国际标准时间！", Status());
+  EXPECT_EQ(L"网络校时", Text(hwnd, FrmTime::kCommand1));
+  EXPECT_EQ(L"关闭", Text(hwnd, FrmTime::kCommand2));
+  EXPECT_EQ(win::kRed, win::LabelColour(::GetDlgItem(hwnd, FrmTime::kLabel1)));
+  EXPECT_EQ(win::kRed, win::LabelColour(::GetDlgItem(hwnd, FrmTime::kLabel2)));
+  EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), win::SkinStyleOf(hwnd));
+  EXPECT_TRUE(::IsWindowVisible(hwnd));
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_EQ(nullptr, ::GetWindow(hwnd, GW_OWNER));
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  const UINT dpi = win::DpiOf(hwnd);
+  EXPECT_EQ(win::TwipsToPixels(FrmTime::kWidthTwips, dpi), client.right);
+  EXPECT_EQ(win::TwipsToPixels(FrmTime::kHeightTwips, dpi), client.bottom);
+
+  clock_.Advance(61'000);
+  testing::Tick(hwnd, FrmTime::kTimer1);
+  EXPECT_EQ(system::GeneralDateTimeText(clock_.now), Text(hwnd, FrmTime::kLabel2));
+  // Showing it again shows the same window, as it is.
+  ::SetWindowTextW(::GetDlgItem(hwnd, FrmTime::kLabel4), L"x");
+  window.Show();
+  EXPECT_EQ(hwnd, window.hwnd());
+  EXPECT_EQ(L"x", Status());
+  EXPECT_EQ(0u, window.OpenSockets());
+  EXPECT_TRUE(setter_.times.empty());
+}
+
+TEST_F(TimeWindowTest, FirstHealthyReplyAmongBadServersSetsTheClockAndTheWindowClosesThreeSecondsLater) {
+  DaytimeTestServer silent(ServerKind::Silent), unhealthy(ServerKind::Unhealthy), garbage(ServerKind::Garbage),
+      flooding(ServerKind::Flooding), early(ServerKind::ClosingEarly), healthy(ServerKind::Healthy, 150),
+      lateHealthy(ServerKind::Healthy, 600);
+  FrmTime& window = Open({silent.Address(), unhealthy.Address(), garbage.Address(), flooding.Address(),
+                          early.Address(), DaytimeTestServer::RefusingAddress(),
+                          "no-such-host.invalid", healthy.Address(), lateHealthy.Address()});
+  // The press is a real mouse click.
+  ClickWithMouse(::GetDlgItem(window.hwnd(), FrmTime::kCommand1));
+  ASSERT_TRUE(PumpUntil([&] { return window.session().state() != timesync::SessionState::Idle; }));
+  ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
+  EXPECT_EQ(std::vector<system::UtcTime>{kServedTime}, setter_.times);
+  EXPECT_EQ(L"恭喜,您的时间已和标准时间一致啦,本窗口将在3秒后关闭！", Status());
+  EXPECT_EQ(0u, window.OpenSockets());  // every other connection ended at once
+  // The servers see their connections end; the later healthy reply is never read.
+  EXPECT_TRUE(PumpUntil([&] { return silent.closedByClient() == 1 && flooding.closedByClient() == 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return lateHealthy.accepted() == 1; }));
+  EXPECT_EQ(1, healthy.accepted());
+
+  Advance(2999);
+  EXPECT_TRUE(window.IsOpen());
+  Advance(1);
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_EQ(1, closed_);
+  EXPECT_EQ(1u, setter_.times.size());
+}
+
+TEST_F(TimeWindowTest, RepliesInPiecesAreJoinedAndTheTimeSinceArrivalIsAdded) {
+  DaytimeTestServer drip(ServerKind::SlowDrip);
+  FrmTime& window = Open({drip.Address()});
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
+  EXPECT_EQ(std::vector<system::UtcTime>{kServedTime}, setter_.times);
+  EXPECT_EQ(timesync::SessionState::Done, window.session().state());
+}
+
+TEST_F(TimeWindowTest, NoUsableReplyFailsAfterElevenSecondsAskingEachServerAtMostEveryFourSeconds) {
+  DaytimeTestServer silent(ServerKind::Silent), unhealthy(ServerKind::Unhealthy), early(ServerKind::ClosingEarly),
+      garbage(ServerKind::Garbage), flooding(ServerKind::Flooding);
+  FrmTime& window = Open({silent.Address(), unhealthy.Address(), early.Address(), garbage.Address(),
+                          flooding.Address(), DaytimeTestServer::RefusingAddress()});
+  Press();
+  EXPECT_EQ(L"软件正在为您校时...", Status());
+  // Every bad server is found out; only the silent one's connection stays.
+  ASSERT_TRUE(PumpUntil([&] { return window.OpenSockets() == 1 && silent.accepted() == 1; }, 10'000));
+  EXPECT_TRUE(PumpUntil([&] { return flooding.closedByClient() == 1; }));
+  Advance(3999);
+  testing::PumpPending();
+  EXPECT_EQ(1, early.accepted());
+  EXPECT_EQ(1, unhealthy.accepted());
+  Advance(1);  // four seconds after their failures, they are asked again
+  EXPECT_TRUE(PumpUntil([&] { return early.accepted() == 2 && unhealthy.accepted() == 2 && garbage.accepted() == 2; }));
+  EXPECT_EQ(L"软件正在为您校时...", Status());
+  Advance(6999);
+  EXPECT_EQ(L"软件正在为您校时...", Status());
+  EXPECT_LE(silent.accepted(), 2);
+  Advance(1);
+  EXPECT_EQ(L"校对失败,请检查您的网络连接后重新校对...", Status());
+  EXPECT_EQ(0u, window.OpenSockets());
+  EXPECT_TRUE(setter_.times.empty());
+  Advance(2999);
+  EXPECT_TRUE(window.IsOpen());
+  Advance(1);
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_EQ(1, closed_);
+}
+
+TEST_F(TimeWindowTest, RefusedSettingIsToldAndTheWindowClosesThreeSecondsLater) {
+  DaytimeTestServer healthy(ServerKind::Healthy);
+  setter_.result = system::ClockSetResult::NotPermitted;
+  FrmTime& window = Open({healthy.Address()});
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
+  EXPECT_EQ(L"校时失败：系统拒绝修改时间，请以管理员身份运行后重试。", Status());
+  Advance(2999);
+  EXPECT_TRUE(window.IsOpen());
+  Advance(1);
+  EXPECT_FALSE(window.IsOpen());
+}
+
+TEST_F(TimeWindowTest, CloseWhileConnectingEndsEveryConnectionAndLeavesTheClock) {
+  DaytimeTestServer silent1(ServerKind::Silent), silent2(ServerKind::Silent), healthy(ServerKind::Healthy, 5000);
+  FrmTime& window = Open({silent1.Address(), silent2.Address(), healthy.Address()});
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return silent1.accepted() == 1 && silent2.accepted() == 1 && healthy.accepted() == 1; }));
+  EXPECT_EQ(3u, window.OpenSockets());
+  // A second press starts afresh without a second set of connections.
+  Press();
+  testing::PumpPending();
+  EXPECT_EQ(3u, window.OpenSockets());
+  ClickWithMouse(::GetDlgItem(window.hwnd(), FrmTime::kCommand2));
+  ASSERT_TRUE(PumpUntil([&] { return !window.IsOpen(); }));
+  EXPECT_EQ(1, closed_);
+  EXPECT_TRUE(PumpUntil([&] { return silent1.closedByClient() == 1 && silent2.closedByClient() == 1; }));
+  EXPECT_EQ(1, silent1.accepted());
+  EXPECT_TRUE(setter_.times.empty());
+  // Opened again, it starts afresh.
+  window.Show();
+  EXPECT_EQ(L"当你单击下面的自动校时按钮后，软件将自动把你的时间校对为国际标准时间！", Status());
+  EXPECT_EQ(timesync::SessionState::Idle, window.session().state());
+}
+
+TEST_F(TimeWindowTest, TheCloseBoxClosesLikeTheButton) {
+  DaytimeTestServer silent(ServerKind::Silent);
+  FrmTime& window = Open({silent.Address()});
+  Press();
+  ASSERT_TRUE(PumpUntil([&] { return silent.accepted() == 1; }));
+  ::SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_TRUE(PumpUntil([&] { return silent.closedByClient() == 1; }));
+}
+
+// With the system's clocks and short intervals, the window's own timers carry the whole attempt.
+TEST_F(TimeWindowTest, RealTimersCloseTheWindowAfterSuccessAndAfterFailure) {
+  system::WinClock realClock;
+  for (const bool healthyServer : {true, false}) {
+    SCOPED_TRACE(healthyServer);
+    DaytimeTestServer server(healthyServer ? ServerKind::Healthy : ServerKind::Silent);
+    config_.WriteSetting("TimeSync", "Servers", server.Address());
+    closed_ = 0;
+    FrmTime window({.config = config_,
+                    .clock = realClock,
+                    .clockSetter = setter_,
+                    .timings = {.retrySpacingMs = 100, .connectionLimitMs = 100, .giveUpAfterMs = 300,
+                                .closeAfterMs = 200},
+                    .onClosed = [this] { ++closed_; }});
+    window.Show();
+    ::SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(FrmTime::kCommand1, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !window.IsOpen(); }, 10'000));
+    EXPECT_EQ(1, closed_);
+  }
+  EXPECT_EQ(1u, setter_.times.size());
+}
+
+TEST(WinClockSetterTest, SetsTheClockInUtcAndReportsTheRefusal) {
+  const auto isWine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  if (!isWine) GTEST_SKIP() << "sets the machine's clock an hour off outside Wine";
+  system::WinClockSetter setter;
+  SYSTEMTIME now{};
+  ::GetSystemTime(&now);
+  const system::UtcTime utcNow{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
+                               now.wMilliseconds};
+  // Wine accepts a new time within half a second of the current one (and changes nothing), and refuses any
+  // other with the privilege not held.
+  EXPECT_EQ(system::ClockSetResult::Set, setter.SetUtc(utcNow));
+  EXPECT_EQ(system::ClockSetResult::NotPermitted, setter.SetUtc(timesync::AddMilliseconds(utcNow, 3'600'000)));
+}
+
+}  // namespace
+}  // namespace tovrek
