@@ -21,6 +21,16 @@ int WinDialogs::ShowMessage(HWND owner, const std::wstring& text, const std::wst
 }
 
 std::wstring WinDialogs::OpenFileName(HWND owner, const std::wstring& filter) {
+  Choose(owner, filter);
+  return fileName_;
+}
+
+std::optional<std::wstring> WinDialogs::PickFile(HWND owner, const std::wstring& filter) {
+  if (!Choose(owner, filter)) return std::nullopt;
+  return fileName_;
+}
+
+bool WinDialogs::Choose(HWND owner, const std::wstring& filter) {
   const std::wstring filterList = DialogFilter(filter);
   std::vector<wchar_t> buffer(32768, L'\0');
   fileName_.copy(buffer.data(), buffer.size() - 1);
@@ -33,8 +43,9 @@ std::wstring WinDialogs::OpenFileName(HWND owner, const std::wstring& filter) {
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = static_cast<DWORD>(buffer.size());
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-  if (::GetOpenFileNameW(&dialog)) fileName_ = buffer.data();
-  return fileName_;
+  if (!::GetOpenFileNameW(&dialog)) return false;
+  fileName_ = buffer.data();
+  return true;
 }
 
 }  // namespace tovrek::system

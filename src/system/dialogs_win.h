@@ -9,10 +9,14 @@ class WinDialogs : public Dialogs {
   int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, unsigned style) override;
   // The dialog keeps its file name between uses: after a cancel the earlier name (or nothing) comes back.
   std::wstring OpenFileName(HWND owner, const std::wstring& filter) override;
+  // The same dialog, which also remembers a chosen file for the next use; nothing after a cancel.
+  std::optional<std::wstring> PickFile(HWND owner, const std::wstring& filter) override;
 
   const std::wstring& FileName() const noexcept { return fileName_; }
 
  private:
+  // Shows the dialog; true when the user chose a file, which is then in fileName_.
+  bool Choose(HWND owner, const std::wstring& filter);
   std::wstring fileName_;
 };
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ class Dialogs {
   // The modal file-open dialog with `filter` ("描述|*.ext"); returns the dialog's file name when it closes:
   // the chosen file, or after a cancel the name it held before (the dialog keeps it between uses).
   virtual std::wstring OpenFileName(HWND owner, const std::wstring& filter) = 0;
+  // The same dialog for a caller that keeps its own text: the chosen file, or nothing after a cancel.
+  virtual std::optional<std::wstring> PickFile(HWND owner, const std::wstring& filter) = 0;
 };
 
 }  // namespace tovrek::system

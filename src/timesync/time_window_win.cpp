@@ -164,7 +164,7 @@ LRESULT FrmTime::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Run(session_.OnCloseRequested());
       return 0;
     case DM_GETDEFID:
-      return MAKELRESULT(win::EnterButtonId(hwnd(), kCommand1), DC_HASDEFID);
+      return win::DefaultButtonReply(hwnd(), kCommand1);
     case WM_ACTIVATE:
       if (focus_.OnActivate(hwnd(), wParam, Item(kCommand1))) return 0;
       break;
@@ -187,7 +187,7 @@ LRESULT FrmTime::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void FrmTime::OnDestroyed() {
   standardFont_.reset();
   clockFont_.reset();
-  focus_ = win::FocusKeeper{};
+  focus_.Reset();
   if (services_.onClosed) services_.onClosed();
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ class FakeDialogs : public system::Dialogs {
   std::vector<std::wstring> filters;
   std::deque<std::wstring> fileNames;  // the name the dialog holds when it closes
   std::wstring lastFileName;
+  std::deque<std::optional<std::wstring>> pickedFiles;  // PickFile's answers in order; a cancel when empty
 
   int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, unsigned style) override {
     messages.push_back({owner, text, title, style});
@@ -104,6 +106,13 @@ class FakeDialogs : public system::Dialogs {
       fileNames.pop_front();
     }
     return lastFileName;
+  }
+  std::optional<std::wstring> PickFile(HWND, const std::wstring& filter) override {
+    filters.push_back(filter);
+    if (pickedFiles.empty()) return std::nullopt;
+    std::optional<std::wstring> answer = pickedFiles.front();
+    pickedFiles.pop_front();
+    return answer;
   }
 };
 

@@ -13,12 +13,44 @@
 
 namespace tovrek::testing {
 
-// Brings `window` to the front so that the keyboard goes to it.
-inline void BringToFront(HWND window) {
+// Makes `window`'s top-level window the active one that keys go to; true when it is.
+inline bool BringToFront(HWND window) {
   HWND root = ::GetAncestor(window, GA_ROOT);
   ::SetForegroundWindow(root);
   ::SetActiveWindow(root);
-  PumpPending();
+  return PumpUntil([root] { return ::GetForegroundWindow() == root; }, 2000);
+}
+
+// Pumps until no message has come for `quietMs` (at most `timeoutMs`): for input whose effect is that nothing
+// happens.
+inline void PumpUntilQuiet(DWORD quietMs = 150, DWORD timeoutMs = 3000) {
+  const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+  while (::GetTickCount64() < end) {
+    if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, quietMs, QS_ALLINPUT) == WAIT_TIMEOUT) return;
+    PumpPending();
+  }
+}
+
+inline POINT ScreenPoint(HWND window, POINT clientPoint) {
+  ::ClientToScreen(window, &clientPoint);
+  return clientPoint;
+}
+inline POINT CentreOf(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A point on the close box of `window`'s caption, found the way the system finds it (hit testing).
+inline POINT CloseBoxOf(HWND window) {
+  RECT frame{};
+  ::GetWindowRect(window, &frame);
+  const int y = frame.top + ::GetSystemMetrics(SM_CYFIXEDFRAME) + ::GetSystemMetrics(SM_CYCAPTION) / 2;
+  for (int x = frame.right - 1; x > frame.left; --x) {
+    const LRESULT hit = ::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+    if (hit == HTCLOSE) return {x - ::GetSystemMetrics(SM_CXSIZE) / 4, y};
+  }
+  return {frame.right - ::GetSystemMetrics(SM_CXSIZE), y};
 }
 
 // Counts the button and key releases the thread takes from its queue, in whatever message loop runs (a
@@ -86,10 +118,8 @@ inline void MovePointerTo(POINT screen) {
   PumpPending();
 }
 
-// A left click at `clientPoint` of `window`.
-inline void ClickAt(HWND window, POINT clientPoint) {
-  POINT screen = clientPoint;
-  ::ClientToScreen(window, &screen);
+// A left click at the point `screen` of the screen.
+inline void ClickAt(POINT screen) {
   // The pointer first, settled where it is to be: the display reports a move back a little later.
   MovePointerTo(screen);
   std::vector<INPUT> inputs(2, INPUT{});
@@ -98,6 +128,21 @@ inline void ClickAt(HWND window, POINT clientPoint) {
   inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendAndPump(inputs, 1);
 }
+
+// The left button pressed at `from` and released at `to` (screen points).
+inline void PressAndReleaseAt(POINT from, POINT to) {
+  MovePointerTo(from);
+  std::vector<INPUT> inputs(3, INPUT{});
+  inputs[0].type = inputs[2].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1] = PointerMove(to);
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendAndPump(inputs, 1);
+}
+
+// A left click at `clientPoint` of `window`.
+inline void ClickAt(HWND window, POINT clientPoint) { ClickAt(ScreenPoint(window, clientPoint)); }
+inline void MoveMouseTo(POINT screen) { MovePointerTo(screen); }
 
 // A left click in the middle of `control`.
 inline void Click(HWND control) {

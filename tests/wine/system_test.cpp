@@ -394,6 +394,30 @@ TEST(WinDialogs, OpenFileNameKeepsTheLastChoiceAcrossACancel) {
   }
 }
 
+TEST(WinDialogs, PickFileTellsACancelFromAChoice) {
+  ScratchFolder scratch(L"tovrek_pick");
+  const std::wstring file = scratch.path() + L"图片 夹\\背景.jpg";
+  ::CreateDirectoryW(FolderOf(file).c_str(), nullptr);
+  ASSERT_TRUE(WriteWholeFile(file, L"x"));
+  constexpr int kFileNameBox = 0x47C;  // cmb13
+
+  system::WinDialogs dialogs;
+  {
+    DialogDriver choose([&](HWND dialog) {
+      ::SetDlgItemTextW(dialog, kFileNameBox, file.c_str());
+      ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const auto picked = dialogs.PickFile(nullptr, L"图片(*.jpg)|*.jpg");
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_TRUE(SamePath(file, *picked));
+  }
+  {
+    DialogDriver cancel([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(std::nullopt, dialogs.PickFile(nullptr, L"图片(*.jpg)|*.jpg"));
+    EXPECT_EQ(1, cancel.opened);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Clock
 

@@ -1,0 +1,222 @@
+#include "app/about_window_win.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <string>
+
+#include "app/product.h"
+#include "win/layout.h"
+#include "win/skin.h"
+#include "win/text.h"
+
+namespace tovrek::app {
+namespace {
+
+using win::Place;
+
+constexpr UINT_PTR kLinkSubclassId = 0xAB0;
+
+constexpr wchar_t kDescription[] =
+    L"本软件可以实现定时关机、定时重启、定时注销、定时打开文件、定时执行程序、定时打开网页功能。"
+    L"还可以实现屏幕锁定、自动校对时间等。";
+
+// A device context of a window for one scope.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+  ~WindowDc() { ::ReleaseDC(window_, dc_); }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC get() const noexcept { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// The width and height of a label's text in its font.
+SIZE TextSize(HWND label) {
+  const std::wstring text = win::WindowText(label);
+  WindowDc dc(label);
+  const auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0));
+  win::ScopedSelect select(dc.get(), font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+  return size;
+}
+
+void Resize(HWND window, int width, int height) {
+  ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A label that takes the size of its text.
+void SizeToText(HWND label) {
+  const SIZE size = TextSize(label);
+  Resize(label, size.cx, size.cy);
+}
+
+}  // namespace
+
+FrmAbout::FrmAbout(system::Launcher& launcher, HBITMAP background, HICON icon) : launcher_(launcher), icon_(icon) {
+  backdrop_.picture = background;
+  backdrop_.fill = kSurfaceColour;
+  backdrop_.strokes = {{win::Stroke::Kind::Line, Place{120, 720, 4200, 0}, win::kRed},    // Line1(1)
+                       {win::Stroke::Kind::Line, Place{120, 1440, 4200, 0}, win::kRed}};  // Line2
+}
+
+FrmAbout::~FrmAbout() { Destroy(); }
+
+void FrmAbout::Show() {
+  if (IsOpen()) {
+    ::ShowWindow(hwnd(), SW_SHOW);
+    ::SetForegroundWindow(hwnd());
+    return;
+  }
+  CreateArgs args;
+  args.className = kClassName;
+  args.title = kCaption;
+  // Fixed single border with a close box; no minimise or maximise box.
+  args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  args.icon = icon_;
+  if (!Create(args)) return;
+  win::SizeClientAndCentre(hwnd(), kWidthTwips, kHeightTwips);
+  CreateControls();
+  win::ApplySkin(hwnd(), win::SkinStyle::Other);
+  ::ShowWindow(hwnd(), SW_SHOW);
+  ::SetForegroundWindow(hwnd());
+}
+
+void FrmAbout::CreateControls() {
+  const HWND window = hwnd();
+  const UINT dpi = win::DpiOf(window);
+  font_ = win::MakeFont({L"宋体", 9.0}, dpi);
+  titleFont_ = win::MakeFont({.face = L"宋体", .points = 15.75, .bold = true}, dpi);
+  versionFont_ = win::MakeFont({L"宋体", 10.5}, dpi);
+
+  win::CreateLabel(window, L"Tovrek2010", {240, 240, 2805, 360}, kLblTitle, titleFont_.get(),
+                   {.colour = kTitleColour});
+  win::CreateLabel(window, L"V 2.1", {3000, 360, 735, 255}, kLabel2, versionFont_.get(), {});
+  win::CreateLabel(window, kDescription, {240, 840, 4215, 615}, kLabel4, font_.get(),
+                   {.colour = win::kBlue, .wraps = true});
+  SizeToText(win::CreateLabel(window, L"联系作者:", {240, 1560, 810, 180}, kLabel3, font_.get(), {.colour = win::kRed}));
+  // We offer no instant-messaging number: the e-mail line takes the first place under the heading.
+  SizeToText(win::CreateLabel(window, L"E-mail:" + win::Widen(kSupportEmail), {240, 1800, 2160, 180}, kLabel5,
+                              font_.get(), {.colour = win::kBlue}));
+
+  const HWND link = win::CreateLabel(window, L"软件官网: " + win::Widen(kProductWebsite), {240, 2280, 2535, 255},
+                                     kLabel6, font_.get(), {.colour = win::kBlue});
+  // As wide as its text (the address would not fit the narrower place), so the whole text is the link and
+  // nothing beside it is. Tab reaches it.
+  RECT place{};
+  ::GetClientRect(link, &place);
+  Resize(link, TextSize(link).cx, place.bottom);
+  ::SetWindowLongPtrW(link, GWL_STYLE, ::GetWindowLongPtrW(link, GWL_STYLE) | WS_TABSTOP);
+  ::SetWindowSubclass(link, &FrmAbout::LinkProc, kLinkSubclassId, reinterpret_cast<DWORD_PTR>(this));
+
+  win::CreateControl(window, {.text = L"关闭", .place = {3120, 2040, 1335, 375}, .id = kCommand1,
+                              .style = WS_TABSTOP | BS_PUSHBUTTON, .font = font_.get()});
+}
+
+void FrmAbout::OpenWebsite() { launcher_.OpenAddress(win::Widen(kProductWebsite)); }
+
+LRESULT CALLBACK FrmAbout::LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR selfData) {
+  auto* self = reinterpret_cast<FrmAbout*>(selfData);
+  switch (message) {
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      win::SetLabelColour(link, win::kRed);
+      break;
+    case WM_LBUTTONDOWN:
+      // A click is a press and a release on the link, as on a button.
+      ::SetCapture(link);
+      self->linkPressed_ = true;
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool pressed = self->linkPressed_;
+      if (::GetCapture() == link) ::ReleaseCapture();
+      self->linkPressed_ = false;
+      RECT client{};
+      ::GetClientRect(link, &client);
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (pressed && ::PtInRect(&client, point)) self->OpenWebsite();
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      self->linkPressed_ = false;
+      break;
+    case WM_GETDLGCODE:
+      // Enter on the focused link is the link's, not the default button's.
+      if (const auto* key = reinterpret_cast<const MSG*>(lParam);
+          key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+        return DLGC_WANTMESSAGE;
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_SPACE) {
+        self->OpenWebsite();
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      ::InvalidateRect(link, nullptr, FALSE);
+      break;
+    case WM_PAINT: {
+      const LRESULT result = ::DefSubclassProc(link, message, wParam, lParam);
+      if (::GetFocus() == link) {
+        WindowDc dc(link);
+        RECT client{};
+        ::GetClientRect(link, &client);
+        ::DrawFocusRect(dc.get(), &client);
+      }
+      return result;
+    }
+    case WM_NCDESTROY:
+      ::RemoveWindowSubclass(link, &FrmAbout::LinkProc, kLinkSubclassId);
+      break;
+    default:
+      break;
+  }
+  return ::DefSubclassProc(link, message, wParam, lParam);
+}
+
+LRESULT FrmAbout::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE:  // the window's bare surface, not one of its controls
+      win::SetLabelColour(Control(kLabel6), win::kBlue);
+      return 0;
+    case WM_COMMAND:
+      if ((LOWORD(wParam) == kCommand1 && HIWORD(wParam) == BN_CLICKED) || LOWORD(wParam) == IDCANCEL) {
+        Destroy();  // unloaded: the next opening starts afresh, the link blue again
+        return 0;
+      }
+      break;
+    case DM_GETDEFID:
+      return win::DefaultButtonReply(hwnd(), kCommand1);
+    case WM_ACTIVATE:
+      if (focus_.OnActivate(hwnd(), wParam, Control(kCommand1))) return 0;
+      break;
+    default: {
+      LRESULT result = 0;
+      if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
+      break;
+    }
+  }
+  return win::Window::OnMessage(message, wParam, lParam);
+}
+
+void FrmAbout::OnDestroyed() {
+  font_.reset();
+  titleFont_.reset();
+  versionFont_.reset();
+  focus_.Reset();
+  linkPressed_ = false;
+}
+
+}  // namespace tovrek::app

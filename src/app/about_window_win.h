@@ -1,0 +1,61 @@
+#pragma once
+// frmAbout, the about window "关于本软件": title, version, what the program does, how to reach us, and a link
+// that opens the product website (red under the pointer, blue again over the window's surface; Tab reaches
+// it and Enter opens it).
+#include <windows.h>
+
+#include "system/services.h"
+#include "win/controls.h"
+#include "win/dialog_keys.h"
+#include "win/unique_handle.h"
+#include "win/window.h"
+
+namespace tovrek::app {
+
+class FrmAbout : public win::Window {
+ public:
+  static constexpr wchar_t kClassName[] = L"Tovrek2010.frmAbout";
+  static constexpr wchar_t kCaption[] = L"关于本软件";
+  static constexpr int kWidthTwips = 4590;
+  static constexpr int kHeightTwips = 2535;
+  static constexpr COLORREF kSurfaceColour = RGB(192, 192, 255);
+  static constexpr COLORREF kTitleColour = RGB(0, 0, 192);
+
+  static constexpr int kLblTitle = 101;  // "Tovrek2010"
+  static constexpr int kLabel2 = 102;    // "V 2.1"
+  static constexpr int kLabel3 = 103;    // "联系作者:"
+  static constexpr int kLabel4 = 104;    // what the program does
+  static constexpr int kLabel5 = 105;    // the e-mail address
+  static constexpr int kLabel6 = 106;    // the website link
+  static constexpr int kCommand1 = 111;  // "关闭"
+
+  // `background` and `icon` are shared, not owned.
+  FrmAbout(system::Launcher& launcher, HBITMAP background, HICON icon);
+  ~FrmAbout() override;
+
+  // Loads and shows the window; an open window is shown again and brought to the front as it is.
+  void Show();
+
+  HWND Control(int id) const { return ::GetDlgItem(hwnd(), id); }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroyed() override;
+
+ private:
+  void CreateControls();
+  void OpenWebsite();
+  static LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR self);
+
+  system::Launcher& launcher_;
+  HICON icon_;
+  win::Backdrop backdrop_;
+  win::UniqueFont font_;
+  win::UniqueFont titleFont_;
+  win::UniqueFont versionFont_;
+  win::FocusKeeper focus_;
+  bool linkPressed_ = false;
+};
+
+}  // namespace tovrek::app

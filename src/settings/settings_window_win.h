@@ -1,0 +1,87 @@
+#pragma once
+// FrmSet, the settings window "软件设置": start with Windows, start hidden, the 30-second warning, and the
+// lock window's picture, message and transparency (previewed at once on the lock window). Every close writes
+// its six values to the configuration file in one write; "保存设置" first registers or unregisters the
+// program at logon.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/config/config_file.h"
+#include "settings/start_with_windows.h"
+#include "system/services.h"
+#include "win/controls.h"
+#include "win/dialog_keys.h"
+#include "win/unique_handle.h"
+#include "win/window.h"
+
+namespace tovrek::settings {
+
+struct SettingsServices {
+  config::ConfigFile& config;
+  system::Dialogs& dialogs;  // the notices of "保存设置" and the picture's file dialog
+  RunRegistry& registry;
+  std::wstring exePath;       // the running executable's full path, for the Run value
+  HBITMAP background = nullptr;  // shared, not owned
+  HICON icon = nullptr;          // shared, not owned
+  // Applies a transparency amount (0 to 255, taken from the alpha) to the lock window, loading it hidden
+  // when needed. Called once when the window opens and once for each change of the list's choice.
+  std::function<void(std::uint8_t amount)> previewTransparency;
+};
+
+class FrmSet : public win::Window {
+ public:
+  static constexpr wchar_t kClassName[] = L"Tovrek2010.FrmSet";
+  static constexpr wchar_t kCaption[] = L"软件设置";
+  static constexpr int kWidthTwips = 5685;
+  static constexpr int kHeightTwips = 2835;
+
+  static constexpr int kCheck1 = 101;  // "开机自启动"          CK_1
+  static constexpr int kCheck2 = 102;  // "启动后最小化到托盘"  CK_2
+  static constexpr int kCheck3 = 103;  // caption of the picture path
+  static constexpr int kCheck4 = 104;  // caption of the message
+  static constexpr int kCheck5 = 105;  // caption of the transparency list
+  static constexpr int kCheck6 = 106;  // "启用倒计时30秒提醒"  CK_6
+  static constexpr int kText1 = 111;   // picture path          BackPic
+  static constexpr int kText2 = 112;   // lock message          Prompt
+  static constexpr int kCombo1 = 121;  // transparency "0%".."70%"  FrmTransparency
+  static constexpr int kCommand1 = 131;  // "..."
+  static constexpr int kCommand2 = 132;  // "保存设置"
+
+  static constexpr wchar_t kPictureFilter[] = L"图片(*.jpg)|*.jpg";
+
+  explicit FrmSet(SettingsServices services);
+  // Closes nothing and writes nothing: a program that ends with the window open leaves the file alone.
+  ~FrmSet() override;
+
+  // Loads the window from the configuration file (read afresh) and shows it; a window that is open is only
+  // shown again and brought to the front, its edits kept.
+  void Show();
+
+  HWND Control(int id) const { return ::GetDlgItem(hwnd(), id); }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroyed() override;
+
+ private:
+  void CreateControls();
+  void Load();
+  void OnCommand(int id, int code);
+  void ToggleCheck(int id);
+  void ChoosePicture();
+  void PreviewChoice();
+  void Save();
+  void CloseWritingValues();
+  int CheckValueOf(int id) const;
+
+  SettingsServices services_;
+  win::Backdrop backdrop_;
+  win::UniqueFont font_;
+  win::FocusKeeper focus_;
+  int previewedChoice_ = -1;  // the list entry the lock window shows; a preview runs only for a new one
+};
+
+}  // namespace tovrek::settings

@@ -1,0 +1,231 @@
+// The about window frmAbout as a real window: its texts and places, the link's colours on real mouse moves,
+// and the link opening the product website by mouse and by keyboard.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/about_window_win.h"
+#include "app/product.h"
+#include "win/controls.h"
+#include "win/layout.h"
+#include "win/skin.h"
+#include "win/text.h"
+#include "wine/fakes.h"
+#include "wine/real_input.h"
+
+namespace tovrek {
+namespace {
+
+using app::FrmAbout;
+using namespace testing;
+
+const std::wstring kWebsite = win::Widen(app::kProductWebsite);
+
+class AboutWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    about_.reset();
+    PumpUntilQuiet(50, 500);
+  }
+  HWND Open() {
+    about_->Show();
+    EXPECT_TRUE(about_->IsOpen());
+    EXPECT_TRUE(BringToFront(about_->hwnd()));
+    return about_->hwnd();
+  }
+  HWND Control(int id) const { return about_->Control(id); }
+  HWND Link() const { return Control(FrmAbout::kLabel6); }
+  COLORREF LinkColour() const { return win::LabelColour(Link()); }
+  // A point of the window's bare surface: left of the title, above the first line.
+  POINT Surface() const { return ScreenPoint(about_->hwnd(), {4, 4}); }
+  bool WaitLinkColour(COLORREF colour) {
+    return PumpUntil([&] { return LinkColour() == colour; });
+  }
+
+  FakeLauncher launcher_;
+  std::unique_ptr<FrmAbout> about_ = std::make_unique<FrmAbout>(launcher_, nullptr, ::LoadIconW(nullptr, IDI_APPLICATION));
+};
+
+// The font a control was given: face, height in pixels, weight.
+LOGFONTW FontOf(HWND control) {
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font;
+}
+
+COLORREF PrintedPixel(HWND window, int x, int y) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  HDC screen = ::GetDC(nullptr);
+  win::UniqueBitmap canvas(::CreateCompatibleBitmap(screen, client.right, client.bottom));
+  ::ReleaseDC(nullptr, screen);
+  win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  win::ScopedSelect select(dc.get(), canvas.get());
+  ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
+  return ::GetPixel(dc.get(), x, y);
+}
+
+TEST_F(AboutWindowTest, ShowsItsTextsWhereTheyBelong) {
+  const HWND window = Open();
+  EXPECT_EQ(L"关于本软件", win::WindowText(window));
+  EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), win::SkinStyleOf(window));
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_EQ(nullptr, ::GetWindow(window, GW_OWNER));
+  const UINT dpi = win::DpiOf(window);
+  RECT client{};
+  ::GetClientRect(window, &client);
+  EXPECT_EQ(win::TwipsToPixels(4590, dpi), client.right);
+  EXPECT_EQ(win::TwipsToPixels(2535, dpi), client.bottom);
+  RECT frame{};
+  ::GetWindowRect(window, &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  EXPECT_NEAR((monitor.rcWork.left + monitor.rcWork.right) / 2.0, (frame.left + frame.right) / 2.0, 1.0);
+  EXPECT_NEAR((monitor.rcWork.top + monitor.rcWork.bottom) / 2.0, (frame.top + frame.bottom) / 2.0, 1.0);
+
+  struct Row {
+    int id;
+    std::wstring text;
+    win::Place place;  // width 0: the label takes its text's size
+    COLORREF colour;
+  };
+  const Row rows[] = {
+      {FrmAbout::kLblTitle, L"Tovrek2010", {240, 240, 2805, 360}, RGB(0, 0, 192)},
+      {FrmAbout::kLabel2, L"V 2.1", {3000, 360, 735, 255}, win::kBlack},
+      {FrmAbout::kLabel4,
+       L"本软件可以实现定时关机、定时重启、定时注销、定时打开文件、定时执行程序、定时打开网页功能。还可以实现屏幕锁定、"
+       L"自动校对时间等。",
+       {240, 840, 4215, 615},
+       win::kBlue},
+      {FrmAbout::kLabel3, L"联系作者:", {240, 1560, 0, 0}, win::kRed},
+      {FrmAbout::kLabel5, L"E-mail:support@tovrek.com", {240, 1800, 0, 0}, win::kBlue},
+      {FrmAbout::kLabel6, L"软件官网: " + kWebsite, {240, 2280, 0, 255}, win::kBlue},
+      {FrmAbout::kCommand1, L"关闭", {3120, 2040, 1335, 375}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    const HWND control = Control(row.id);
+    ASSERT_NE(nullptr, control);
+    EXPECT_EQ(row.text, win::WindowText(control));
+    RECT r{};
+    ::GetWindowRect(control, &r);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    const RECT expected = win::PlaceToRect(row.place, dpi);
+    EXPECT_EQ(expected.left, r.left);
+    EXPECT_EQ(expected.top, r.top);
+    if (row.place.width) {
+      EXPECT_EQ(expected.right, r.right);
+    } else {
+      // Sized to the whole text, which stays inside the window.
+      win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+      win::ScopedSelect font(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+      SIZE text{};
+      ::GetTextExtentPoint32W(dc.get(), row.text.c_str(), static_cast<int>(row.text.size()), &text);
+      EXPECT_EQ(text.cx, r.right - r.left);
+      EXPECT_LE(r.right, client.right);
+    }
+    if (row.place.height) {
+      EXPECT_EQ(expected.bottom, r.bottom);
+    }
+    if (row.id != FrmAbout::kCommand1) {
+      EXPECT_EQ(row.colour, win::LabelColour(control));
+    }
+  }
+  const LOGFONTW title = FontOf(Control(FrmAbout::kLblTitle));
+  EXPECT_STREQ(L"宋体", title.lfFaceName);
+  EXPECT_EQ(FW_BOLD, title.lfWeight);
+  EXPECT_EQ(-::MulDiv(1575, static_cast<int>(dpi), 7200), title.lfHeight);  // 15.75 pt
+  const LOGFONTW version = FontOf(Control(FrmAbout::kLabel2));
+  EXPECT_EQ(-::MulDiv(105, static_cast<int>(dpi), 720), version.lfHeight);  // 10.5 pt
+  EXPECT_EQ(FW_NORMAL, version.lfWeight);
+
+  // The two red lines across the window, over its blue-violet surface.
+  EXPECT_EQ(win::kRed, PrintedPixel(window, win::TwipsToPixels(2000, dpi), win::TwipsToPixels(720, dpi)));
+  EXPECT_EQ(win::kRed, PrintedPixel(window, win::TwipsToPixels(2000, dpi), win::TwipsToPixels(1440, dpi)));
+  EXPECT_EQ(RGB(192, 192, 255), PrintedPixel(window, 4, 4));
+}
+
+TEST_F(AboutWindowTest, TheLinkTurnsRedUnderThePointerAndBlueOverTheSurface) {
+  Open();
+  ASSERT_EQ(win::kBlue, LinkColour());
+  MoveMouseTo(CentreOf(Link()));
+  ASSERT_TRUE(WaitLinkColour(win::kRed));
+  EXPECT_EQ(::LoadCursorW(nullptr, IDC_HAND), ::GetCursor());
+  // Resting on the link, or moving over another label or the button, leaves it red.
+  MoveMouseTo(CentreOf(Control(FrmAbout::kLabel4)));
+  MoveMouseTo(CentreOf(Control(FrmAbout::kCommand1)));
+  PumpUntilQuiet();
+  EXPECT_EQ(win::kRed, LinkColour());
+  MoveMouseTo(Surface());
+  ASSERT_TRUE(WaitLinkColour(win::kBlue));
+  EXPECT_EQ(::LoadCursorW(nullptr, IDC_ARROW), ::GetCursor());
+  MoveMouseTo(CentreOf(Link()));
+  EXPECT_TRUE(WaitLinkColour(win::kRed));
+  EXPECT_TRUE(launcher_.addresses.empty()) << "moving is not clicking";
+}
+
+TEST_F(AboutWindowTest, EachClickOnTheLinkOpensTheWebsiteAndTheWindowStays) {
+  Open();
+  Click(Link());
+  ASSERT_TRUE(PumpUntil([&] { return launcher_.addresses.size() == 1; }));
+  Click(Link());
+  ASSERT_TRUE(PumpUntil([&] { return launcher_.addresses.size() == 2; }));
+  EXPECT_EQ((std::vector<std::wstring>{kWebsite, kWebsite}), launcher_.addresses);
+  EXPECT_TRUE(about_->IsOpen());
+  EXPECT_TRUE(launcher_.programs.empty());
+
+  // A press that is released off the link is no click.
+  const POINT link = CentreOf(Link());
+  PressAndReleaseAt(link, Surface());
+  PumpUntilQuiet();
+  EXPECT_EQ(2u, launcher_.addresses.size());
+}
+
+TEST_F(AboutWindowTest, TabReachesTheLinkAndEnterOpensTheWebsite) {
+  const HWND window = Open();
+  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Control(FrmAbout::kCommand1); }));
+  PressKey(VK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Link(); }));
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return launcher_.addresses.size() == 1; }));
+  EXPECT_EQ(kWebsite, launcher_.addresses[0]);
+  EXPECT_TRUE(about_->IsOpen());
+
+  PressKey(VK_TAB);  // back to "关闭"; Enter there closes the window
+  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Control(FrmAbout::kCommand1); }));
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !about_->IsOpen(); }));
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(1u, launcher_.addresses.size());
+}
+
+TEST_F(AboutWindowTest, OneWindowOnlyAndEachOpeningStartsAfresh) {
+  const HWND window = Open();
+  MoveMouseTo(CentreOf(Link()));
+  ASSERT_TRUE(WaitLinkColour(win::kRed));
+  ::ShowWindow(window, SW_HIDE);
+  about_->Show();
+  EXPECT_EQ(window, about_->hwnd());
+  EXPECT_TRUE(::IsWindowVisible(window));
+  EXPECT_EQ(win::kRed, LinkColour()) << "the same window, as it was";
+
+  Click(Control(FrmAbout::kCommand1));
+  ASSERT_TRUE(PumpUntil([&] { return !about_->IsOpen(); }));
+  EXPECT_FALSE(::IsWindow(window));
+  MoveMouseTo({0, 0});  // off the place where the link will be
+  PumpUntilQuiet();
+  Open();
+  EXPECT_EQ(win::kBlue, LinkColour());
+  ClickAt(CloseBoxOf(about_->hwnd()));
+  EXPECT_TRUE(PumpUntil([&] { return !about_->IsOpen(); }));
+  EXPECT_TRUE(launcher_.addresses.empty());
+}
+
+}  // namespace
+}  // namespace tovrek
