@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
   EXPECT_EQ(dialogs_.messages[0].style, 36u);
   EXPECT_EQ(ended_, 1);
   EXPECT_FALSE(tray::TrayIconInstalled());
-  EXPECT_FALSE(app::SkinAttached(main.hwnd()));
+  EXPECT_FALSE(win::SkinAttached(main.hwnd()));
   EXPECT_EQ(ConfigBytes().value_or("<none>"),
             "[ShtuTime]\r\nDtHh=7\r\nDtMm=5\r\nDtSs=0\r\nTxtMm=45\r\n"
             "[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\n");
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, RefusedCloseChangesNothing) {
   EXPECT_TRUE(::IsWindow(main.hwnd()));
   EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
   EXPECT_TRUE(tray::TrayIconInstalled());
-  EXPECT_TRUE(app::SkinAttached(main.hwnd()));
+  EXPECT_TRUE(win::SkinAttached(main.hwnd()));
   EXPECT_FALSE(ConfigBytes());
 }
 
