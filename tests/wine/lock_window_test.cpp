@@ -417,6 +417,19 @@ TEST_F(LockWindowTest, AWrongPasswordKeepsTheLockAndTheRightOneReleasesIt) {
   EXPECT_FALSE(window_->HoldsTaskManager());
   EXPECT_EQ(1, shows_);
   EXPECT_TRUE(::IsWindowVisible(main_));
+  // The password stayed in memory: nothing was written to the settings.
+  EXPECT_FALSE(std::filesystem::exists(folder_ / L"配置.ini"));
+}
+
+TEST_F(LockWindowTest, APasswordOfBlanksOnlyIsAPassword) {
+  OpenAndFocus();
+  LockWith(L"  ");
+  TypeAndEnter(L" ");
+  EXPECT_TRUE(window_->IsLocked());
+  EXPECT_EQ(L"密码错误,请重新输入！", Text(FrmOntop::kLabel2));
+  TypeAndEnter(L"  ");
+  EXPECT_FALSE(window_->IsLoaded());
+  EXPECT_EQ(1, shows_);
 }
 
 TEST_F(LockWindowTest, LeaveBeforeLockingClosesAndShowsTheMainWindow) {
