@@ -33,24 +33,15 @@ ComScope::~ComScope() {
   if (initialised_) ::CoUninitialize();
 }
 
-UniqueBitmap LoadJpegResource(int id) {
-  HMODULE module = ::GetModuleHandleW(nullptr);
-  HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  if (!resource) return {};
-  HGLOBAL loaded = ::LoadResource(module, resource);
-  const DWORD size = ::SizeofResource(module, resource);
-  auto* bytes = static_cast<BYTE*>(::LockResource(loaded));
-  if (!bytes || size == 0) return {};
+namespace {
 
-  ComPtr<IWICImagingFactory> factory;
-  if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.put()))))
-    return {};
-  ComPtr<IWICStream> stream;
-  if (FAILED(factory->CreateStream(stream.put())) || FAILED(stream->InitializeFromMemory(bytes, size))) return {};
-  ComPtr<IWICBitmapDecoder> decoder;
-  if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put())))
-    return {};
+bool MakeFactory(ComPtr<IWICImagingFactory>& factory) {
+  return SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(factory.put())));
+}
+
+// The first frame of `decoder` as a 32-bit top-down DIB section; empty on failure.
+UniqueBitmap DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* decoder) {
   ComPtr<IWICBitmapFrameDecode> frame;
   if (FAILED(decoder->GetFrame(0, frame.put()))) return {};
   ComPtr<IWICFormatConverter> converter;
@@ -74,6 +65,39 @@ UniqueBitmap LoadJpegResource(int id) {
   const UINT stride = width * 4;
   if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(pixels)))) return {};
   return bitmap;
+}
+
+}  // namespace
+
+UniqueBitmap LoadJpegResource(int id) {
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  if (!resource) return {};
+  HGLOBAL loaded = ::LoadResource(module, resource);
+  const DWORD size = ::SizeofResource(module, resource);
+  auto* bytes = static_cast<BYTE*>(::LockResource(loaded));
+  if (!bytes || size == 0) return {};
+
+  ComPtr<IWICImagingFactory> factory;
+  if (!MakeFactory(factory)) return {};
+  ComPtr<IWICStream> stream;
+  if (FAILED(factory->CreateStream(stream.put())) || FAILED(stream->InitializeFromMemory(bytes, size))) return {};
+  ComPtr<IWICBitmapDecoder> decoder;
+  if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put())))
+    return {};
+  return DecodeFirstFrame(factory.get(), decoder.get());
+}
+
+UniqueBitmap LoadPictureFile(const std::wstring& path) {
+  if (path.empty()) return {};
+  ComPtr<IWICImagingFactory> factory;
+  if (!MakeFactory(factory)) return {};
+  ComPtr<IWICBitmapDecoder> decoder;
+  if (FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                decoder.put())))
+    return {};
+  // The decoder reads the file on demand: decode now, while it is open.
+  return DecodeFirstFrame(factory.get(), decoder.get());
 }
 
 }  // namespace tovrek::win

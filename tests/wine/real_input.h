@@ -184,4 +184,94 @@ inline void TypeText(std::wstring_view text) {
   SendAndPump(inputs, static_cast<int>(text.size()));
 }
 
+// Keys by their virtual-key codes, as a keyboard sends them (extended keys flagged as such).
+struct KeyStroke {
+  WORD vk;
+  bool up;
+  friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
+};
+
+inline bool IsExtendedKey(WORD vk) {
+  switch (vk) {
+    case VK_LWIN: case VK_RWIN: case VK_APPS: case VK_DELETE: case VK_RMENU: case VK_RCONTROL:
+    case VK_INSERT: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline std::vector<INPUT> KeyInputs(const std::vector<KeyStroke>& strokes) {
+  std::vector<INPUT> inputs;
+  for (const KeyStroke& stroke : strokes) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = stroke.vk;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(stroke.vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (stroke.up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(stroke.vk) ? KEYEVENTF_EXTENDEDKEY : 0);
+    inputs.push_back(input);
+  }
+  return inputs;
+}
+
+// Sends the strokes without waiting: for keys a filter may swallow (then call Settle).
+inline void SendKeyStrokes(const std::vector<KeyStroke>& strokes) {
+  std::vector<INPUT> inputs = KeyInputs(strokes);
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Presses the keys in order and releases them in reverse order (a chord such as Alt+Tab), or a single key.
+inline std::vector<KeyStroke> Chord(std::initializer_list<WORD> keys) {
+  std::vector<KeyStroke> strokes;
+  for (WORD vk : keys) strokes.push_back({vk, false});
+  for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) strokes.push_back({*it, true});
+  return strokes;
+}
+inline void PressChord(std::initializer_list<WORD> keys) { SendKeyStrokes(Chord(keys)); }
+
+// Types lower-case letters, digits and blanks by their keys (not as Unicode characters).
+inline void TypeKeys(std::wstring_view text) {
+  std::vector<KeyStroke> strokes;
+  for (wchar_t c : text) {
+    const WORD vk = static_cast<WORD>(::VkKeyScanW(c) & 0xFF);
+    strokes.push_back({vk, false});
+    strokes.push_back({vk, true});
+  }
+  SendKeyStrokes(strokes);
+}
+
+// Waits until every input sent so far has been handled, whether or not a window saw it: a sentinel key (F24,
+// which nothing uses) is sent, a low-level hook of its own sees it go by, and the queue is pumped empty after.
+class InputSettler {
+ public:
+  static bool Settle(DWORD timeoutMs = 5000) {
+    seen_ = false;
+    HHOOK hook = ::SetWindowsHookExW(WH_KEYBOARD_LL, &Proc, ::GetModuleHandleW(nullptr), 0);
+    if (!hook) return false;
+    SendKeyStrokes({{VK_F24, false}, {VK_F24, true}});
+    const bool seen = PumpUntil([] { return seen_; }, timeoutMs);
+    ::UnhookWindowsHookEx(hook);
+    PumpPending();
+    return seen;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->vkCode == VK_F24 &&
+        (wParam == WM_KEYUP || wParam == WM_SYSKEYUP))
+      seen_ = true;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline bool seen_ = false;
+};
+inline bool Settle(DWORD timeoutMs = 5000) { return InputSettler::Settle(timeoutMs); }
+
+// Releases the modifier keys, so that a failed test leaves none held for the next.
+inline void ReleaseModifiers() {
+  SendKeyStrokes({{VK_LMENU, true}, {VK_RMENU, true}, {VK_LCONTROL, true}, {VK_LSHIFT, true}});
+}
+
+inline void ClickOn(HWND window) { Click(window); }
+
 }  // namespace tovrek::testing

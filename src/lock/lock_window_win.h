@@ -1,0 +1,117 @@
+#pragma once
+// FrmOntop, the lock window ("屏幕锁定"): a borderless topmost window over every monitor with the background
+// picture, a password panel near the lower right and, once locked, the lock message in large red type. While
+// locked the keyboard filter drops task-switching and system keys, the main window is hidden and the panel
+// hides itself at intervals; the same password unlocks.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/config/config_file.h"
+#include "lock/keyboard_filter_win.h"
+#include "system/services.h"
+#include "win/controls.h"
+#include "win/unique_handle.h"
+#include "win/window.h"
+
+namespace tovrek::lock {
+
+// The system's task manager program; on 64-bit Windows a 32-bit build reaches the real system folder
+// through "Sysnative". Empty when the Windows folder cannot be read.
+std::wstring DefaultTaskManagerPath();
+
+struct LockServices {
+  config::ConfigFile& config;
+  system::Dialogs& dialogs;
+  std::wstring appFolder;  // holds the stock "backpicture.jpg"
+  // Held open without sharing while the lock window is shown, so that the task manager cannot start.
+  std::wstring taskManagerPath = DefaultTaskManagerPath();
+  HookInstaller installHook = InstallLowLevelKeyboardHook;
+  UINT topmostIntervalMs = 50;
+  UINT panelHideIntervalMs = 15000;
+  std::function<void()> hideMainWindow;
+  std::function<void()> showMainWindow;
+};
+
+class FrmOntop : public win::Window {
+ public:
+  static constexpr wchar_t kClassName[] = L"TovrekFrmOntop";
+  static constexpr wchar_t kCaption[] = L"屏幕锁定";
+  static constexpr COLORREF kBackColour = RGB(255, 224, 192);
+
+  // Controls (Label1 on the window, the others in the panel Frame1).
+  static constexpr int kLabel1 = 101;  // the lock message
+  static constexpr int kFrame1 = 102;  // the password panel
+  static constexpr int kLabel3 = 103;  // "锁屏设置:"
+  static constexpr int kLabel2 = 104;  // the prompt, later the wrong-password message
+  static constexpr int kText1 = 105;   // the password box
+  static constexpr int kCommand2 = 106;  // "锁屏" / "解锁"
+  static constexpr int kCommand1 = 107;  // "退出"
+  static constexpr UINT_PTR kTimer1 = 1;  // stay on top
+  static constexpr UINT_PTR kTimer2 = 2;  // hide the panel
+
+  static constexpr wchar_t kLockCaption[] = L"锁屏";
+  static constexpr wchar_t kUnlockCaption[] = L"解锁";
+  static constexpr wchar_t kPromptText[] = L"请先设置您的密码:";
+  static constexpr wchar_t kWrongPasswordText[] = L"密码错误,请重新输入！";
+  static constexpr wchar_t kNoFilterText[] = L"无法安装键盘过滤，屏幕未锁定。";
+  static constexpr wchar_t kStockPicture[] = L"backpicture.jpg";
+
+  explicit FrmOntop(LockServices& services);
+  ~FrmOntop() override;
+
+  // Loads the window if it is not loaded, gives it the message and the picture from the settings, and shows it.
+  void Open();
+  // The load steps alone: the window stays hidden.
+  void Load();
+  // Closes the window (the path before a power action): the filter is released, the task manager let go, the
+  // password forgotten; the main window is not shown.
+  void Unload();
+  // The settings window's preview: loads the window hidden when needed and sets its transparency (amounts
+  // above that of the highest level are limited to it).
+  void ApplyTransparency(uint8_t amount);
+
+  bool IsLoaded() const noexcept { return IsOpen(); }
+  bool IsLocked() const noexcept { return locked_; }
+  bool HoldsTaskManager() const noexcept { return static_cast<bool>(taskManager_); }
+  // A control by its id (those of the panel included); null when not loaded.
+  HWND Control(int id) const;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroyed() override;
+
+ private:
+  void CreateControls();
+  void CoverScreen();
+  void PlacePanel();
+  void PlaceMessage();
+  void SetAlpha(uint8_t alpha);
+  void LoadPicture();
+  void HoldWhileShown(bool shown);
+  void OnCommand(int id);
+  void LockOrUnlock();
+  void Lock(std::wstring typed);
+  void Unlock(std::wstring typed);
+  void Leave();
+  void ShowPanel();
+  void HidePanel();
+  void ForgetPassword();
+
+  LockServices& services_;
+  win::Backdrop backdrop_;
+  win::UniqueBitmap picture_;
+  win::UniqueFont messageFont_;
+  win::UniqueFont panelFont_;
+  win::UniqueFont panelBoldFont_;
+  win::UniqueFile taskManager_;
+  KeyboardFilter filter_;
+  HWND panel_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  std::wstring password_;
+  bool locked_ = false;
+};
+
+}  // namespace tovrek::lock
