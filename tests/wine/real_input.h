@@ -94,8 +94,9 @@ inline INPUT PointerMove(POINT screen) {
   const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
   INPUT move{};
   move.type = INPUT_MOUSE;
-  move.mi.dx = static_cast<LONG>(((screen.x - left) * 65536LL + width / 2) / width);
-  move.mi.dy = static_cast<LONG>(((screen.y - top) * 65536LL + height / 2) / height);
+  // Rounded up: the system maps the normalised value back by rounding down.
+  move.mi.dx = static_cast<LONG>(((screen.x - left) * 65536LL + width - 1) / width);
+  move.mi.dy = static_cast<LONG>(((screen.y - top) * 65536LL + height - 1) / height);
   move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
   return move;
 }
