@@ -7,21 +7,6 @@
 
 namespace tovrek::lock {
 
-Transparency TransparencyForLevel(int level) {
-  if (level <= 0 || level > kMaxTransparencyLevel) return {};
-  const auto amount = static_cast<uint8_t>(255.0 * (static_cast<double>(level) / 10.0));
-  return {amount, static_cast<uint8_t>(255 - amount)};
-}
-
-Transparency TransparencyAmountFor(std::string_view storedText) {
-  const auto level = config::ToInt16(storedText);
-  return level ? TransparencyForLevel(*level) : Transparency{};
-}
-
-uint8_t LimitedTransparencyAmount(uint8_t amount) {
-  return std::min(amount, TransparencyForLevel(kMaxTransparencyLevel).amount);
-}
-
 Point PanelPosition(Size screen, Size panel) {
   return {(screen.width - panel.width) * 7.0 / 8.0, (screen.height - panel.height) * 8.0 / 9.0};
 }

@@ -4,6 +4,7 @@
 
 #include "app/config/settings_keys.h"
 #include "app/config/settings_win.h"
+#include "app/config/transparency.h"
 #include "lock/lock_geometry.h"
 #include "win/layout.h"
 #include "win/picture.h"
@@ -100,7 +101,7 @@ void FrmOntop::Load() {
   PlacePanel();
   PlaceMessage();
   const std::wstring stored = config::ReadSetting(services_.config, config::kFrmTransparency);
-  SetAlpha(TransparencyAmountFor(win::Narrow(stored)).alpha);
+  SetAlpha(static_cast<uint8_t>(255 - config::TransparencyAmountFor(config::TransparencyIndex(win::Narrow(stored)))));
 }
 
 void FrmOntop::CreateControls() {
@@ -169,7 +170,9 @@ void FrmOntop::SetAlpha(uint8_t alpha) {
 void FrmOntop::ApplyTransparency(uint8_t amount) {
   Load();
   if (!IsLoaded()) return;
-  SetAlpha(static_cast<uint8_t>(255 - LimitedTransparencyAmount(amount)));
+  // Never more than the list's last choice takes.
+  const uint8_t most = config::TransparencyAmountFor(config::kTransparencyChoices - 1);
+  SetAlpha(static_cast<uint8_t>(255 - (amount < most ? amount : most)));
 }
 
 void FrmOntop::Open() {

@@ -8,7 +8,7 @@
 #include "app/config/settings_keys.h"
 #include "app/config/settings_win.h"
 #include "settings/lock_message.h"
-#include "settings/transparency.h"
+#include "app/config/transparency.h"
 #include "win/layout.h"
 #include "win/skin.h"
 #include "win/text.h"
@@ -103,12 +103,12 @@ void FrmSet::Load() {
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
   // 2. The transparency list.
   const HWND list = Control(kCombo1);
-  for (int index = 0; index < kTransparencyChoices; ++index)
-    ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(TransparencyEntry(index)).c_str()));
+  for (int index = 0; index < config::kTransparencyChoices; ++index)
+    ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(config::TransparencyEntry(index)).c_str()));
   // 3. The picture path.
   ::SetWindowTextW(Control(kText1), config::ReadSetting(file, config::kBackPicSettings).c_str());
   // 4. The stored choice, previewed on the lock window as a choice of the user's would be.
-  const int choice = TransparencyIndex(win::Narrow(config::ReadSetting(file, config::kFrmTransparency)));
+  const int choice = config::TransparencyIndex(win::Narrow(config::ReadSetting(file, config::kFrmTransparency)));
   ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(choice), 0);
   previewedChoice_ = -1;
   PreviewChoice();
@@ -152,7 +152,7 @@ void FrmSet::PreviewChoice() {
   const auto choice = static_cast<int>(::SendMessageW(Control(kCombo1), CB_GETCURSEL, 0, 0));
   if (choice < 0 || choice == previewedChoice_) return;
   previewedChoice_ = choice;
-  if (services_.previewTransparency) services_.previewTransparency(TransparencyAmountFor(choice));
+  if (services_.previewTransparency) services_.previewTransparency(config::TransparencyAmountFor(choice));
 }
 
 void FrmSet::Save() {

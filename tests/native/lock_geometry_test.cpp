@@ -7,54 +7,6 @@
 namespace tovrek::lock {
 namespace {
 
-TEST(LockTransparency, EachLevelOfTheSettingsWindow) {
-  struct Row {
-    const char* stored;
-    int amount;
-    int alpha;
-  };
-  const Row rows[] = {
-      {"0", 0, 255},   {"1", 25, 230},  {"2", 51, 204},  {"3", 76, 179},
-      {"4", 102, 153}, {"5", 127, 128}, {"6", 153, 102}, {"7", 178, 77},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.stored);
-    const Transparency fromText = TransparencyAmountFor(row.stored);
-    EXPECT_EQ(row.amount, fromText.amount);
-    EXPECT_EQ(row.alpha, fromText.alpha);
-    EXPECT_EQ(fromText, TransparencyForLevel(std::stoi(row.stored)));
-  }
-}
-
-TEST(LockTransparency, AnythingButAWholeNumberFromZeroToSevenIsOpaque) {
-  const char* const stored[] = {
-      "",    "8",   "9",  "10", "11", "12", "100", "255", "256", "-1", "-7",  // out of range
-      "3.5", "0.7", "3,", "abc", "三", "7x", "x7", "99999", "1e1",         // no whole number
-  };
-  for (const char* text : stored) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ((Transparency{0, 255}), TransparencyAmountFor(text));
-  }
-  for (int level : {-1, 8, 10, 11, 26, 1000}) {
-    SCOPED_TRACE(level);
-    EXPECT_EQ((Transparency{0, 255}), TransparencyForLevel(level));
-  }
-}
-
-TEST(LockTransparency, BlanksAndASignAroundAWholeNumberAreRead) {
-  EXPECT_EQ((Transparency{76, 179}), TransparencyAmountFor(" 3 "));
-  EXPECT_EQ((Transparency{76, 179}), TransparencyAmountFor("+3"));
-  EXPECT_EQ((Transparency{0, 255}), TransparencyAmountFor("-0"));
-}
-
-TEST(LockTransparency, AmountsAreLimitedToTheSeventhLevel) {
-  const int rows[][2] = {{0, 0}, {25, 25}, {177, 177}, {178, 178}, {179, 178}, {230, 178}, {255, 178}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row[0]);
-    EXPECT_EQ(row[1], LimitedTransparencyAmount(static_cast<uint8_t>(row[0])));
-  }
-}
-
 TEST(LockPlacement, PanelNearTheLowerRightCorner) {
   // 1280 x 800 pixels at 96 dpi are 19200 x 12000 twips; the panel is 3375 x 1095 twips.
   const Point inTwips = PanelPosition({19200, 12000}, {3375, 1095});

@@ -17,6 +17,7 @@
 #include "app/config/settings_win.h"
 #include "app/config/win_file_store.h"
 #include "lock/keyboard_filter_win.h"
+#include "app/config/transparency.h"
 #include "lock/lock_geometry.h"
 #include "lock/lock_window_win.h"
 #include "win/controls.h"
@@ -694,7 +695,7 @@ TEST_F(LockWindowTest, TheStoredTransparencyIsReadAtLoad) {
 
 TEST_F(LockWindowTest, ThePreviewLoadsTheWindowHiddenAndIdle) {
   WriteSetting(config::kFrmTransparency, L"7");
-  window_->ApplyTransparency(lock::TransparencyForLevel(3).amount);
+  window_->ApplyTransparency(config::TransparencyAmountFor(3));
   ASSERT_TRUE(window_->IsLoaded());
   const HWND window = window_->hwnd();
   EXPECT_FALSE(::IsWindowVisible(window));
@@ -710,7 +711,7 @@ TEST_F(LockWindowTest, ThePreviewLoadsTheWindowHiddenAndIdle) {
   window_->ApplyTransparency(255);
   ASSERT_TRUE(::GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr));
   EXPECT_EQ(77, alpha);
-  window_->ApplyTransparency(lock::TransparencyForLevel(3).amount);
+  window_->ApplyTransparency(config::TransparencyAmountFor(3));
 
   // Opening the loaded window keeps the previewed alpha (no second load) and starts holding.
   window_->Open();

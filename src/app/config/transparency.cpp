@@ -1,8 +1,8 @@
-#include "settings/transparency.h"
+#include "app/config/transparency.h"
 
 #include "app/config/conversions.h"
 
-namespace tovrek::settings {
+namespace tovrek::config {
 
 namespace {
 bool IsChoice(int index) { return index >= 0 && index < kTransparencyChoices; }
@@ -17,8 +17,8 @@ std::uint8_t TransparencyAmountFor(int index) {
 }
 
 int TransparencyIndex(std::string_view stored) {
-  const auto value = config::ToInt16(stored);
+  const auto value = ToInt16(stored);
   return (value && IsChoice(*value)) ? *value : 0;
 }
 
-}  // namespace tovrek::settings
+}  // namespace tovrek::config
