@@ -9,11 +9,17 @@
 #include <optional>
 #include <string>
 
+#include "app/about_window_win.h"
 #include "app/config/config_file.h"
 #include "app/main_window.h"
+#include "lock/lock_window_win.h"
 #include "scheduler/running_task.h"
 #include "scheduler/task_panel.h"
+#include "settings/start_with_windows.h"
+#include "settings/settings_window_win.h"
+#include "system/clock_setter.h"
 #include "system/services.h"
+#include "timesync/time_window_win.h"
 #include "tray/tray_icon.h"
 
 namespace tovrek::app {
@@ -24,6 +30,9 @@ struct AppServices {
   system::Launcher& launcher;
   system::Dialogs& dialogs;
   config::ConfigFile& config;
+  system::SystemClockSetter& clockSetter;
+  settings::RunRegistry& runRegistry;
+  std::wstring exePath;  // the running executable's full path
   std::function<bool()> anotherInstanceRunning;
   std::function<void()> endProcess;  // ends the process at once
   // The modal input prompt: the text on "确定" (even empty), nothing on "关闭".
@@ -54,6 +63,12 @@ class Application {
   FrmMain& Main() { return main_; }
   scheduler::RunningTask& Task() { return task_; }
   tray::TrayIcon* Tray() { return tray_.get(); }
+  // The secondary windows, each made on first use and shown again while it is open.
+  lock::FrmOntop& LockWindow();
+  timesync::FrmTime& TimeWindow();
+  settings::FrmSet& SettingsWindow();
+  FrmAbout& AboutWindow();
+  bool LockWindowMade() const { return lock_ != nullptr; }
   int16_t StartHidden() const { return startHidden_; }
   int16_t WarnBeforePowerAction() const { return warnBeforePowerAction_; }
 
@@ -66,6 +81,7 @@ class Application {
   void OnTaskChanged();
   void PowerNow(int taskAction);
   void ReportFailure(const std::wstring& text);
+  void BeforePowerAction();
   void UpdateTrayTip();
   int Message(const std::wstring& text, const std::wstring& title, unsigned style);
 
@@ -75,6 +91,13 @@ class Application {
   FrmMain main_;
   scheduler::RunningTask task_;
   std::unique_ptr<tray::TrayIcon> tray_;  // after the main window: it goes first
+  lock::LockServices lockServices_;
+  timesync::FrmTimeServices timeServices_;
+  settings::SettingsServices settingsServices_;
+  std::unique_ptr<lock::FrmOntop> lock_;
+  std::unique_ptr<timesync::FrmTime> time_;
+  std::unique_ptr<settings::FrmSet> settings_;
+  std::unique_ptr<FrmAbout> about_;
   int16_t startHidden_ = 0;
   int16_t warnBeforePowerAction_ = 0;
 };

@@ -15,6 +15,15 @@ namespace tovrek::app {
 
 namespace ta = system::task_action;
 
+namespace {
+
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+}  // namespace
+
 Application::Application(AppServices& services)
     : services_(services),
       panelServices_{.clock = services.clock,
@@ -35,9 +44,26 @@ Application::Application(AppServices& services)
                            .icon = services.icon,
                            .smallIcon = services.smallIcon,
                            .background = services.background}),
-      task_(taskServices_, {.beforePowerAction = {},
+      task_(taskServices_, {.beforePowerAction = [this] { BeforePowerAction(); },
                             .changed = [this] { OnTaskChanged(); },
-                            .failed = [this](const std::wstring& text) { ReportFailure(text); }}) {}
+                            .failed = [this](const std::wstring& text) { ReportFailure(text); }}),
+      lockServices_{.config = services.config,
+                    .dialogs = services.dialogs,
+                    .appFolder = FolderOf(services.exePath),
+                    .hideMainWindow = [this] { ::ShowWindow(main_.hwnd(), SW_HIDE); },
+                    .showMainWindow = [this] { main_.ShowAndActivate(); }},
+      timeServices_{.config = services.config,
+                    .clock = services.clock,
+                    .clockSetter = services.clockSetter,
+                    .background = services.background,
+                    .icon = services.icon},
+      settingsServices_{.config = services.config,
+                        .dialogs = services.dialogs,
+                        .registry = services.runRegistry,
+                        .exePath = services.exePath,
+                        .background = services.background,
+                        .icon = services.icon,
+                        .previewTransparency = [this](uint8_t amount) { LockWindow().ApplyTransparency(amount); }} {}
 
 Application::~Application() = default;
 
@@ -99,9 +125,16 @@ void Application::OnCommand(Command command) {
       QuitProgram();
       return;
     case Command::TimeSync:
+      TimeWindow().Show();
+      return;
     case Command::Settings:
+      SettingsWindow().Show();
+      return;
     case Command::About:
+      AboutWindow().Show();
+      return;
     case Command::Lock:
+      LockWindow().Open();
       return;
   }
 }
@@ -125,6 +158,7 @@ void Application::OnTrayCommand(tray::MenuCommand command) {
       PowerNow(ta::kLogOff);
       return;
     case MenuCommand::Settings:
+      SettingsWindow().Show();
       return;
     case MenuCommand::Website:
       services_.launcher.OpenAddress(win::Widen(kProductWebsite));
@@ -180,6 +214,32 @@ void Application::UpdateTrayTip() {
 void Application::PowerNow(int taskAction) {
   if (!system::CarryOutAction(services_.power, services_.launcher, taskAction, L""))
     ReportFailure(win::Widen(system::FailureText(taskAction, "")));
+}
+
+lock::FrmOntop& Application::LockWindow() {
+  if (!lock_) lock_ = std::make_unique<lock::FrmOntop>(lockServices_);
+  return *lock_;
+}
+
+timesync::FrmTime& Application::TimeWindow() {
+  if (!time_) time_ = std::make_unique<timesync::FrmTime>(timeServices_);
+  return *time_;
+}
+
+settings::FrmSet& Application::SettingsWindow() {
+  if (!settings_) settings_ = std::make_unique<settings::FrmSet>(settingsServices_);
+  return *settings_;
+}
+
+FrmAbout& Application::AboutWindow() {
+  if (!about_) about_ = std::make_unique<FrmAbout>(services_.launcher, services_.background, services_.icon);
+  return *about_;
+}
+
+// A power action closes the lock window first (its filter released, its file let go); the main window stays
+// as it is.
+void Application::BeforePowerAction() {
+  if (lock_ && lock_->IsLoaded()) lock_->Unload();
 }
 
 void Application::ReportFailure(const std::wstring& text) { Message(text, L"提示", MB_OK | MB_ICONEXCLAMATION); }

@@ -11,6 +11,8 @@
 #include "app/program_icons.h"
 #include "resource_ids.h"
 #include "scheduler/input_prompt_win.h"
+#include "settings/run_registry_win.h"
+#include "system/clock_setter_win.h"
 #include "system/clock_win.h"
 #include "system/dialogs_win.h"
 #include "system/launcher_win.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-std::wstring ApplicationFolder() {
+std::wstring ExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -30,7 +32,7 @@ std::wstring ApplicationFolder() {
     }
     path.resize(path.size() * 2);
   }
-  return path.substr(0, path.find_last_of(L'\\'));
+  return path;
 }
 
 }  // namespace
@@ -46,11 +48,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const bool anotherInstance = ::GetLastError() == ERROR_ALREADY_EXISTS;
 
   config::WinFileStore store;
-  config::ConfigFile configFile(ApplicationFolder() + L"\\配置.ini", store);
+  const std::wstring exePath = ExecutablePath();
+  config::ConfigFile configFile(exePath.substr(0, exePath.find_last_of(L'\\')) + L"\\配置.ini", store);
   system::WinClock clock;
   system::WinPower power;
   system::WinLauncher launcher;
   system::WinDialogs dialogs;
+  system::WinClockSetter clockSetter;
+  settings::WinRunRegistry runRegistry;
   win::UniqueBitmap background = win::LoadJpegResource(IDR_BACKGROUND);
   win::UniqueBitmap taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
   const app::ProgramIcons icons = app::LoadProgramIcons(instance);
@@ -60,6 +65,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             .launcher = launcher,
                             .dialogs = dialogs,
                             .config = configFile,
+                            .clockSetter = clockSetter,
+                            .runRegistry = runRegistry,
+                            .exePath = exePath,
                             .anotherInstanceRunning = [anotherInstance] { return anotherInstance; },
                             .endProcess = [] { ::ExitProcess(0); },
                             .prompt = {},

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/run_registry_win.h"
+#include "system/clock_setter.h"
 #include "system/services.h"
 #include "win/dialog_keys.h"
 
@@ -114,6 +116,35 @@ class FakeDialogs : public system::Dialogs {
     pickedFiles.pop_front();
     return answer;
   }
+};
+
+class RecordingClockSetter : public system::SystemClockSetter {
+ public:
+  std::vector<system::UtcTime> times;
+  system::ClockSetResult result = system::ClockSetResult::Set;
+  system::ClockSetResult SetUtc(const system::UtcTime& time) override {
+    times.push_back(time);
+    return result;
+  }
+};
+
+// The real registry, which can be told to refuse a scope (Wine has no administrator rights to withhold).
+class RefusableRunRegistry : public settings::RunRegistry {
+ public:
+  using RunScope = settings::RunScope;
+
+  bool refuseMachine = false;
+  bool refuseUser = false;
+  long SetRunValue(RunScope scope, std::string_view name, std::string_view commandLine) override {
+    return Refused(scope) ? ERROR_ACCESS_DENIED : real_.SetRunValue(scope, name, commandLine);
+  }
+  long DeleteRunValue(RunScope scope, std::string_view name) override {
+    return Refused(scope) ? ERROR_ACCESS_DENIED : real_.DeleteRunValue(scope, name);
+  }
+
+ private:
+  bool Refused(RunScope scope) const { return scope == RunScope::Machine ? refuseMachine : refuseUser; }
+  settings::WinRunRegistry real_;
 };
 
 // Dispatches the thread's pending messages as the program's own loop does (dialog keys first); stops after

@@ -76,6 +76,9 @@ class MainWindowTest : public ::testing::Test {
         .launcher = launcher_,
         .dialogs = dialogs_,
         .config = *config_,
+        .clockSetter = clockSetter_,
+        .runRegistry = runRegistry_,
+        .exePath = (folder_ / L"Tovrek2010.exe").native(),
         .anotherInstanceRunning = [this] { return anotherInstance_; },
         .endProcess = [this] { ++ended_; },
         .prompt = [this](HWND, const std::wstring& caption) -> std::optional<std::wstring> {
@@ -136,6 +139,8 @@ class MainWindowTest : public ::testing::Test {
   FakePower power_;
   FakeLauncher launcher_;
   FakeDialogs dialogs_;
+  RecordingClockSetter clockSetter_;
+  RefusableRunRegistry runRegistry_;
   config::WinFileStore store_;
   std::filesystem::path folder_;
   std::filesystem::path configPath_;

@@ -75,23 +75,6 @@ void RemoveRunValues() {
   registry.DeleteRunValue(RunScope::CurrentUser, "TovrekShut_2010");
 }
 
-// The real registry, which can be told to refuse a scope (Wine has no administrator rights to withhold).
-class RefusableRunRegistry : public settings::RunRegistry {
- public:
-  bool refuseMachine = false;
-  bool refuseUser = false;
-  long SetRunValue(RunScope scope, std::string_view name, std::string_view commandLine) override {
-    return Refused(scope) ? ERROR_ACCESS_DENIED : real_.SetRunValue(scope, name, commandLine);
-  }
-  long DeleteRunValue(RunScope scope, std::string_view name) override {
-    return Refused(scope) ? ERROR_ACCESS_DENIED : real_.DeleteRunValue(scope, name);
-  }
-
- private:
-  bool Refused(RunScope scope) const { return scope == RunScope::Machine ? refuseMachine : refuseUser; }
-  settings::WinRunRegistry real_;
-};
-
 // Windows files, counting the replacements of the file.
 class CountingStore : public config::FileStore {
  public:

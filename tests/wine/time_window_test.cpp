@@ -46,16 +46,6 @@ class MemoryFileStore : public config::FileStore {
   }
 };
 
-class RecordingClockSetter : public system::SystemClockSetter {
- public:
-  std::vector<system::UtcTime> times;
-  system::ClockSetResult result = system::ClockSetResult::Set;
-  system::ClockSetResult SetUtc(const system::UtcTime& time) override {
-    times.push_back(time);
-    return result;
-  }
-};
-
 std::wstring Text(HWND window, int id) { return win::WindowText(::GetDlgItem(window, id)); }
 
 // A left click at the middle of `control`, through the system's input queue, once the control is the window
@@ -113,7 +103,7 @@ class TimeWindowTest : public ::testing::Test {
   MemoryFileStore store_;
   config::ConfigFile config_{L"C:\\tovrek-test\\配置.ini", store_};
   testing::FakeClock clock_;
-  RecordingClockSetter setter_;
+  testing::RecordingClockSetter setter_;
   win::UniqueBitmap background_;
   int closed_ = 0;
   std::unique_ptr<FrmTime> window_;
