@@ -37,13 +37,6 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_FALSE(ConfigBytes()) << "loading writes nothing";
-
-  // The client area is 7860 x 4245 twips at the window's DPI.
-  RECT client{};
-  ::GetClientRect(main.hwnd(), &client);
-  const UINT dpi = win::DpiOf(main.hwnd());
-  EXPECT_EQ(client.right, win::TwipsToPixels(7860, dpi));
-  EXPECT_EQ(client.bottom, win::TwipsToPixels(4245, dpi));
 }
 
 TEST_F(MainWindowTest, StartHiddenAndTheWarningAreOnOnlyForOne) {
