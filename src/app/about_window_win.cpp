@@ -68,11 +68,7 @@ FrmAbout::FrmAbout(system::Launcher& launcher, HBITMAP background, HICON icon) :
 FrmAbout::~FrmAbout() { Destroy(); }
 
 void FrmAbout::Show() {
-  if (IsOpen()) {
-    ::ShowWindow(hwnd(), SW_SHOW);
-    ::SetForegroundWindow(hwnd());
-    return;
-  }
+  if (ShowAgainIfOpen()) return;
   CreateArgs args;
   args.className = kClassName;
   args.title = kCaption;
@@ -187,6 +183,8 @@ LRESULT CALLBACK FrmAbout::LinkProc(HWND link, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT FrmAbout::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT handled = 0;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCommand1, Control(kCommand1), handled)) return handled;
   switch (message) {
     case WM_MOUSEMOVE:  // the window's bare surface, not one of its controls
       win::SetLabelColour(Control(kLabel6), win::kBlue);
@@ -197,16 +195,8 @@ LRESULT FrmAbout::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case DM_GETDEFID:
-      return win::DefaultButtonReply(hwnd(), kCommand1);
-    case WM_ACTIVATE:
-      if (focus_.OnActivate(hwnd(), wParam, Control(kCommand1))) return 0;
+    default:
       break;
-    default: {
-      LRESULT result = 0;
-      if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
-      break;
-    }
   }
   return win::Window::OnMessage(message, wParam, lParam);
 }
@@ -215,7 +205,7 @@ void FrmAbout::OnDestroyed() {
   font_.reset();
   titleFont_.reset();
   versionFont_.reset();
-  focus_.Reset();
+  manners_.Reset();
   linkPressed_ = false;
 }
 

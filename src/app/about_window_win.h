@@ -54,7 +54,7 @@ class FrmAbout : public win::Window {
   win::UniqueFont font_;
   win::UniqueFont titleFont_;
   win::UniqueFont versionFont_;
-  win::FocusKeeper focus_;
+  win::DialogManners manners_;
   bool linkPressed_ = false;
 };
 

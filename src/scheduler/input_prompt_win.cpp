@@ -67,6 +67,8 @@ std::optional<std::wstring> FrmShow::RunModal(HWND owner, const std::wstring& ca
 }
 
 LRESULT FrmShow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT handled = 0;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCommand1, ::GetDlgItem(hwnd(), kText1), handled)) return handled;
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCommand1) {
@@ -82,16 +84,8 @@ LRESULT FrmShow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // the close box: as "关闭"
       finished_ = true;
       return 0;
-    case DM_GETDEFID:
-      return win::DefaultButtonReply(hwnd(), kCommand1);
-    case WM_ACTIVATE:
-      if (focus_.OnActivate(hwnd(), wParam, ::GetDlgItem(hwnd(), kText1))) return 0;
+    default:
       break;
-    default: {
-      LRESULT result = 0;
-      if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
-      break;
-    }
   }
   return win::Window::OnMessage(message, wParam, lParam);
 }

@@ -39,7 +39,7 @@ class FrmShow : public win::Window {
   win::Backdrop backdrop_;
   HICON icon_;
   win::UniqueFont font_;
-  win::FocusKeeper focus_;
+  win::DialogManners manners_;
   bool finished_ = false;
   std::optional<std::wstring> answer_;
 };

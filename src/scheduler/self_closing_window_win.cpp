@@ -58,6 +58,8 @@ void SelfClosingWindow::Tick() {
 void SelfClosingWindow::Close() { Destroy(); }
 
 LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT handled = 0;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, shape_.defaultButton, Item(shape_.defaultButton), handled)) return handled;
   switch (message) {
     case WM_TIMER:
       if (wParam == kTimer1) {
@@ -71,19 +73,11 @@ LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
       }
       break;
-    case DM_GETDEFID:
-      return win::DefaultButtonReply(hwnd(), shape_.defaultButton);
-    case WM_ACTIVATE:
-      if (focus_.OnActivate(hwnd(), wParam, Item(shape_.defaultButton))) return 0;
-      break;
     case WM_DESTROY:
       ::KillTimer(hwnd(), kTimer1);
       break;
-    default: {
-      LRESULT result = 0;
-      if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
+    default:
       break;
-    }
   }
   return win::Window::OnMessage(message, wParam, lParam);
 }
@@ -91,7 +85,7 @@ LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void SelfClosingWindow::OnDestroyed() {
   // The controls are gone; so may be their font.
   standardFont_.reset();
-  focus_.Reset();
+  manners_.Reset();
 }
 
 }  // namespace tovrek::scheduler

@@ -62,7 +62,7 @@ class SelfClosingWindow : public win::Window {
   win::Backdrop backdrop_;
   HICON icon_;
   win::UniqueFont standardFont_;
-  win::FocusKeeper focus_;
+  win::DialogManners manners_;
   int16_t closeSecondsLeft_ = 0;
 };
 

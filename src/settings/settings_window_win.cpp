@@ -47,11 +47,7 @@ FrmSet::FrmSet(SettingsServices services) : services_(std::move(services)) {
 FrmSet::~FrmSet() { Destroy(); }
 
 void FrmSet::Show() {
-  if (IsOpen()) {
-    ::ShowWindow(hwnd(), SW_SHOW);
-    ::SetForegroundWindow(hwnd());
-    return;
-  }
+  if (ShowAgainIfOpen()) return;
   CreateArgs args;
   args.className = kClassName;
   args.title = kCaption;
@@ -194,6 +190,8 @@ void FrmSet::OnCommand(int id, int code) {
 }
 
 LRESULT FrmSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT handled = 0;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCommand2, Control(kCheck1), handled)) return handled;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -201,11 +199,6 @@ LRESULT FrmSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // the close box keeps what was edited: every close writes the values
       CloseWritingValues();
       return 0;
-    case DM_GETDEFID:
-      return win::DefaultButtonReply(hwnd(), kCommand2);
-    case WM_ACTIVATE:
-      if (focus_.OnActivate(hwnd(), wParam, Control(kCheck1))) return 0;
-      break;
     case WM_CTLCOLORSTATIC:
       // The check boxes stand on white.
       if (IsCheckBox(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))) {
@@ -213,18 +206,15 @@ LRESULT FrmSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
       }
       break;
-    default: {
-      LRESULT result = 0;
-      if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
+    default:
       break;
-    }
   }
   return win::Window::OnMessage(message, wParam, lParam);
 }
 
 void FrmSet::OnDestroyed() {
   font_.reset();
-  focus_.Reset();
+  manners_.Reset();
   previewedChoice_ = -1;
 }
 

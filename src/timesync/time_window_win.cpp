@@ -25,11 +25,7 @@ FrmTime::FrmTime(FrmTimeServices services) : services_(std::move(services)), ses
 FrmTime::~FrmTime() { Destroy(); }
 
 void FrmTime::Show() {
-  if (IsOpen()) {
-    ::ShowWindow(hwnd(), SW_SHOW);
-    ::SetForegroundWindow(hwnd());
-    return;
-  }
+  if (ShowAgainIfOpen()) return;
   Load();
 }
 
@@ -139,6 +135,8 @@ void FrmTime::OnClosed(ConnectionId id) { Run(session_.OnClosed(id, services_.cl
 void FrmTime::OnError(ConnectionId id) { Run(session_.OnError(id, services_.clock.MonotonicMs())); }
 
 LRESULT FrmTime::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT handled = 0;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCommand1, Item(kCommand1), handled)) return handled;
   switch (message) {
     case WM_TIMER:
       if (wParam == kTimer1) {
@@ -163,11 +161,6 @@ LRESULT FrmTime::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Run(session_.OnCloseRequested());
       return 0;
-    case DM_GETDEFID:
-      return win::DefaultButtonReply(hwnd(), kCommand1);
-    case WM_ACTIVATE:
-      if (focus_.OnActivate(hwnd(), wParam, Item(kCommand1))) return 0;
-      break;
     case WM_DESTROY:
       ::KillTimer(hwnd(), kTimer1);
       ::KillTimer(hwnd(), kTimer2);
@@ -175,11 +168,8 @@ LRESULT FrmTime::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // may be closing from inside one of its events.
       if (client_) client_->CloseAll();
       break;
-    default: {
-      LRESULT result = 0;
-      if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
+    default:
       break;
-    }
   }
   return win::Window::OnMessage(message, wParam, lParam);
 }
@@ -187,7 +177,7 @@ LRESULT FrmTime::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void FrmTime::OnDestroyed() {
   standardFont_.reset();
   clockFont_.reset();
-  focus_.Reset();
+  manners_.Reset();
   if (services_.onClosed) services_.onClosed();
 }
 

@@ -80,7 +80,7 @@ class FrmTime : public win::Window, private DaytimeClient::Listener {
 
   FrmTimeServices services_;
   win::Backdrop backdrop_;
-  win::FocusKeeper focus_;
+  win::DialogManners manners_;
   win::UniqueFont standardFont_;
   win::UniqueFont clockFont_;
   SyncSession session_;

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "win/controls.h"
+
 namespace tovrek::win {
 
 // The button Enter presses in `window`: the push button that has the focus (anywhere inside the window),
@@ -24,6 +26,21 @@ class FocusKeeper {
 
  private:
   HWND last_ = nullptr;
+};
+
+// What every small window of the program answers alike: Enter presses the focused push button, else
+// `defaultButton`; activation gives the focus back to the control that had it (the first time to `firstFocus`);
+// the backdrop paints under the controls.
+class DialogManners {
+ public:
+  // For the window procedure, before its own cases. True when handled; `result` holds the reply.
+  bool Handle(HWND window, UINT message, WPARAM wParam, const Backdrop& backdrop, int defaultButton, HWND firstFocus,
+              LRESULT& result);
+  // The window's controls are gone.
+  void Reset() { focus_.Reset(); }
+
+ private:
+  FocusKeeper focus_;
 };
 
 // Before a part of a window is hidden: the keyboard focus leaves it for `next`, so Enter and Space never press

@@ -30,6 +30,21 @@ bool FocusKeeper::OnActivate(HWND window, WPARAM wParam, HWND first) {
   return true;
 }
 
+bool DialogManners::Handle(HWND window, UINT message, WPARAM wParam, const Backdrop& backdrop, int defaultButton,
+                           HWND firstFocus, LRESULT& result) {
+  switch (message) {
+    case DM_GETDEFID:
+      result = DefaultButtonReply(window, defaultButton);
+      return true;
+    case WM_ACTIVATE:
+      if (!focus_.OnActivate(window, wParam, firstFocus)) return false;
+      result = 0;
+      return true;
+    default:
+      return HandleBackdropMessage(backdrop, window, message, wParam, result);
+  }
+}
+
 void MoveFocusOutOf(HWND hiding, HWND next) {
   HWND focus = ::GetFocus();
   if (focus && (focus == hiding || ::IsChild(hiding, focus))) ::SetFocus(next);

@@ -14,6 +14,8 @@ class Window {
 
   HWND hwnd() const noexcept { return hwnd_; }
   bool IsOpen() const noexcept { return hwnd_ != nullptr; }
+  // Shows an open window again, in front; false when it is not open.
+  bool ShowAgainIfOpen();
 
  protected:
   struct CreateArgs {

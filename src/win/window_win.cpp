@@ -6,6 +6,13 @@ namespace tovrek::win {
 
 Window::~Window() { Destroy(); }
 
+bool Window::ShowAgainIfOpen() {
+  if (!hwnd_) return false;
+  ::ShowWindow(hwnd_, SW_SHOW);
+  ::SetForegroundWindow(hwnd_);
+  return true;
+}
+
 void Window::Destroy() {
   if (hwnd_) ::DestroyWindow(hwnd_);
 }

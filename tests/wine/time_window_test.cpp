@@ -21,6 +21,7 @@
 #include "win/text.h"
 #include "wine/daytime_test_server.h"
 #include "wine/fakes.h"
+#include "wine/real_input.h"
 
 namespace tovrek {
 namespace {
@@ -52,22 +53,8 @@ std::wstring Text(HWND window, int id) { return win::WindowText(::GetDlgItem(win
 // under that point. A menu left open by an earlier test would take the click: it is ended first.
 void ClickWithMouse(HWND control) {
   ::EndMenu();
-  ::SetForegroundWindow(::GetAncestor(control, GA_ROOT));
-  RECT place{};
-  ::GetWindowRect(control, &place);
-  const int x = (place.left + place.right) / 2;
-  const int y = (place.top + place.bottom) / 2;
-  EXPECT_TRUE(PumpUntil([&] { return ::WindowFromPoint(POINT{x, y}) == control; }));
-  INPUT inputs[3]{};
-  inputs[0].type = INPUT_MOUSE;
-  inputs[0].mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-  inputs[0].mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].type = INPUT_MOUSE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[2].type = INPUT_MOUSE;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  ::SendInput(3, inputs, sizeof(INPUT));
+  testing::BringToFront(control);
+  testing::Click(control);
 }
 
 class TimeWindowTest : public ::testing::Test {
