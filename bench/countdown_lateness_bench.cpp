@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,15 +88,33 @@ Outcome Simulate(const Scenario& scenario, uint64_t seed) {
   const size_t naiveIndex = static_cast<size_t>(scenario.count);  // the (n + 1)-th message
   if (naiveIndex < ticks.size()) outcome.naiveLateMs = (ticks[naiveIndex] - dueUs) / 1000;
 
+  // The deadline countdown, with the one-shot timer it asks for in its last second: that timer is late by up to
+  // a clock interrupt too, and held back like the others while the loop is busy.
+  Uniform aimSlack(seed ^ 0x5EEDULL);
   Countdown countdown;
   countdown.Arm(TickTime{startMs, startMs}, scenario.count, /*powerAction=*/true, /*warningOn=*/true);
-  for (int64_t atUs : ticks) {
+  std::optional<int64_t> aimUs;
+  size_t next = 0;
+  while (countdown.IsRunning() && (next < ticks.size() || aimUs)) {
+    int64_t atUs = 0;
+    if (aimUs && (next >= ticks.size() || *aimUs <= ticks[next])) {
+      atUs = *aimUs;
+      aimUs.reset();
+    } else {
+      atUs = ticks[next++];
+    }
     const uint64_t nowMs = startMs + static_cast<uint64_t>(atUs / 1000);  // a ms tick counter
     const Countdown::Tick tick = countdown.OnTick(TickTime{nowMs, nowMs});
     if (tick.openWarning && tick.secondsLeft) outcome.warningShown = *tick.secondsLeft;
     if (tick.dispatch) {
       outcome.deadlineLateMs = static_cast<int64_t>(nowMs - startMs) - dueUs / 1000;
       break;
+    }
+    if (tick.aimInMs) {
+      int64_t firesUs = atUs + *tick.aimInMs * 1000 + static_cast<int64_t>(aimSlack.Next() * kInterruptUs);
+      for (const Block& block : scenario.blocks)
+        if (block.fromUs <= firesUs && firesUs < block.untilUs) firesUs = block.untilUs;
+      aimUs = firesUs;
     }
   }
   return outcome;
@@ -143,6 +162,7 @@ int main() {
 
   const auto started = std::chrono::steady_clock::now();
   std::printf("Dispatch lateness against the due instant (arming + (n + 1) s), in ms; negative = early.\n");
+  std::printf("The deadline countdown aims a one-shot timer at the due instant in its last second.\n");
   std::printf("Timer: each period 1000 ms + U(0, 15.6) ms, expirations merged while the loop is busy.\n");
   std::printf("Each row: lowest .. highest over %d runs (mt19937_64 seeds %llu..%llu).\n\n", kSeeds,
               static_cast<unsigned long long>(kFirstSeed), static_cast<unsigned long long>(kFirstSeed + kSeeds - 1));

@@ -47,13 +47,15 @@ Countdown::Tick Countdown::OnTick(TickTime now) {
     return tick;
   }
 
-  const int64_t roundedLeft = RoundToSeconds(Difference(dueMs_, now.monotonicMs));
-  if (roundedLeft <= 0) {
+  const int64_t leftMs = Difference(dueMs_, now.monotonicMs);
+  if (leftMs <= kDueToleranceMs) {
     running_ = false;
     tick.dispatch = true;
     return tick;
   }
-  tick.secondsLeft = roundedLeft - 1;
+  const int64_t roundedLeft = RoundToSeconds(leftMs);
+  tick.secondsLeft = roundedLeft > 0 ? roundedLeft - 1 : 0;
+  if (leftMs < kAimWindowMs) tick.aimInMs = leftMs;
   if (warningDue_ && *tick.secondsLeft <= kWarningSeconds) {
     warningDue_ = false;
     tick.openWarning = true;

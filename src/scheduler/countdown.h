@@ -19,11 +19,14 @@ struct TickTime {
 // push the task later.
 //
 // A count n armed at t0 is due at t0 + (n + 1) s: with timely ticks the label
-// shows n-1, n-2, ..., 0 and the task is dispatched on tick n + 1. Each tick
-// takes the time to the due instant rounded to the nearest second, r; r <= 0
-// dispatches (once), else r - 1 seconds are shown. The warning opens once, on
-// the first tick showing 30 or less, for a power action armed with more than
-// 30 seconds and the warning setting on.
+// shows n-1, n-2, ..., 0 and the task is dispatched at the due instant itself.
+// Each tick takes the time to the due instant rounded to the nearest second, r,
+// and shows r - 1 seconds (0 at the least). A tick within kDueToleranceMs of the
+// due instant, or after it, dispatches (once). A tick that finds less than
+// kAimWindowMs left asks for one more tick aimed at the due instant, so the task
+// is carried out at its instant rather than at whichever second tick comes
+// nearest. The warning opens once, on the first tick showing 30 or less, for a
+// power action armed with more than 30 seconds and the warning setting on.
 //
 // If the machine slept past the due instant, a power action is not carried out
 // the moment it wakes: it is given 30 more seconds (that tick shows 30 and, with
@@ -40,6 +43,11 @@ class Countdown {
   static constexpr int64_t kGraceAfterWakeSeconds = 30;
   // The warning opens when this many seconds or fewer are left.
   static constexpr int64_t kWarningSeconds = 30;
+  // A tick this close to the due instant carries the task out: a timer may come
+  // a clock interrupt early by the tick counter's reading.
+  static constexpr int64_t kDueToleranceMs = 16;
+  // With less than this left, the next tick is aimed at the due instant.
+  static constexpr int64_t kAimWindowMs = 1500;
 
   // Starts (or restarts) the countdown of `count` seconds from `now`.
   // warningOn: the warning setting equals 1.
@@ -51,6 +59,7 @@ class Countdown {
     std::optional<int64_t> secondsLeft;  // the label's value, when it is to be written
     bool openWarning = false;            // show the warning window now
     bool dispatch = false;               // carry the task out now; the countdown has stopped
+    std::optional<int64_t> aimInMs;      // tick once more after this many ms: then it is due
   };
   // One timer tick. A tick while not running returns an empty Tick.
   Tick OnTick(TickTime now);

@@ -32,6 +32,7 @@ class RunningTask : public win::Window {
  public:
   static constexpr UINT_PTR kTimer1 = 2;  // delay
   static constexpr UINT_PTR kTimer2 = 3;  // time of day
+  static constexpr UINT_PTR kAimTimer = 4;  // one shot at the due instant, set in the last second
 
   struct Callbacks {
     std::function<void()> beforePowerAction;  // a power action is about to be requested

@@ -44,6 +44,7 @@ bool RunningTask::Start(const TaskDefinition& task, bool warningOn) {
 void RunningTask::Stop() {
   ::KillTimer(hwnd(), kTimer1);
   ::KillTimer(hwnd(), kTimer2);
+  ::KillTimer(hwnd(), kAimTimer);
   timer_ = 0;
   countdown_.Cancel();
   secondsLeft_.reset();
@@ -59,6 +60,8 @@ void RunningTask::OnTick() {
   const Countdown::Tick tick = countdown_.OnTick(Now());
   if (tick.secondsLeft) secondsLeft_ = tick.secondsLeft;
   if (tick.openWarning) ShowWarning();
+  // The last tick is aimed at the due instant rather than left to the second's timer.
+  if (tick.aimInMs) ::SetTimer(hwnd(), kAimTimer, static_cast<UINT>(*tick.aimInMs > 0 ? *tick.aimInMs : 1), nullptr);
   if (tick.dispatch) {
     Dispatch();
   } else if (tick.secondsLeft && callbacks_.changed) {
@@ -92,7 +95,8 @@ void RunningTask::ShowWarning() {
 
 LRESULT RunningTask::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER) {
-    if (wParam == timer_ && timer_ != 0) OnTick();
+    if (wParam == kAimTimer) ::KillTimer(hwnd(), kAimTimer);
+    if (timer_ != 0 && (wParam == timer_ || wParam == kAimTimer)) OnTick();
     return 0;
   }
   return Window::OnMessage(message, wParam, lParam);

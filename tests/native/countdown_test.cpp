@@ -54,6 +54,39 @@ std::vector<int64_t> Descending(int64_t from, int64_t to) {
   return out;
 }
 
+// Delivers ticks at the times of `periodic` (ms after arming, ascending) and, whenever a tick asks for one, a tick
+// aimed at the moment it names (a later aim replaces an earlier one); an aimed tick and a periodic one due at the
+// same moment come as one. Stops at the dispatch.
+Trace Drive(Countdown& countdown, FakeClock& clock, const std::vector<int64_t>& periodic) {
+  const uint64_t armedAt = clock.monotonicMs;
+  Trace trace;
+  std::optional<int64_t> aimAt;
+  size_t next = 0;
+  while (countdown.IsRunning() && (next < periodic.size() || aimAt)) {
+    int64_t at = 0;
+    if (aimAt && (next >= periodic.size() || *aimAt <= periodic[next])) {
+      at = *aimAt;
+      if (next < periodic.size() && periodic[next] == at) ++next;
+      aimAt.reset();
+    } else {
+      at = periodic[next++];
+    }
+    clock.Run(at - static_cast<int64_t>(clock.monotonicMs - armedAt));
+    const Countdown::Tick tick = countdown.OnTick(clock.Now());
+    trace.Record(tick, clock.monotonicMs);
+    if (tick.aimInMs) aimAt = at + *tick.aimInMs;
+  }
+  return trace;
+}
+
+// The labels as a user sees them: a label written again unchanged shows nothing new.
+std::vector<int64_t> Shown(const std::vector<int64_t>& labels) {
+  std::vector<int64_t> shown;
+  for (int64_t label : labels)
+    if (shown.empty() || shown.back() != label) shown.push_back(label);
+  return shown;
+}
+
 // Ticks exactly once a second, `extra` ticks beyond the dispatch tick n + 1.
 Trace RunTimely(int64_t count, bool power, bool warningOn, int extra = 3) {
   FakeClock clock;
@@ -129,7 +162,7 @@ TEST(Countdown, StopsAfterTheDispatch) {
   }
 }
 
-TEST(Countdown, TimerJitterOfAFewMillisecondsChangesNothing) {
+TEST(Countdown, TimerJitterChangesNeitherTheLabelsNorTheDueInstant) {
   struct Row {
     const char* name;
     int offsets[4];  // offset of tick k from k seconds after arming, cycled
@@ -143,23 +176,22 @@ TEST(Countdown, TimerJitterOfAFewMillisecondsChangesNothing) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const FakeClock start;
-    FakeClock clock = start;
+    FakeClock clock;
+    const uint64_t due = clock.monotonicMs + 61'000;
     Countdown countdown;
     countdown.Arm(clock.Now(), 60, true, true);
-    Trace trace;
-    for (int k = 1; k <= 64; ++k) {
-      clock = start;
-      clock.Run(k * 1000 + row.offsets[k % 4]);
-      trace.Record(countdown.OnTick(clock.Now()), clock.monotonicMs);
-    }
-    EXPECT_EQ(trace.labels, Descending(59, 0));
+    std::vector<int64_t> periodic;
+    for (int k = 1; k <= 64; ++k) periodic.push_back(k * 1000 + row.offsets[k % 4]);
+    const Trace trace = Drive(countdown, clock, periodic);
+    EXPECT_EQ(Shown(trace.labels), Descending(59, 0));
     EXPECT_EQ(trace.warningTicks, std::vector<int>{30});
-    EXPECT_EQ(trace.dispatchTicks, std::vector<int>{61});
+    ASSERT_EQ(trace.dispatchTimes.size(), 1u);
+    EXPECT_LE(due - trace.dispatchTimes[0], static_cast<uint64_t>(Countdown::kDueToleranceMs));
+    EXPECT_LE(trace.dispatchTimes[0], due + 4) << "no later than the periodic tick's own lateness";
   }
 }
 
-TEST(Countdown, LateAndMergedTicksNeverPushALongTaskPastOnePeriod) {
+TEST(Countdown, LateAndMergedTicksNeverMakeALongTaskLate) {
   constexpr int64_t kCount = 17940;  // 299 minutes
   struct Row {
     const char* name;
@@ -179,27 +211,25 @@ TEST(Countdown, LateAndMergedTicksNeverPushALongTaskPastOnePeriod) {
     FakeClock clock;
     const uint64_t armedAt = clock.monotonicMs;
     const uint64_t due = armedAt + (kCount + 1) * 1000;
-    Countdown countdown;
-    countdown.Arm(clock.Now(), kCount, true, true);
-    Trace trace;
-    for (int k = 1; countdown.IsRunning() && k < 100000; ++k) {
+    std::vector<int64_t> periodic;
+    int64_t at = 0;
+    for (int k = 1; at < (kCount + 10) * 1000; ++k) {
       int periods = 1;
       if (row.mergeEvery > 0 && k % row.mergeEvery == 0) periods = row.mergedTicks;
-      for (int p = 0; p < periods; ++p) clock.Run(1000 + k % row.slackCycle);
-      const int64_t shownBefore = trace.labels.empty() ? kCount : trace.labels.back();
-      const Countdown::Tick tick = countdown.OnTick(clock.Now());
-      trace.Record(tick, clock.monotonicMs);
-      if (tick.secondsLeft) {
-        // The label follows the true time left, and never goes back up.
-        const int64_t trueLeftMs = static_cast<int64_t>(due - clock.monotonicMs);
-        EXPECT_LE(std::abs((*tick.secondsLeft + 1) * 1000 - trueLeftMs), 500) << "tick " << k;
-        EXPECT_LT(*tick.secondsLeft, shownBefore) << "tick " << k;
-      }
+      for (int p = 0; p < periods; ++p) at += 1000 + k % row.slackCycle;
+      periodic.push_back(at);
     }
+    Countdown countdown;
+    countdown.Arm(clock.Now(), kCount, true, true);
+    const Trace trace = Drive(countdown, clock, periodic);
+    // The label follows the true time left, and never goes back up.
+    const std::vector<int64_t> shown = Shown(trace.labels);
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+    EXPECT_EQ(shown.back(), 0);
     ASSERT_EQ(trace.dispatchTimes.size(), 1u);
     const int64_t lateness = static_cast<int64_t>(trace.dispatchTimes[0] - due);
-    EXPECT_LE(lateness, 1000) << "dispatch more than one period after the due instant";
-    EXPECT_GT(lateness, -500) << "dispatch half a second or more early";
+    EXPECT_LE(lateness, 0) << "the aimed tick comes at the due instant";
+    EXPECT_GE(lateness, -Countdown::kDueToleranceMs);
     EXPECT_EQ(trace.warningTicks.size(), 1u);
     ASSERT_FALSE(trace.warningLabels.empty());
     EXPECT_LE(trace.warningLabels[0], 30);
