@@ -68,7 +68,6 @@ Application::Application(AppServices& services)
 Application::~Application() = default;
 
 bool Application::Start() {
-  if (!main_.Load()) return false;
   // Two settings, read once for this run: each is on only when it holds 1; any other whole number means off,
   // and only a text that is no number at all takes the key's default.
   auto flag = [this](const config::SettingKey& key) {
@@ -78,6 +77,8 @@ bool Application::Start() {
   };
   startHidden_ = flag(config::kCk2);
   warnBeforePowerAction_ = flag(config::kCk6);
+  // A start hidden in the tray makes the window's controls only when it is first shown.
+  if (!main_.Load(/*withControls=*/startHidden_ != 1)) return false;
   if (services_.anotherInstanceRunning && services_.anotherInstanceRunning()) {
     services_.dialogs.ShowMessage(nullptr, L"Tovrek2010已启动！", L"重复启动", MB_OK);
     services_.endProcess();

@@ -36,8 +36,9 @@ class FrmMain : public win::Window {
   explicit FrmMain(MainWindowArgs args);
   ~FrmMain() override;
 
-  // Creates the window (not shown), its controls and skin, and restores the task panel's inputs.
-  bool Load();
+  // Creates the window (not shown) with its skin, and restores the task panel's inputs. The controls are made
+  // now when `withControls`, else when the window is first shown (a start hidden in the tray needs none).
+  bool Load(bool withControls = true);
   // Shows the window, restoring it when minimised, and brings it to the front.
   void ShowAndActivate();
 
@@ -56,7 +57,7 @@ class FrmMain : public win::Window {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void CreateControls();
+  void EnsureControls();
   void CreateCommandColumn();
   void OnCommand(int id, int code, HWND control);
   void ClockTick();
@@ -67,6 +68,7 @@ class FrmMain : public win::Window {
   ClockPanel clockPanel_;
   scheduler::TaskPanel taskPanel_;
   std::mt19937 random_;
+  bool controlsCreated_ = false;
 };
 
 }  // namespace tovrek::app

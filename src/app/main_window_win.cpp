@@ -63,7 +63,7 @@ HWND FrmMain::Control(int id) const {
   return nullptr;
 }
 
-bool FrmMain::Load() {
+bool FrmMain::Load(bool withControls) {
   CreateArgs args;
   args.className = kMainClass;
   args.title = L"Tovrek2010";
@@ -73,10 +73,10 @@ bool FrmMain::Load() {
   args.smallIcon = args_.smallIcon;
   if (!Create(args)) return false;
   win::SizeClientAndCentre(hwnd(), 7860, 4245);
-  CreateControls();
   // The skin comes first, then the task panel's inputs as they were saved.
   win::ApplySkin(hwnd(), win::SkinStyle::Main);
   taskPanel_.Restore();
+  if (withControls) EnsureControls();
   ::SetTimer(hwnd(), ids::kTmrNow, 1000, nullptr);
   return true;
 }
@@ -86,7 +86,9 @@ void FrmMain::ShowAndActivate() {
   ::SetForegroundWindow(hwnd());
 }
 
-void FrmMain::CreateControls() {
+void FrmMain::EnsureControls() {
+  if (controlsCreated_) return;
+  controlsCreated_ = true;
   backdrop_ = win::Backdrop{.picture = args_.background,
                             .strokes = {{win::Stroke::Kind::Line, Place{0, 3910, 6050, 0}, win::kRed}}};
   const UINT dpi = win::DpiOf(hwnd());
@@ -94,7 +96,7 @@ void FrmMain::CreateControls() {
   HFONT plain = fonts_.back().get();
   CreateCommandColumn();
   clockPanel_.Create(hwnd(), args_.background, plain);
-  taskPanel_.Create(hwnd(), plain);
+  taskPanel_.Attach(hwnd(), plain);
   fonts_.push_back(win::MakeFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi));
   win::CreateLabel(hwnd(), std::wstring(L"软件官方网站:") + win::Widen(kProductWebsite), Place{120, 4005, 5895, 255},
                    ids::kWebsiteLabel, fonts_.back().get(), {.colour = win::kBlue, .border = true});
@@ -119,6 +121,7 @@ bool FrmMain::TaskBusy() const { return win::WindowText(Control(ids::kTaskToggle
 void FrmMain::ShowTaskPanel(bool visible) { taskPanel_.SetVisible(visible, Control(ids::kTaskToggle)); }
 
 void FrmMain::ClockTick() {
+  if (!controlsCreated_) return;
   const system::LocalTime now = args_.clock.Now();
   clockPanel_.Tick(now, args_.clock.MonotonicMs());
   // A new colour for the website line.
@@ -154,6 +157,9 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (args_.onClose) args_.onClose();
       return 0;
+    case WM_SHOWWINDOW:
+      if (wParam) EnsureControls();
+      break;
     case DM_GETDEFID:
       // Enter presses the focused push button, else "执行" while the task panel shows.
       return win::DefaultButtonReply(hwnd(), taskPanel_.Visible() ? ids::kArm : 0);

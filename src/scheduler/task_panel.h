@@ -43,11 +43,15 @@ class TaskPanel {
   // `onArm` runs when the user presses "执行" (or Enter while the panel shows).
   TaskPanel(TaskPanelServices& services, std::function<void()> onArm);
 
-  // Creates the panel, hidden, on `host`, whose window procedure forwards the panel's notifications.
-  void Create(HWND host, HFONT plain);
+  // Sets the panel's host, whose window procedure forwards the panel's notifications, and its font. The
+  // controls are made when the panel is first shown (or asked for): most runs never open it.
+  void Attach(HWND host, HFONT plain);
+  // Makes the panel and its controls, hidden, with the inputs as they stand, unless they exist already.
+  void EnsureCreated();
+  bool Created() const { return panel_ != nullptr; }
   // The saved inputs, "今天" and the first action (chosen as the user's choice would).
   void Restore();
-  // Writes the time inputs and the mode, in one write.
+  // Writes the time inputs and the mode, in one write: from the controls once they exist, else as restored.
   void Save();
 
   // For the host's window procedure: the panel's notifications, colours and its deferred message.
@@ -76,12 +80,22 @@ class TaskPanel {
   void SetOptionValue(int id, bool value);
   bool OptionSelected(int id) const;
   bool ArgumentReady();
-  HWND Host() const { return ::GetParent(panel_); }
+  void CreateControls();
+  void ShowInputs();
+  HWND Host() const { return host_; }
 
   TaskPanelServices& services_;
   std::function<void()> onArm_;
+  HWND host_ = nullptr;
+  HFONT plain_ = nullptr;
   HWND panel_ = nullptr;
   std::vector<win::UniqueFont> fonts_;
+  // The time inputs and the mode as restored, shown by the controls once they exist.
+  struct Inputs {
+    int hour = 12, minute = 0, second = 0;
+    std::wstring minutes;
+    bool option1 = true, option2 = false;
+  } inputs_;
   bool choicePending_ = false;
   std::wstring actionName_;
   std::wstring taskArgument_;

@@ -50,7 +50,21 @@ void SetPickerTime(HWND picker, int hour, int minute, int second) {
 TaskPanel::TaskPanel(TaskPanelServices& services, std::function<void()> onArm)
     : services_(services), onArm_(std::move(onArm)) {}
 
-void TaskPanel::Create(HWND host, HFONT plain) {
+void TaskPanel::Attach(HWND host, HFONT plain) {
+  host_ = host;
+  plain_ = plain;
+}
+
+void TaskPanel::EnsureCreated() {
+  if (panel_ || !host_) return;
+  CreateControls();
+  ShowInputs();
+  ShowNow(services_.clock.Now());
+}
+
+void TaskPanel::CreateControls() {
+  HWND host = host_;
+  HFONT plain = plain_;
   panel_ = win::CreatePanel(host, Place{120, 240, 5895, 3615}, ids::kTaskPanel,
                             win::Backdrop{.picture = services_.picture,
                                           .strokes = {{win::Stroke::Kind::Rectangle, Place{360, 240, 5295, 1335}},
@@ -101,28 +115,50 @@ void TaskPanel::Restore() {
   using config::ReadSetting;
   const config::ConfigFile& file = services_.config;
   auto stored = [&](const config::SettingKey& key) { return win::Narrow(ReadSetting(file, key)); };
-  SetPickerTime(Item(ids::kTimePicker), config::PickerHour(stored(config::kDtHh)),
-                config::PickerMinute(stored(config::kDtMm)), config::PickerSecond(stored(config::kDtSs)));
-  ::SetWindowTextW(Item(ids::kMinutesBox), ReadSetting(file, config::kTxtMm).c_str());
-  SetOptionValue(ids::kOption1, config::OptionValue(stored(config::kOpt1), true));
-  SetOptionValue(ids::kOption2, config::OptionValue(stored(config::kOpt2), false));
-  // "今天", and the first action, chosen as the user's choice would be.
+  inputs_.hour = config::PickerHour(stored(config::kDtHh));
+  inputs_.minute = config::PickerMinute(stored(config::kDtMm));
+  inputs_.second = config::PickerSecond(stored(config::kDtSs));
+  inputs_.minutes = ReadSetting(file, config::kTxtMm);
+  // Selecting an option clears the other; selecting both leaves the second selected.
+  const bool second = config::OptionValue(stored(config::kOpt2), false);
+  inputs_.option1 = config::OptionValue(stored(config::kOpt1), true) && !second;
+  inputs_.option2 = second;
+  if (panel_) ShowInputs();
+  // The first action, chosen as the user's choice would be (a power action: nothing to ask).
+  actionName_ = win::Widen(system::kTaskActions[ta::kShutDown].caption);
+}
+
+// The controls take the inputs: the picker's time, the minutes, the mode with its switch, "今天" and the
+// first action.
+void TaskPanel::ShowInputs() {
+  SetPickerTime(Item(ids::kTimePicker), inputs_.hour, inputs_.minute, inputs_.second);
+  ::SetWindowTextW(Item(ids::kMinutesBox), inputs_.minutes.c_str());
+  SetOptionValue(ids::kOption1, inputs_.option1);
+  SetOptionValue(ids::kOption2, inputs_.option2);
   ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, 0, 0);
   ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, 0, 0);
-  ChooseAction();
 }
 
 void TaskPanel::Save() {
-  const SYSTEMTIME time = PickerTime(Item(ids::kTimePicker));
-  config::WriteSettings(services_.config, {{config::kDtHh, std::to_wstring(time.wHour)},
-                                          {config::kDtMm, std::to_wstring(time.wMinute)},
-                                          {config::kDtSs, std::to_wstring(time.wSecond)},
-                                          {config::kTxtMm, win::WindowText(Item(ids::kMinutesBox))},
-                                          {config::kOpt1, OptionSelected(ids::kOption1) ? L"True" : L"False"},
-                                          {config::kOpt2, OptionSelected(ids::kOption2) ? L"True" : L"False"}});
+  if (panel_) {
+    const SYSTEMTIME time = PickerTime(Item(ids::kTimePicker));
+    inputs_.hour = time.wHour;
+    inputs_.minute = time.wMinute;
+    inputs_.second = time.wSecond;
+    inputs_.minutes = win::WindowText(Item(ids::kMinutesBox));
+    inputs_.option1 = OptionSelected(ids::kOption1);
+    inputs_.option2 = OptionSelected(ids::kOption2);
+  }
+  config::WriteSettings(services_.config, {{config::kDtHh, std::to_wstring(inputs_.hour)},
+                                          {config::kDtMm, std::to_wstring(inputs_.minute)},
+                                          {config::kDtSs, std::to_wstring(inputs_.second)},
+                                          {config::kTxtMm, inputs_.minutes},
+                                          {config::kOpt1, inputs_.option1 ? L"True" : L"False"},
+                                          {config::kOpt2, inputs_.option2 ? L"True" : L"False"}});
 }
 
 bool TaskPanel::OnCommand(int id, int code, HWND control) {
+  if (!panel_ || ::GetParent(control) != panel_) return false;
   switch (id) {
     case ids::kOption1:
     case ids::kOption2:
@@ -160,6 +196,7 @@ bool TaskPanel::OnDeferredMessage(UINT message) {
 }
 
 std::optional<LRESULT> TaskPanel::OnColour(UINT message, HDC dc, HWND control) {
+  if (!panel_ || ::GetParent(control) != panel_) return std::nullopt;
   const int id = ::GetDlgCtrlID(control);
   COLORREF text = 0;
   if (id == ids::kOption1 || id == ids::kOption2) {
@@ -180,15 +217,18 @@ std::optional<LRESULT> TaskPanel::OnColour(UINT message, HDC dc, HWND control) {
 }
 
 void TaskPanel::ShowNow(const system::LocalTime& now) {
+  if (!panel_) return;
   win::SetWindowTextIfChanged(Item(ids::kNowLabel), system::GeneralDateTimeText(now));
 }
 
 void TaskPanel::SetVisible(bool visible, HWND focusAfterHiding) {
+  if (!panel_ && !visible) return;
+  EnsureCreated();
   if (!visible) win::MoveFocusOutOf(panel_, focusAfterHiding);
   ::ShowWindow(panel_, visible ? SW_SHOW : SW_HIDE);
 }
 
-bool TaskPanel::Visible() const { return ::IsWindowVisible(panel_) != FALSE; }
+bool TaskPanel::Visible() const { return panel_ && ::IsWindowVisible(panel_) != FALSE; }
 
 bool TaskPanel::OptionSelected(int id) const { return ::SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -212,6 +252,7 @@ void TaskPanel::ModeSwitch(bool clockTime) {
 }
 
 int TaskPanel::TaskAction() const {
+  if (!panel_) return ta::kShutDown;  // the first action, selected at start
   return static_cast<int>(::SendMessageW(Item(ids::kActionList), CB_GETCURSEL, 0, 0));
 }
 
@@ -247,6 +288,7 @@ bool TaskPanel::ArgumentReady() {
 }
 
 std::optional<TaskDefinition> TaskPanel::Define() {
+  EnsureCreated();
   TaskDefinition task;
   if (OptionSelected(ids::kOption1)) {
     const SYSTEMTIME picked = PickerTime(Item(ids::kTimePicker));

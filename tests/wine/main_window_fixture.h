@@ -109,7 +109,13 @@ class MainWindowTest : public ::testing::Test {
     record.hWnd = MainHwnd();
     return ::Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
   }
-  HWND Control(int id) const { return app_->Main().Control(id); }
+  // A control of the main window or its panels. The task panel is made on first use; asking for one of its
+  // controls makes it, as opening it would (hidden).
+  HWND Control(int id) const {
+    if (id == ids::kTaskPanel || (id > ids::kTaskPanel + 100 && id < ids::kTaskPanel + 200))
+      app_->Main().Tasks().EnsureCreated();
+    return app_->Main().Control(id);
+  }
   std::wstring Text(int id) const { return win::WindowText(Control(id)); }
   bool Checked(int id) const { return ::SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }

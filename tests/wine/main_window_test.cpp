@@ -250,3 +250,45 @@ TEST_F(MainWindowTest, TheSmallIconIsTheIconFilesImageAtTheSystemsSmallSize) {
 
 }  // namespace
 }  // namespace tovrek::testing
+
+namespace tovrek::testing {
+namespace {
+
+TEST_F(MainWindowTest, TheTaskPanelIsMadeOnFirstUseAndAnUnopenedOneSavesWhatWasRestored) {
+  WriteConfig("[ShtuTime]\r\nDtHh=25\r\nDtMm=7\r\nDtSs=8\r\nTxtMm=45\r\n[TimeStyle]\r\nOpt1=true\r\nOpt2=TRUE\r\n");
+  app::Application& app = Load();
+  EXPECT_FALSE(app.Main().Tasks().Created()) << "nothing of the task panel at start";
+  EXPECT_EQ(app.Main().Tasks().ActionName(), L"关闭计算机");
+  dialogs_.answers = {IDYES};
+  ::SendMessageW(MainHwnd(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(app.Main().Tasks().Created());
+  // The hour that did not convert is saved as the picker would have shown it; both options set leave the
+  // second selected.
+  EXPECT_EQ(ConfigBytes().value_or("<none>"),
+            "[ShtuTime]\r\nDtHh=12\r\nDtMm=7\r\nDtSs=8\r\nTxtMm=45\r\n[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\n");
+}
+
+}  // namespace
+}  // namespace tovrek::testing
+
+namespace tovrek::testing {
+namespace {
+
+TEST_F(MainWindowTest, AStartHiddenInTheTrayMakesTheControlsOnlyWhenShown) {
+  WriteConfig("[FormSet]\r\nCK_2=1\r\n");
+  Load();
+  EXPECT_FALSE(::IsWindowVisible(MainHwnd()));
+  EXPECT_TRUE(TrayIconShown());
+  EXPECT_EQ(::GetWindow(MainHwnd(), GW_CHILD), nullptr) << "no controls while hidden";
+  Tick(MainHwnd(), ids::kTmrNow);  // the clock's second passes without them
+
+  TrayCommand(tray::MenuCommand::Show);
+  EXPECT_TRUE(::IsWindowVisible(MainHwnd()));
+  EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
+  clock_.now = {2011, 1, 2, 9, 5, 7};
+  Tick(MainHwnd(), ids::kTmrNow);
+  EXPECT_EQ(Text(ids::kDigit + 5), L"7");
+}
+
+}  // namespace
+}  // namespace tovrek::testing
