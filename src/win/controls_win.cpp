@@ -1,5 +1,7 @@
 #include "win/controls.h"
 
+#include "win/scratch_dc.h"
+
 #include <cmath>
 #include <string>
 
@@ -47,24 +49,24 @@ void PaintLabel(HWND label, HDC target, const LabelData& data) {
   ::GetClientRect(label, &client);
   const int width = client.right, height = client.bottom;
   if (width <= 0 || height <= 0) return;
-  UniqueMemoryDc memory(::CreateCompatibleDC(target));
-  UniqueBitmap canvas(::CreateCompatibleBitmap(target, width, height));
-  ScopedSelect selectCanvas(memory.get(), canvas.get());
-  PaintParentBehind(label, memory.get());
+  // Drawn off screen on the kept canvas, then copied in one go.
+  HDC memory = ScratchDc(ScratchRole::Canvas);
+  ScopedSelect selectCanvas(memory, ScratchCanvas(width, height));
+  PaintParentBehind(label, memory);
 
-  ScopedSelect selectFont(memory.get(), data.font ? data.font : ::GetStockObject(DEFAULT_GUI_FONT));
-  ::SetBkMode(memory.get(), TRANSPARENT);
-  ::SetTextColor(memory.get(), data.style.colour);
+  ScopedSelect selectFont(memory, data.font ? data.font : ::GetStockObject(DEFAULT_GUI_FONT));
+  ::SetBkMode(memory, TRANSPARENT);
+  ::SetTextColor(memory, data.style.colour);
   RECT textArea = client;
   if (data.style.border) {
-    ::FrameRect(memory.get(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::FrameRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     ::InflateRect(&textArea, -2, -1);
   }
   const std::wstring text = WindowText(label);
   UINT format = DT_NOPREFIX | (data.style.centred ? DT_CENTER : DT_LEFT);
   format |= data.style.wraps ? DT_WORDBREAK : DT_SINGLELINE;
-  ::DrawTextW(memory.get(), text.c_str(), static_cast<int>(text.size()), &textArea, format);
-  ::BitBlt(target, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
+  ::DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &textArea, format);
+  ::BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -196,30 +198,31 @@ void Backdrop::Paint(HWND window, HDC dc) const {
   RECT client{};
   ::GetClientRect(window, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  UniqueMemoryDc canvas(::CreateCompatibleDC(dc));
+  HDC canvas = ScratchDc(ScratchRole::Backdrop);
   if (!cache.bitmap || cache.size.cx != client.right || cache.size.cy != client.bottom) {
-    cache.bitmap.reset(::CreateCompatibleBitmap(dc, client.right, client.bottom));
+    HDC screen = ::GetDC(nullptr);
+    cache.bitmap.reset(::CreateCompatibleBitmap(screen, client.right, client.bottom));
+    ::ReleaseDC(nullptr, screen);
     cache.size = {client.right, client.bottom};
-    ScopedSelect selectCanvas(canvas.get(), cache.bitmap.get());
+    ScopedSelect selectCanvas(canvas, cache.bitmap.get());
     UniqueBrush fillBrush(::CreateSolidBrush(fill));
-    ::FillRect(canvas.get(), &client, fillBrush.get());
+    ::FillRect(canvas, &client, fillBrush.get());
     if (picture) {
       BITMAP info{};
       ::GetObjectW(picture, sizeof info, &info);
-      UniqueMemoryDc source(::CreateCompatibleDC(dc));
-      ScopedSelect selectPicture(source.get(), picture);
-      ::SetStretchBltMode(canvas.get(), HALFTONE);
-      ::StretchBlt(canvas.get(), 0, 0, client.right, client.bottom, source.get(), 0, 0, info.bmWidth, info.bmHeight,
-                   SRCCOPY);
+      HDC source = ScratchDc(ScratchRole::Picture);
+      ScopedSelect selectPicture(source, picture);
+      ::SetStretchBltMode(canvas, HALFTONE);
+      ::StretchBlt(canvas, 0, 0, client.right, client.bottom, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     }
     const UINT dpi = DpiOf(window);
-    for (const Stroke& stroke : strokes) PaintStroke(canvas.get(), stroke, dpi);
+    for (const Stroke& stroke : strokes) PaintStroke(canvas, stroke, dpi);
   }
   RECT area{};
   if (::GetClipBox(dc, &area) == NULLREGION || !::IntersectRect(&area, &area, &client)) return;
-  ScopedSelect selectCanvas(canvas.get(), cache.bitmap.get());
-  ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas.get(), area.left,
-           area.top, SRCCOPY);
+  ScopedSelect selectCanvas(canvas, cache.bitmap.get());
+  ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas, area.left, area.top,
+           SRCCOPY);
 }
 
 bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result) {

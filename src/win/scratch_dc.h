@@ -1,0 +1,17 @@
+#pragma once
+// Memory device contexts and a canvas bitmap kept for the life of the program's one UI thread: painting code
+// borrows them instead of making its own on every paint (a label repaints every second, and each new device
+// context costs round trips to the display server). Callers restore what they select (ScopedSelect).
+#include <windows.h>
+
+namespace tovrek::win {
+
+// Separate contexts for the roles that nest in one paint: a label draws on the canvas while its parent's
+// backdrop is copied from its cached bitmap, itself drawn once from the picture.
+enum class ScratchRole { Canvas, Backdrop, Picture };
+
+HDC ScratchDc(ScratchRole role);
+// A bitmap compatible with the screen, at least `width` x `height` pixels; kept and grown as needed.
+HBITMAP ScratchCanvas(int width, int height);
+
+}  // namespace tovrek::win
