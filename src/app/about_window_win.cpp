@@ -86,22 +86,22 @@ void FrmAbout::Show() {
 void FrmAbout::CreateControls() {
   const HWND window = hwnd();
   const UINT dpi = win::DpiOf(window);
-  font_ = win::MakeFont({L"宋体", 9.0}, dpi);
-  titleFont_ = win::MakeFont({.face = L"宋体", .points = 15.75, .bold = true}, dpi);
-  versionFont_ = win::MakeFont({L"宋体", 10.5}, dpi);
+  font_ = win::SharedFont({L"宋体", 9.0}, dpi);
+  titleFont_ = win::SharedFont({.face = L"宋体", .points = 15.75, .bold = true}, dpi);
+  versionFont_ = win::SharedFont({L"宋体", 10.5}, dpi);
 
-  win::CreateLabel(window, L"Tovrek2010", {240, 240, 2805, 360}, kLblTitle, titleFont_.get(),
+  win::CreateLabel(window, L"Tovrek2010", {240, 240, 2805, 360}, kLblTitle, titleFont_,
                    {.colour = kTitleColour});
-  win::CreateLabel(window, L"V 2.1", {3000, 360, 735, 255}, kLabel2, versionFont_.get(), {});
-  win::CreateLabel(window, kDescription, {240, 840, 4215, 615}, kLabel4, font_.get(),
+  win::CreateLabel(window, L"V 2.1", {3000, 360, 735, 255}, kLabel2, versionFont_, {});
+  win::CreateLabel(window, kDescription, {240, 840, 4215, 615}, kLabel4, font_,
                    {.colour = win::kBlue, .wraps = true});
-  SizeToText(win::CreateLabel(window, L"联系作者:", {240, 1560, 810, 180}, kLabel3, font_.get(), {.colour = win::kRed}));
+  SizeToText(win::CreateLabel(window, L"联系作者:", {240, 1560, 810, 180}, kLabel3, font_, {.colour = win::kRed}));
   // We offer no instant-messaging number: the e-mail line takes the first place under the heading.
   SizeToText(win::CreateLabel(window, L"E-mail:" + win::Widen(kSupportEmail), {240, 1800, 2160, 180}, kLabel5,
-                              font_.get(), {.colour = win::kBlue}));
+                              font_, {.colour = win::kBlue}));
 
   const HWND link = win::CreateLabel(window, L"软件官网: " + win::Widen(kProductWebsite), {240, 2280, 2535, 255},
-                                     kLabel6, font_.get(), {.colour = win::kBlue});
+                                     kLabel6, font_, {.colour = win::kBlue});
   // As wide as its text (the address would not fit the narrower place), so the whole text is the link and
   // nothing beside it is. Tab reaches it.
   RECT place{};
@@ -111,7 +111,7 @@ void FrmAbout::CreateControls() {
   ::SetWindowSubclass(link, &FrmAbout::LinkProc, kLinkSubclassId, reinterpret_cast<DWORD_PTR>(this));
 
   win::CreateControl(window, {.text = L"关闭", .place = {3120, 2040, 1335, 375}, .id = kCommand1,
-                              .style = WS_TABSTOP | BS_PUSHBUTTON, .font = font_.get()});
+                              .style = WS_TABSTOP | BS_PUSHBUTTON, .font = font_});
 }
 
 void FrmAbout::OpenWebsite() { launcher_.OpenAddress(win::Widen(kProductWebsite)); }
@@ -202,9 +202,9 @@ LRESULT FrmAbout::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FrmAbout::OnDestroyed() {
-  font_.reset();
-  titleFont_.reset();
-  versionFont_.reset();
+  font_ = nullptr;
+  titleFont_ = nullptr;
+  versionFont_ = nullptr;
   manners_.Reset();
   linkPressed_ = false;
 }

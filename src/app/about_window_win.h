@@ -51,9 +51,9 @@ class FrmAbout : public win::Window {
   system::Launcher& launcher_;
   HICON icon_;
   win::Backdrop backdrop_;
-  win::UniqueFont font_;
-  win::UniqueFont titleFont_;
-  win::UniqueFont versionFont_;
+  HFONT font_ = nullptr;
+  HFONT titleFont_ = nullptr;
+  HFONT versionFont_ = nullptr;
   win::DialogManners manners_;
   bool linkPressed_ = false;
 };

@@ -28,7 +28,7 @@ class ClockPanel {
   HWND Item(int id) const { return ::GetDlgItem(panel_, id); }
 
   HWND panel_ = nullptr;
-  std::vector<win::UniqueFont> fonts_;
+  std::vector<HFONT> fonts_;
 };
 
 }  // namespace tovrek::app

@@ -17,8 +17,8 @@ void ClockPanel::Create(HWND parent, HBITMAP background, HFONT plain) {
                                                       {win::Stroke::Kind::Line, Place{240, 1920, 5400, 0}}}});
   const UINT dpi = win::DpiOf(parent);
   auto font = [&](const win::FontArgs& args) {
-    fonts_.push_back(win::MakeFont(args, dpi));
-    return fonts_.back().get();
+    fonts_.push_back(win::SharedFont(args, dpi));
+    return fonts_.back();
   };
   HFONT kaitiHeading = font({.face = L"楷体_GB2312", .points = 27.75, .bold = true});
   HFONT digits = font({.face = L"Arial", .points = 36});

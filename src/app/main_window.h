@@ -63,7 +63,7 @@ class FrmMain : public win::Window {
   void ClockTick();
 
   MainWindowArgs args_;
-  std::vector<win::UniqueFont> fonts_;
+  std::vector<HFONT> fonts_;
   win::Backdrop backdrop_;
   ClockPanel clockPanel_;
   scheduler::TaskPanel taskPanel_;

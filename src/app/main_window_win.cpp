@@ -92,14 +92,14 @@ void FrmMain::EnsureControls() {
   backdrop_ = win::Backdrop{.picture = args_.background,
                             .strokes = {{win::Stroke::Kind::Line, Place{0, 3910, 6050, 0}, win::kRed}}};
   const UINT dpi = win::DpiOf(hwnd());
-  fonts_.push_back(win::MakeFont({L"宋体", 9.0}, dpi));  // the controls' font
-  HFONT plain = fonts_.back().get();
+  fonts_.push_back(win::SharedFont({L"宋体", 9.0}, dpi));  // the controls' font
+  HFONT plain = fonts_.back();
   CreateCommandColumn();
   clockPanel_.Create(hwnd(), args_.background, plain);
   taskPanel_.Attach(hwnd(), plain);
-  fonts_.push_back(win::MakeFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi));
+  fonts_.push_back(win::SharedFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi));
   win::CreateLabel(hwnd(), std::wstring(L"软件官方网站:") + win::Widen(kProductWebsite), Place{120, 4005, 5895, 255},
-                   ids::kWebsiteLabel, fonts_.back().get(), {.colour = win::kBlue, .border = true});
+                   ids::kWebsiteLabel, fonts_.back(), {.colour = win::kBlue, .border = true});
 }
 
 void FrmMain::CreateCommandColumn() {
@@ -109,7 +109,7 @@ void FrmMain::CreateCommandColumn() {
                                                .place = Place{6120, button.top, 1695, 495},
                                                .id = ids::kCommand1 + button.index,
                                                .style = BS_PUSHBUTTON | WS_TABSTOP,
-                                               .font = fonts_[0].get()});
+                                               .font = fonts_[0]});
     ::SetWindowSubclass(control, CommandButtonProc, kHintSubclassId, reinterpret_cast<DWORD_PTR>(hwnd()));
   }
 }

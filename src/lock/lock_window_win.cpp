@@ -107,38 +107,38 @@ void FrmOntop::Load() {
 void FrmOntop::CreateControls() {
   const HWND window = hwnd();
   const UINT dpi = win::DpiOf(window);
-  messageFont_ = win::MakeFont({.face = L"楷体_GB2312", .points = 36.0, .bold = true}, dpi);
-  panelFont_ = win::MakeFont({.face = L"宋体", .points = 10.5}, dpi);
-  panelBoldFont_ = win::MakeFont({.face = L"宋体", .points = 10.5, .bold = true}, dpi);
+  messageFont_ = win::SharedFont({.face = L"楷体_GB2312", .points = 36.0, .bold = true}, dpi);
+  panelFont_ = win::SharedFont({.face = L"宋体", .points = 10.5}, dpi);
+  panelBoldFont_ = win::SharedFont({.face = L"宋体", .points = 10.5, .bold = true}, dpi);
 
   // The picture is the window's own backdrop (the image that covers the screen); the message lies on it.
   const HWND label1 =
-      win::CreateLabel(window, L"", kLabel1Place, kLabel1, messageFont_.get(), {.colour = win::kRed, .centred = true});
+      win::CreateLabel(window, L"", kLabel1Place, kLabel1, messageFont_, {.colour = win::kRed, .centred = true});
   ::ShowWindow(label1, SW_HIDE);
 
   win::Backdrop panelBackdrop;
   panelBackdrop.fill = kBackColour;
   panel_ = win::CreatePanel(window, kFrame1Place, kFrame1, panelBackdrop);
   ::SetWindowTextW(panel_, L"锁屏设置:");
-  win::CreateLabel(panel_, L"锁屏设置:", {0, 0, 1215, 255}, kLabel3, panelBoldFont_.get(), {.colour = win::kRed});
-  win::CreateLabel(panel_, kPromptText, {0, 480, 2055, 255}, kLabel2, panelFont_.get(), {.colour = win::kRed});
+  win::CreateLabel(panel_, L"锁屏设置:", {0, 0, 1215, 255}, kLabel3, panelBoldFont_, {.colour = win::kRed});
+  win::CreateLabel(panel_, kPromptText, {0, 480, 2055, 255}, kLabel2, panelFont_, {.colour = win::kRed});
   const HWND text1 = win::CreateControl(panel_, {.className = L"EDIT",
                                                  .place = {0, 720, 1455, 330},
                                                  .id = kText1,
                                                  .style = WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL,
                                                  .exStyle = WS_EX_CLIENTEDGE,
-                                                 .font = panelFont_.get()});
+                                                 .font = panelFont_});
   ::SendMessageW(text1, EM_SETPASSWORDCHAR, L'*', 0);
   win::CreateControl(panel_, {.text = kLockCaption,
                               .place = {1560, 720, 855, 350},
                               .id = kCommand2,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              .font = panelFont_.get()});
+                              .font = panelFont_});
   win::CreateControl(panel_, {.text = L"退出",
                               .place = {2520, 720, 855, 350},
                               .id = kCommand1,
                               .style = WS_TABSTOP | BS_PUSHBUTTON,
-                              .font = panelFont_.get()});
+                              .font = panelFont_});
 }
 
 void FrmOntop::CoverScreen() {
@@ -157,7 +157,7 @@ void FrmOntop::PlacePanel() {
 void FrmOntop::PlaceMessage() {
   // Centred on the text it shows, so it is placed again whenever the text is given.
   const HWND label1 = Control(kLabel1);
-  const Size size = TextSize(label1, messageFont_.get(), win::WindowText(label1));
+  const Size size = TextSize(label1, messageFont_, win::WindowText(label1));
   MoveTo(label1, PlaceInWindow(MessagePosition(PrimaryScreen(), size), size, WindowOrigin()));
 }
 
@@ -372,9 +372,9 @@ void FrmOntop::OnDestroyed() {
   // The controls are gone; so may be their fonts and the picture.
   panel_ = nullptr;
   lastFocus_ = nullptr;
-  messageFont_.reset();
-  panelFont_.reset();
-  panelBoldFont_.reset();
+  messageFont_ = nullptr;
+  panelFont_ = nullptr;
+  panelBoldFont_ = nullptr;
   backdrop_.picture = nullptr;
   backdrop_.cache.bitmap.reset();
   picture_.reset();

@@ -103,9 +103,9 @@ class FrmOntop : public win::Window {
   LockServices& services_;
   win::Backdrop backdrop_;
   win::UniqueBitmap picture_;
-  win::UniqueFont messageFont_;
-  win::UniqueFont panelFont_;
-  win::UniqueFont panelBoldFont_;
+  HFONT messageFont_ = nullptr;
+  HFONT panelFont_ = nullptr;
+  HFONT panelBoldFont_ = nullptr;
   win::UniqueFile taskManager_;
   KeyboardFilter filter_;
   HWND panel_ = nullptr;

@@ -29,24 +29,24 @@ bool FrmShow::Load(const std::wstring& caption) {
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
   win::SizeClientAndCentre(hwnd(), 5835, 1260);
   const HWND window = hwnd();
-  font_ = win::MakeFont({L"宋体", 9.0}, win::DpiOf(window));
+  font_ = win::SharedFont({L"宋体", 9.0}, win::DpiOf(window));
   win::CreateControl(window, {.className = L"EDIT",
                               .text = L"",
                               .place = {240, 240, 5415, 375},
                               .id = kText1,
                               .style = WS_TABSTOP | ES_AUTOHSCROLL,
                               .exStyle = WS_EX_CLIENTEDGE,
-                              .font = font_.get()});
+                              .font = font_});
   win::CreateControl(window, {.text = L"确定",
                               .place = {840, 840, 1575, 375},
                               .id = kCommand1,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              .font = font_.get()});
+                              .font = font_});
   win::CreateControl(window, {.text = L"关闭",
                               .place = {3120, 840, 1575, 375},
                               .id = kCommand2,
                               .style = WS_TABSTOP | BS_PUSHBUTTON,
-                              .font = font_.get()});
+                              .font = font_});
   return true;
 }
 

@@ -38,7 +38,7 @@ class FrmShow : public win::Window {
 
   win::Backdrop backdrop_;
   HICON icon_;
-  win::UniqueFont font_;
+  HFONT font_ = nullptr;
   win::DialogManners manners_;
   bool finished_ = false;
   std::optional<std::wstring> answer_;

@@ -13,9 +13,9 @@ void FrmTx::Show(const std::wstring& taskArgument) { Open(taskArgument); }
 void FrmTx::CreateControls(UINT dpi) {
   const HWND window = hwnd();
   const HFONT font = StandardFont();
-  textFont_ = win::MakeFont({L"宋体", 10.5}, dpi);
+  textFont_ = win::SharedFont({L"宋体", 10.5}, dpi);
   win::CreateLabel(window, L"", {120, 0, 3615, 375}, kLabel1, font, {});
-  win::CreateLabel(window, L"", {120, 360, 5370, 780}, kLabel2, textFont_.get(),
+  win::CreateLabel(window, L"", {120, 360, 5370, 780}, kLabel2, textFont_,
                    {.border = true, .centred = true, .wraps = true});
   win::CreateControl(window, {.text = L"关闭",
                               .place = {1680, 1200, 1935, 375},

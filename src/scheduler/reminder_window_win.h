@@ -25,7 +25,7 @@ class FrmTx : public SelfClosingWindow {
   void OnButton(int id) override;
 
  private:
-  win::UniqueFont textFont_;
+  HFONT textFont_ = nullptr;
 };
 
 }  // namespace tovrek::scheduler

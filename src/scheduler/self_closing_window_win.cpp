@@ -31,7 +31,7 @@ void SelfClosingWindow::Open(std::wstring_view label2Text) {
   if (!Create(args)) return;
   win::SizeClientAndCentre(hwnd(), shape_.widthTwips, shape_.heightTwips);
   const UINT dpi = win::DpiOf(hwnd());
-  standardFont_ = win::MakeFont({L"宋体", 9.0}, dpi);
+  standardFont_ = win::SharedFont({L"宋体", 9.0}, dpi);
   CreateControls(dpi);
   Load(label2Text);
 }
@@ -84,7 +84,7 @@ LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void SelfClosingWindow::OnDestroyed() {
   // The controls are gone; so may be their font.
-  standardFont_.reset();
+  standardFont_ = nullptr;
   manners_.Reset();
 }
 

@@ -45,7 +45,7 @@ class SelfClosingWindow : public win::Window {
   void Close();
   HWND Item(int id) const { return ::GetDlgItem(hwnd(), id); }
   // The standard font of the windows' controls (宋体 9 pt at the window's DPI).
-  HFONT StandardFont() const { return standardFont_.get(); }
+  HFONT StandardFont() const { return standardFont_; }
 
   // Creates the window's own controls; runs before the load.
   virtual void CreateControls(UINT dpi) = 0;
@@ -61,7 +61,7 @@ class SelfClosingWindow : public win::Window {
   Shape shape_;
   win::Backdrop backdrop_;
   HICON icon_;
-  win::UniqueFont standardFont_;
+  HFONT standardFont_ = nullptr;
   win::DialogManners manners_;
   int16_t closeSecondsLeft_ = 0;
 };

@@ -89,7 +89,7 @@ class TaskPanel {
   HWND host_ = nullptr;
   HFONT plain_ = nullptr;
   HWND panel_ = nullptr;
-  std::vector<win::UniqueFont> fonts_;
+  std::vector<HFONT> fonts_;
   // The time inputs and the mode as restored, shown by the controls once they exist.
   struct Inputs {
     int hour = 12, minute = 0, second = 0;

@@ -64,8 +64,8 @@ void FrmSet::Show() {
 
 void FrmSet::CreateControls() {
   const HWND window = hwnd();
-  font_ = win::MakeFont({L"宋体", 9.0}, win::DpiOf(window));
-  const HFONT font = font_.get();
+  font_ = win::SharedFont({L"宋体", 9.0}, win::DpiOf(window));
+  const HFONT font = font_;
   const auto checkBox = [&](int id, const wchar_t* caption, const Place& place) {
     // Manual three-state boxes: a stored 2 shows grayed, and a click only ever ticks or clears.
     win::CreateControl(window, {.text = caption, .place = place, .id = id, .style = BS_3STATE | WS_TABSTOP,
@@ -213,7 +213,7 @@ LRESULT FrmSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FrmSet::OnDestroyed() {
-  font_.reset();
+  font_ = nullptr;
   manners_.Reset();
   previewedChoice_ = -1;
 }

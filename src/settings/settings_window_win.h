@@ -79,7 +79,7 @@ class FrmSet : public win::Window {
 
   SettingsServices services_;
   win::Backdrop backdrop_;
-  win::UniqueFont font_;
+  HFONT font_ = nullptr;
   win::DialogManners manners_;
   int previewedChoice_ = -1;  // the list entry the lock window shows; a preview runs only for a new one
 };

@@ -53,11 +53,11 @@ void FrmTime::Load() {
 void FrmTime::CreateControls() {
   const HWND window = hwnd();
   const UINT dpi = win::DpiOf(window);
-  standardFont_ = win::MakeFont({L"宋体", 9.0}, dpi);
-  clockFont_ = win::MakeFont({L"宋体", 14.25}, dpi);
-  const HFONT font = standardFont_.get();
-  win::CreateLabel(window, L"本机时间:", {240, 480, 1455, 375}, kLabel1, clockFont_.get(), {.colour = win::kRed});
-  win::CreateLabel(window, L"", {1680, 480, 3015, 375}, kLabel2, clockFont_.get(),
+  standardFont_ = win::SharedFont({L"宋体", 9.0}, dpi);
+  clockFont_ = win::SharedFont({L"宋体", 14.25}, dpi);
+  const HFONT font = standardFont_;
+  win::CreateLabel(window, L"本机时间:", {240, 480, 1455, 375}, kLabel1, clockFont_, {.colour = win::kRed});
+  win::CreateLabel(window, L"", {1680, 480, 3015, 375}, kLabel2, clockFont_,
                    {.colour = win::kRed, .border = true});
   win::CreateLabel(window, L"功能说明:", {360, 1200, 4575, 375}, kLabel3, font, {});
   win::CreateLabel(window, L"", {360, 1560, 4455, 615}, kLabel4, font, {.wraps = true});
@@ -175,8 +175,8 @@ LRESULT FrmTime::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FrmTime::OnDestroyed() {
-  standardFont_.reset();
-  clockFont_.reset();
+  standardFont_ = nullptr;
+  clockFont_ = nullptr;
   manners_.Reset();
   if (services_.onClosed) services_.onClosed();
 }

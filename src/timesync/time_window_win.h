@@ -81,8 +81,8 @@ class FrmTime : public win::Window, private DaytimeClient::Listener {
   FrmTimeServices services_;
   win::Backdrop backdrop_;
   win::DialogManners manners_;
-  win::UniqueFont standardFont_;
-  win::UniqueFont clockFont_;
+  HFONT standardFont_ = nullptr;
+  HFONT clockFont_ = nullptr;
   SyncSession session_;
   std::unique_ptr<DaytimeClient> client_;
 };

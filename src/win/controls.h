@@ -80,6 +80,8 @@ struct FontArgs {
   bool italic = false;
   bool underline = false;
 };
-UniqueFont MakeFont(const FontArgs& args, UINT dpi);
+// The font for `args` at `dpi`, made on first use and shared by every window that asks for the same one; it
+// lives as long as the program.
+HFONT SharedFont(const FontArgs& args, UINT dpi);
 
 }  // namespace tovrek::win

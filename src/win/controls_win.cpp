@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tovrek::win {
 namespace {
@@ -286,7 +287,20 @@ void SetWindowTextIfChanged(HWND window, std::wstring_view text) {
   if (WindowText(window) != text) ::SetWindowTextW(window, std::wstring(text).c_str());
 }
 
-UniqueFont MakeFont(const FontArgs& args, UINT dpi) {
+HFONT SharedFont(const FontArgs& args, UINT dpi) {
+  struct Kept {
+    std::wstring face;
+    double points;
+    bool bold, italic, underline;
+    UINT dpi;
+    UniqueFont font;
+  };
+  static std::vector<Kept> kept;
+  for (const Kept& font : kept) {
+    if (font.face == args.face && font.points == args.points && font.bold == args.bold &&
+        font.italic == args.italic && font.underline == args.underline && font.dpi == dpi)
+      return font.font.get();
+  }
   LOGFONTW font{};
   font.lfHeight = -static_cast<LONG>(std::lround(args.points * dpi / 72.0));
   font.lfWeight = args.bold ? FW_BOLD : FW_NORMAL;
@@ -297,7 +311,9 @@ UniqueFont MakeFont(const FontArgs& args, UINT dpi) {
   font.lfCharSet = (args.face[0] < 0x80) ? DEFAULT_CHARSET : GB2312_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;
   lstrcpynW(font.lfFaceName, args.face, LF_FACESIZE);
-  return UniqueFont(::CreateFontIndirectW(&font));
+  kept.push_back({args.face, args.points, args.bold, args.italic, args.underline, dpi,
+                  UniqueFont(::CreateFontIndirectW(&font))});
+  return kept.back().font.get();
 }
 
 }  // namespace tovrek::win

@@ -50,6 +50,11 @@ TEST_F(ApplicationWindowsTest, EachCommandOpensItsOneWindowAndShowsItAgain) {
     EXPECT_EQ(window.hwnd(), first) << "the same window, not a second one";
   }
   EXPECT_FALSE(ConfigBytes()) << "opening writes nothing";
+  // The controls' font is made once and shared by the windows.
+  const LRESULT mainFont = ::SendMessageW(Control(ids::kHide), WM_GETFONT, 0, 0);
+  EXPECT_NE(mainFont, 0);
+  EXPECT_EQ(::SendMessageW(app.SettingsWindow().Control(settings::FrmSet::kCommand2), WM_GETFONT, 0, 0), mainFont);
+  EXPECT_EQ(::SendMessageW(app.AboutWindow().Control(app::FrmAbout::kCommand1), WM_GETFONT, 0, 0), mainFont);
 }
 
 TEST_F(ApplicationWindowsTest, TheTrayMenuOpensTheSettingsWindow) {
