@@ -40,7 +40,7 @@ struct AppServices {
   HICON icon = nullptr;              // the program icon (not owned)
   HICON smallIcon = nullptr;         // the program icon at the system's small-icon size (not owned)
   HBITMAP background = nullptr;      // the common background picture (not owned)
-  HBITMAP taskPanelPicture = nullptr;
+  std::function<HBITMAP()> taskPanelPicture;  // the task panel's picture, decoded on first use (not owned)
 };
 
 class Application {

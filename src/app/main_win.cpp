@@ -57,7 +57,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   system::WinClockSetter clockSetter;
   settings::WinRunRegistry runRegistry;
   win::UniqueBitmap background = win::LoadJpegResource(IDR_BACKGROUND);
-  win::UniqueBitmap taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
+  win::UniqueBitmap taskPanelPicture;  // decoded when the task panel first opens
   const app::ProgramIcons icons = app::LoadProgramIcons(instance);
 
   app::AppServices services{.clock = clock,
@@ -74,7 +74,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             .icon = icons.largeIcon,
                             .smallIcon = icons.smallIcon,
                             .background = background.get(),
-                            .taskPanelPicture = taskPanelPicture.get()};
+                            .taskPanelPicture = [&taskPanelPicture] {
+                              if (!taskPanelPicture) taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
+                              return taskPanelPicture.get();
+                            }};
   services.prompt = [&](HWND owner, const std::wstring& caption) {
     return scheduler::FrmShow::Ask(owner, caption, background.get(), icons.largeIcon);
   };

@@ -23,7 +23,7 @@ struct TaskPanelServices {
   config::ConfigFile& config;
   // The modal input prompt: the text on "确定" (even empty), nothing on "关闭".
   std::function<std::optional<std::wstring>(HWND owner, const std::wstring& caption)> prompt;
-  HBITMAP picture = nullptr;  // the panel's own picture (not owned)
+  std::function<HBITMAP()> picture;  // the panel's own picture, asked for when the panel is made (not owned)
 };
 
 // A task as the panel's inputs define it at "执行".

@@ -66,7 +66,7 @@ void TaskPanel::CreateControls() {
   HWND host = host_;
   HFONT plain = plain_;
   panel_ = win::CreatePanel(host, Place{120, 240, 5895, 3615}, ids::kTaskPanel,
-                            win::Backdrop{.picture = services_.picture,
+                            win::Backdrop{.picture = services_.picture ? services_.picture() : nullptr,
                                           .strokes = {{win::Stroke::Kind::Rectangle, Place{360, 240, 5295, 1335}},
                                                       {win::Stroke::Kind::Rectangle, Place{360, 1560, 5295, 1215}}}});
   ::ShowWindow(panel_, SW_HIDE);

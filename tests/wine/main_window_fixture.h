@@ -93,7 +93,7 @@ class MainWindowTest : public ::testing::Test {
         .icon = icons_.largeIcon,
         .smallIcon = icons_.smallIcon,
         .background = background_.get(),
-        .taskPanelPicture = taskPicture_.get()});
+        .taskPanelPicture = [this] { return taskPicture_.get(); }});
     app_ = std::make_unique<app::Application>(*services_);
     EXPECT_EQ(app_->Start(), expectLoaded);
     return *app_;
