@@ -69,14 +69,7 @@ FrmAbout::~FrmAbout() { Destroy(); }
 
 void FrmAbout::Show() {
   if (ShowAgainIfOpen()) return;
-  CreateArgs args;
-  args.className = kClassName;
-  args.title = kCaption;
-  // Fixed single border with a close box; no minimise or maximise box.
-  args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  args.icon = icon_;
-  if (!Create(args)) return;
-  win::SizeClientAndCentre(hwnd(), kWidthTwips, kHeightTwips);
+  if (!CreateFixed(kClassName, kCaption, icon_, kWidthTwips, kHeightTwips)) return;
   CreateControls();
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
   ::ShowWindow(hwnd(), SW_SHOW);

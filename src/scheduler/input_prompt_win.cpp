@@ -19,15 +19,8 @@ std::optional<std::wstring> FrmShow::Ask(HWND ownerForModality, const std::wstri
 }
 
 bool FrmShow::Load(const std::wstring& caption) {
-  CreateArgs args;
-  args.className = kClassName;
-  args.title = caption.c_str();
-  // Fixed single border, no minimise or maximise box.
-  args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  args.icon = icon_;
-  if (!Create(args)) return false;
+  if (!CreateFixed(kClassName, caption.c_str(), icon_, 5835, 1260)) return false;
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
-  win::SizeClientAndCentre(hwnd(), 5835, 1260);
   const HWND window = hwnd();
   font_ = win::SharedFont({L"宋体", 9.0}, win::DpiOf(window));
   win::CreateControl(window, {.className = L"EDIT",

@@ -48,14 +48,7 @@ FrmSet::~FrmSet() { Destroy(); }
 
 void FrmSet::Show() {
   if (ShowAgainIfOpen()) return;
-  CreateArgs args;
-  args.className = kClassName;
-  args.title = kCaption;
-  // Fixed single border with a close box; no minimise or maximise box.
-  args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  args.icon = services_.icon;
-  if (!Create(args)) return;
-  win::SizeClientAndCentre(hwnd(), kWidthTwips, kHeightTwips);
+  if (!CreateFixed(kClassName, kCaption, services_.icon, kWidthTwips, kHeightTwips)) return;
   CreateControls();
   Load();
   ::ShowWindow(hwnd(), SW_SHOW);

@@ -30,14 +30,7 @@ void FrmTime::Show() {
 }
 
 void FrmTime::Load() {
-  CreateArgs args;
-  args.className = kClassName;
-  args.title = kCaption;
-  // Fixed single border with a close box, no minimise or maximise box.
-  args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  args.icon = services_.icon;
-  if (!Create(args)) return;
-  win::SizeClientAndCentre(hwnd(), kWidthTwips, kHeightTwips);
+  if (!CreateFixed(kClassName, kCaption, services_.icon, kWidthTwips, kHeightTwips)) return;
   CreateControls();
   session_ = SyncSession(services_.timings);
   client_ = std::make_unique<DaytimeClient>(static_cast<DaytimeClient::Listener&>(*this));

@@ -29,6 +29,9 @@ class Window {
   };
   // Registers the class on first use and creates the window; WM_CREATE reaches OnMessage.
   bool Create(const CreateArgs& args);
+  // A small fixed window: a single border with a close box and no minimise or maximise box, its client area
+  // `widthTwips` x `heightTwips`, centred on the screen; not shown yet.
+  bool CreateFixed(const wchar_t* className, const wchar_t* caption, HICON icon, int widthTwips, int heightTwips);
   void Destroy();
 
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);

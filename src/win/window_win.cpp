@@ -1,6 +1,7 @@
 #include "win/window.h"
 
 #include "win/dialog_keys.h"
+#include "win/layout.h"
 
 namespace tovrek::win {
 
@@ -40,6 +41,18 @@ bool Window::Create(const CreateArgs& args) {
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(args.smallIcon ? args.smallIcon : args.icon));
   }
   return hwnd_ != nullptr;
+}
+
+bool Window::CreateFixed(const wchar_t* className, const wchar_t* caption, HICON icon, int widthTwips,
+                         int heightTwips) {
+  CreateArgs args;
+  args.className = className;
+  args.title = caption;
+  args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  args.icon = icon;
+  if (!Create(args)) return false;
+  SizeClientAndCentre(hwnd_, widthTwips, heightTwips);
+  return true;
 }
 
 LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

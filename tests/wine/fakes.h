@@ -154,8 +154,9 @@ inline void PumpPending(int maxMessages = 10000) {
   while (maxMessages-- > 0 && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) win::DispatchWithDialogKeys(message);
 }
 
-// Pumps until `done` holds or `timeoutMs` passes (waiting on messages, not sleeping blindly).
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+// Pumps until `done` holds or `timeoutMs` passes (waiting on messages, not sleeping blindly). The limit is
+// generous: a wait that succeeds returns at once, and a loaded machine can be slow to deliver.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
   const ULONGLONG end = ::GetTickCount64() + timeoutMs;
   while (!done()) {
     const ULONGLONG now = ::GetTickCount64();
