@@ -14,6 +14,7 @@
 #include "win/skin.h"
 #include "win/text.h"
 #include "wine/fakes.h"
+#include "wine/window_checks.h"
 #include "wine/real_input.h"
 
 namespace tovrek {
@@ -56,38 +57,14 @@ LOGFONTW FontOf(HWND control) {
   return font;
 }
 
-COLORREF PrintedPixel(HWND window, int x, int y) {
-  RECT client{};
-  ::GetClientRect(window, &client);
-  HDC screen = ::GetDC(nullptr);
-  win::UniqueBitmap canvas(::CreateCompatibleBitmap(screen, client.right, client.bottom));
-  ::ReleaseDC(nullptr, screen);
-  win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-  win::ScopedSelect select(dc.get(), canvas.get());
-  ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
-  return ::GetPixel(dc.get(), x, y);
-}
-
 TEST_F(AboutWindowTest, ShowsItsTextsWhereTheyBelong) {
   const HWND window = Open();
   EXPECT_EQ(L"关于本软件", win::WindowText(window));
   EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), win::SkinStyleOf(window));
-  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
-  EXPECT_TRUE(style & WS_SYSMENU);
-  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-  EXPECT_EQ(nullptr, ::GetWindow(window, GW_OWNER));
+  ExpectFixedCentredWindow(window, 4590, 2535);
   const UINT dpi = win::DpiOf(window);
   RECT client{};
   ::GetClientRect(window, &client);
-  EXPECT_EQ(win::TwipsToPixels(4590, dpi), client.right);
-  EXPECT_EQ(win::TwipsToPixels(2535, dpi), client.bottom);
-  RECT frame{};
-  ::GetWindowRect(window, &frame);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  EXPECT_NEAR((monitor.rcWork.left + monitor.rcWork.right) / 2.0, (frame.left + frame.right) / 2.0, 1.0);
-  EXPECT_NEAR((monitor.rcWork.top + monitor.rcWork.bottom) / 2.0, (frame.top + frame.bottom) / 2.0, 1.0);
 
   struct Row {
     int id;

@@ -25,6 +25,7 @@
 #include "win/skin.h"
 #include "win/unique_handle.h"
 #include "wine/fakes.h"
+#include "wine/window_checks.h"
 #include "wine/real_input.h"
 
 namespace tovrek {
@@ -34,16 +35,6 @@ using lock::FrmOntop;
 using testing::PumpPending;
 using testing::PumpUntil;
 using testing::Settle;
-
-std::filesystem::path FreshFolder() {
-  GUID guid{};
-  ::CoCreateGuid(&guid);
-  wchar_t name[64]{};
-  ::StringFromGUID2(guid, name, 64);
-  auto folder = std::filesystem::temp_directory_path() / (std::wstring(L"tovrek-lock-") + name);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 // Writes a solid-colour 8 x 8 bitmap file (the picture decoder goes by the content, not the name).
 void WritePicture(const std::filesystem::path& path, COLORREF colour) {
@@ -110,7 +101,7 @@ std::wstring ClassName(HWND window) {
 class LockWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = FreshFolder();
+    folder_ = testing::FreshFolder(L"tovrek-lock-");
     config_ = std::make_unique<config::ConfigFile>((folder_ / L"配置.ini").native(), store_);
     taskManager_ = folder_ / L"taskmgr.exe";
     std::ofstream(taskManager_, std::ios::binary) << "MZ stand-in";

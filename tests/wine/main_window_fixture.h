@@ -23,6 +23,7 @@
 #include "app/program_icons.h"
 #include "fakes.h"
 #include "modal_script.h"
+#include "window_checks.h"
 #include "resource_ids.h"
 #include "scheduler/running_task.h"
 #include "tray/tray_icon.h"
@@ -36,13 +37,7 @@ namespace ids = app::ids;
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Process ids come round again quickly under Wine: a GUID keeps every test's folder its own.
-    GUID guid{};
-    ::CoCreateGuid(&guid);
-    wchar_t name[64]{};
-    ::StringFromGUID2(guid, name, 64);
-    folder_ = std::filesystem::temp_directory_path() / (std::wstring(L"tovrek-main-") + name);
-    std::filesystem::create_directories(folder_);
+    folder_ = FreshFolder(L"tovrek-main-");
     configPath_ = folder_ / L"配置.ini";
     config_ = std::make_unique<config::ConfigFile>(configPath_.native(), store_);
     background_ = win::LoadJpegResource(IDR_BACKGROUND);

@@ -14,6 +14,7 @@
 #include "win/controls.h"
 #include "win/layout.h"
 #include "wine/fakes.h"
+#include "wine/window_checks.h"
 #include "wine/modal_script.h"
 
 namespace tovrek {
@@ -48,18 +49,6 @@ win::UniqueBitmap RedPicture() {
   win::UniqueBrush red(::CreateSolidBrush(RGB(255, 0, 0)));
   ::FillRect(dc.get(), &all, red.get());
   return picture;
-}
-
-COLORREF PrintedPixel(HWND window, int x, int y) {
-  RECT client{};
-  ::GetClientRect(window, &client);
-  HDC screen = ::GetDC(nullptr);
-  win::UniqueBitmap canvas(::CreateCompatibleBitmap(screen, client.right, client.bottom));
-  ::ReleaseDC(nullptr, screen);
-  win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-  win::ScopedSelect select(dc.get(), canvas.get());
-  ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
-  return ::GetPixel(dc.get(), x, y);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -286,12 +275,12 @@ TEST(WarningWindowPicture, TheBackgroundPictureShowsBehindTheControls) {
   FrmShut shut(red.get(), nullptr, [] {});
   shut.Show(L"关闭计算机");
   ASSERT_TRUE(shut.IsOpen());
-  EXPECT_EQ(RGB(255, 0, 0), PrintedPixel(shut.hwnd(), 2, 2));
+  EXPECT_EQ(RGB(255, 0, 0), testing::PrintedPixel(shut.hwnd(), 2, 2));
 
   FrmShut plain(nullptr, nullptr, [] {});
   plain.Show(L"关闭计算机");
   // Without a picture the window is filled with a plain colour; the same pixel is not red.
-  EXPECT_NE(RGB(255, 0, 0), PrintedPixel(plain.hwnd(), 2, 2));
+  EXPECT_NE(RGB(255, 0, 0), testing::PrintedPixel(plain.hwnd(), 2, 2));
 }
 
 // ---------------------------------------------------------------------------------------------------------

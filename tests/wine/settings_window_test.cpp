@@ -25,6 +25,7 @@
 #include "win/skin.h"
 #include "win/text.h"
 #include "wine/fakes.h"
+#include "wine/window_checks.h"
 #include "wine/real_input.h"
 
 namespace tovrek {
@@ -106,12 +107,7 @@ struct Written {
 class SettingsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GUID guid{};
-    ::CoCreateGuid(&guid);
-    wchar_t name[64]{};
-    ::StringFromGUID2(guid, name, 64);
-    folder_ = std::filesystem::temp_directory_path() / (std::wstring(L"tovrek-set-") + name);
-    std::filesystem::create_directories(folder_);
+    folder_ = testing::FreshFolder(L"tovrek-set-");
     configPath_ = folder_ / L"配置.ini";
     config_ = std::make_unique<config::ConfigFile>(configPath_.native(), store_);
     RemoveRunValues();
@@ -217,22 +213,8 @@ TEST_F(SettingsWindowTest, OpensWithTheDefaultsWhereThereIsNoFile) {
 
 TEST_F(SettingsWindowTest, WindowAndControlsStandWhereTheyBelong) {
   const HWND window = Open();
-  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
-  EXPECT_TRUE(style & WS_SYSMENU);
-  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-  EXPECT_EQ(nullptr, ::GetWindow(window, GW_OWNER));
+  ExpectFixedCentredWindow(window, 5685, 2835);
   const UINT dpi = win::DpiOf(window);
-  RECT client{};
-  ::GetClientRect(window, &client);
-  EXPECT_EQ(win::TwipsToPixels(5685, dpi), client.right);
-  EXPECT_EQ(win::TwipsToPixels(2835, dpi), client.bottom);
-  RECT frame{};
-  ::GetWindowRect(window, &frame);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  EXPECT_NEAR((monitor.rcWork.left + monitor.rcWork.right) / 2.0, (frame.left + frame.right) / 2.0, 1.0);
-  EXPECT_NEAR((monitor.rcWork.top + monitor.rcWork.bottom) / 2.0, (frame.top + frame.bottom) / 2.0, 1.0);
 
   struct Row {
     int id;
