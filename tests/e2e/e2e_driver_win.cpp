@@ -1,5 +1,6 @@
 #include "e2e_driver_win.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +20,10 @@ constexpr int kReminderAction = 5;  // "消息提醒" in the action list
 
 int failures = 0;
 
+// What the driver's keyboard hook has seen: the keys since the last PassedOf, and whether F24 came by.
+std::vector<tovrek::testing::KeyStroke> watchedKeys;
+bool sentinelSeen = false;
+
 struct Search {
   DWORD pid;
   const wchar_t* className;
@@ -35,6 +40,24 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
   if (s.caption && TextOf(window) != s.caption) return TRUE;
   s.found = window;
   return FALSE;
+}
+
+void HandleOwnMessages() {
+  MSG message{};
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+}
+
+void SendInputs(const std::vector<INPUT>& inputs) {
+  ::SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(inputs.data()), sizeof(INPUT));
+}
+
+bool PointerAt(POINT point) {
+  POINT now{};
+  ::GetCursorPos(&now);
+  return now.x == point.x && now.y == point.y;
 }
 
 void RemoveFolder(const std::wstring& folder) {
@@ -76,8 +99,11 @@ bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done, DWORD pollMs) {
   const ULONGLONG end = ::GetTickCount64() + timeoutMs;
   for (;;) {
     if (done()) return true;
-    if (::GetTickCount64() >= end) return false;
-    ::Sleep(pollMs);
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= end) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(pollMs, end - now)),
+                                QS_ALLINPUT);
+    HandleOwnMessages();
   }
 }
 
@@ -103,6 +129,13 @@ std::wstring ClassOf(HWND window) {
   wchar_t name[256] = {};
   ::GetClassNameW(window, name, 256);
   return name;
+}
+
+HWND FocusOf(HWND window) {
+  const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return thread && ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
 HWND FindTopLevel(DWORD pid, const wchar_t* className, const wchar_t* caption) {
@@ -137,19 +170,106 @@ std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.fin
 
 bool FileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-void TypeKeys(const std::wstring& text) {
-  std::vector<INPUT> inputs;
-  for (wchar_t c : text) {
-    INPUT down{};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wScan = c;
-    down.ki.dwFlags = KEYEVENTF_UNICODE;
-    INPUT up = down;
-    up.ki.dwFlags |= KEYEVENTF_KEYUP;
-    inputs.push_back(down);
-    inputs.push_back(up);
+void TypeKeys(const std::wstring& text) { SendInputs(testing::TextInputs(text)); }
+
+bool MovePointerTo(POINT screen) {
+  const INPUT move = testing::PointerMove(screen);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ::SendInput(1, const_cast<INPUT*>(&move), sizeof move);
+    // The display reports the move back a little later: the pointer must still be there after that.
+    if (WaitFor(3000, [&] { return PointerAt(screen); }, 10)) {
+      WaitFor(60, [] { return false; }, 10);
+      if (PointerAt(screen)) return true;
+    }
   }
-  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  return false;
+}
+
+bool ClickAt(POINT screen) {
+  if (!MovePointerTo(screen)) {
+    Print(L"NOTE: the pointer did not reach (" + std::to_wstring(screen.x) + L", " + std::to_wstring(screen.y) +
+          L")");
+    return false;
+  }
+  std::vector<INPUT> inputs(2, INPUT{});
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInputs(inputs);
+  return true;
+}
+
+bool Click(HWND window) {
+  RECT frame{};
+  ::GetWindowRect(window, &frame);
+  const POINT middle{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+  if (::WindowFromPoint(middle) != window)
+    Print(L"NOTE: another window lies over the middle of "" + TextOf(window) + L""");
+  return ClickAt(middle);
+}
+
+void PressKeys(std::initializer_list<WORD> keys) { SendInputs(testing::KeyInputs(testing::Chord(keys))); }
+
+KeyWatch::KeyWatch() : hook_(::SetWindowsHookExW(WH_KEYBOARD_LL, &Proc, ::GetModuleHandleW(nullptr), 0)) {}
+
+KeyWatch::~KeyWatch() {
+  if (hook_) ::UnhookWindowsHookEx(hook_);
+}
+
+LRESULT CALLBACK KeyWatch::Proc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    const bool up = wParam == WM_KEYUP || wParam == WM_SYSKEYUP;
+    if (key->vkCode == VK_F24) {
+      if (up) sentinelSeen = true;
+    } else {
+      watchedKeys.push_back({static_cast<WORD>(key->vkCode), up});
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool KeyWatch::Settle() {
+  sentinelSeen = false;
+  PressKeys({VK_F24});
+  return WaitFor(kStepTimeoutMs, [] { return sentinelSeen; }, 10);
+}
+
+std::vector<testing::KeyStroke> KeyWatch::PassedOf(std::initializer_list<WORD> keys) {
+  Settle();
+  watchedKeys.clear();
+  PressKeys(keys);
+  if (!Settle()) Check(false, L"F24 sent after the keys came by the driver's keyboard hook");
+  return watchedKeys;
+}
+
+bool WriteBytes(const std::wstring& path, std::string_view bytes) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                  written == bytes.size();
+  ::CloseHandle(file);
+  return ok;
+}
+
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+  ::CloseHandle(file);
+  return bytes;
+}
+
+std::wstring Decode(std::string_view bytes, UINT codePage) {
+  const int size = ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(size), L'\0');
+  ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+  return text;
 }
 
 LONGLONG Counter() {
@@ -225,6 +345,8 @@ HWND WaitForMainWindow(const Process& program) {
   if (!main && FindTopLevel(program.pid(), nullptr, kAlreadyRunningTitle))
     Print(L"NOTE: another Tovrek2010 runs in this Wine prefix; the program refused to start a second one");
   Check(main != nullptr, std::wstring(L"main window \"") + kMainTitle + L"\" shown");
+  // Once its start-up is over and it waits for input, as a user sees it.
+  if (main) ::WaitForInputIdle(program.handle(), kStepTimeoutMs);
   return main;
 }
 
@@ -234,13 +356,16 @@ static bool FindMainControls(HWND main, MainControls& c) {
   c.clockPanel = ::GetDlgItem(main, ids::kClockPanel);
   c.hide = ::GetDlgItem(main, ids::kHide);
   c.toggle = ::GetDlgItem(main, ids::kTaskToggle);
+  c.timeSync = ::GetDlgItem(main, ids::kTimeSync);
+  c.settings = ::GetDlgItem(main, ids::kSettings);
+  c.lock = ::GetDlgItem(main, ids::kLock);
   c.delayOption = ::GetDlgItem(c.taskPanel, ids::kOption2);
   c.minutesBox = ::GetDlgItem(c.taskPanel, ids::kMinutesBox);
   c.actionList = ::GetDlgItem(c.taskPanel, ids::kActionList);
   c.arm = ::GetDlgItem(c.taskPanel, ids::kArm);
   c.timeLeft = ::GetDlgItem(c.clockPanel, ids::kTimeLeft);
-  return Check(c.taskPanel && c.clockPanel && c.hide && c.toggle && c.delayOption && c.minutesBox && c.actionList &&
-                   c.arm && c.timeLeft,
+  return Check(c.taskPanel && c.clockPanel && c.hide && c.toggle && c.timeSync && c.settings && c.lock &&
+                   c.delayOption && c.minutesBox && c.actionList && c.arm && c.timeLeft,
                L"controls found by id");
 }
 
@@ -301,6 +426,25 @@ bool SetUpDelayReminder(DWORD pid, const MainControls& c, int minutes, const std
     return false;
   Check(WaitFor(kStepTimeoutMs, [&] { return ::IsWindowEnabled(c.main) != 0; }), L"main window enabled again");
   return true;
+}
+
+HWND OpenWithClick(DWORD pid, HWND button, const wchar_t* className, const wchar_t* caption) {
+  const std::wstring pressed = TextOf(button);
+  // The window in front first: Wine drops a click whose activation of the window fails, as it may while the
+  // program is activating the window itself.
+  const HWND root = ::GetAncestor(button, GA_ROOT);
+  if (!WaitFor(2000, [&] { return ::GetForegroundWindow() == root; })) ::SetForegroundWindow(root);
+  Click(button);
+  HWND window = nullptr;
+  WaitFor(kStepTimeoutMs, [&] { return (window = FindTopLevel(pid, className, caption)) != nullptr; });
+  if (!Check(window != nullptr, L"a click on \"" + pressed + L"\" opens the window \"" + caption + L"\"")) {
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    const HWND under = ::WindowFromPoint(pointer), foreground = ::GetForegroundWindow();
+    Print(L"NOTE: under the pointer " + ClassOf(under) + L" \"" + TextOf(under) + L"\"; in front " +
+          ClassOf(foreground) + L" \"" + TextOf(foreground) + L"\"");
+  }
+  return window;
 }
 
 bool PressArm(const MainControls& c, LONGLONG& pressedAt) {

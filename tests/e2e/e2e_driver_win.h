@@ -1,12 +1,18 @@
 #pragma once
 // Pieces of the programs that drive the real exe through its windows, as a user (or a UI automation tool)
 // would: windows of another process found by class, caption and control id, texts read with WM_GETTEXT,
-// buttons pressed with posted messages, a fresh folder for each run of the exe, one PASS or FAIL line per
-// check. These are driver programs, not unit tests: they wait by polling with short sleeps.
+// buttons pressed with posted messages or with real clicks and keys (SendInput), a fresh folder for each run
+// of the exe, one PASS or FAIL line per check. These are driver programs, not unit tests: they wait by polling
+// with short waits.
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "wine/input_events.h"
 
 namespace tovrek::e2e {
 
@@ -23,7 +29,8 @@ void Print(const std::wstring& line);
 bool Check(bool ok, const std::wstring& what);
 int Failures();
 
-// Polls `done` every `pollMs` until it holds or `timeoutMs` has passed; returns whether it held.
+// Polls `done` every `pollMs` until it holds or `timeoutMs` has passed; returns whether it held. Meanwhile the
+// driver's own messages are handled (the calls of its keyboard hook, see KeyWatch).
 bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done, DWORD pollMs = 50);
 
 // Text of a window of another process, asked for with WM_GETTEXT (controls keep their own texts); empty
@@ -32,6 +39,8 @@ std::wstring TextOf(HWND window);
 // SendMessage that gives up on a hung window after 5 s (and then returns 0).
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 std::wstring ClassOf(HWND window);
+// The window with the keyboard focus in the thread of `window` (a window of another process); null if none.
+HWND FocusOf(HWND window);
 
 // A visible top-level window of process `pid` with this class and caption; a null class or caption
 // matches any.
@@ -42,8 +51,45 @@ std::wstring WindowsPath(const std::wstring& path);
 std::wstring FolderOf(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 
-// Types `text` into the focused control of the foreground window, as keystrokes.
+// Types `text` into the focused control of the foreground window, as Unicode keystrokes (SendInput).
 void TypeKeys(const std::wstring& text);
+
+// Real input (SendInput), which Wine hands on as a user's: first to the low-level keyboard hooks, then to the
+// window under the pointer or to the one with the keyboard focus. Nothing waits for the program to take it:
+// the callers wait for its effect.
+// Moves the pointer to the point `screen` and waits until it is there; false when it never got there.
+bool MovePointerTo(POINT screen);
+// A left click at the point `screen`, or in the middle of `window`.
+bool ClickAt(POINT screen);
+bool Click(HWND window);
+// Keys pressed in order and released in reverse order (Alt+Tab), or one key.
+void PressKeys(std::initializer_list<WORD> keys);
+
+// The driver's own low-level keyboard hook: installed before the program installs its keyboard filter, it is
+// called after it, so it sees only the keys the filter passed on. One at a time.
+class KeyWatch {
+ public:
+  KeyWatch();
+  ~KeyWatch();
+  KeyWatch(const KeyWatch&) = delete;
+  KeyWatch& operator=(const KeyWatch&) = delete;
+
+  bool Installed() const { return hook_ != nullptr; }
+  // Sends the keys as PressKeys does and returns those that reached this hook, once all have gone by.
+  std::vector<testing::KeyStroke> PassedOf(std::initializer_list<WORD> keys);
+  // Waits until every input sent so far has gone through the hooks: sends F24, which nothing uses, and waits
+  // until it comes by.
+  bool Settle();
+
+ private:
+  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam);
+  HHOOK hook_ = nullptr;
+};
+
+// Whole files as bytes, and text in a code page (the configuration file is in 936).
+bool WriteBytes(const std::wstring& path, std::string_view bytes);
+std::string ReadBytes(const std::wstring& path);
+std::wstring Decode(std::string_view bytes, UINT codePage);
 
 // The performance counter now, and the seconds between two of its readings.
 LONGLONG Counter();
@@ -105,6 +151,9 @@ struct MainControls {
   HWND clockPanel = nullptr;
   HWND hide = nullptr;    // "隐藏程序"
   HWND toggle = nullptr;  // "添加任务" / "取消任务"
+  HWND timeSync = nullptr;  // "网络校时"
+  HWND settings = nullptr;  // "软件设置"
+  HWND lock = nullptr;      // "屏幕锁定"
   HWND delayOption = nullptr;
   HWND minutesBox = nullptr;
   HWND actionList = nullptr;
@@ -120,6 +169,10 @@ bool AwaitMainControls(const Process& program, MainControls& controls);
 // "延时时间", `minutes` typed over the selected default, "消息提醒" chosen from the action list, `message`
 // typed into the prompt that opens and "确定". The task is then ready for "执行".
 bool SetUpDelayReminder(DWORD pid, const MainControls& controls, int minutes, const std::wstring& message);
+
+// Clicks the command `button` (a real click) and waits for the program's window of this class and caption;
+// checks that it showed.
+HWND OpenWithClick(DWORD pid, HWND button, const wchar_t* className, const wchar_t* caption);
 
 // Presses "执行" and checks that the task panel goes and the countdown line shows. `pressedAt` is the
 // performance counter just before the press was posted.

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tovrek::testing {
 
@@ -19,6 +21,8 @@ enum class ServerKind {
   ClosingEarly,  // the first part of a reply, then closes
   Flooding,      // bytes without a line end, as fast as it can
   Garbage,       // a line that is no daytime reply
+  Clock,         // at the next whole second of this computer's clock, a healthy reply naming that second
+                 // moved by `clockOffsetSeconds`: with no offset, the true time as a NIST server sends it
 };
 
 inline constexpr char kServedReply[] = "\n55490 10-10-21 06:30:00 00 0 0 150.0 UTC(NIST) * \n";
@@ -26,7 +30,8 @@ inline constexpr char kUnhealthyReply[] = "\n55490 10-10-21 06:30:00 00 0 2 150.
 
 class DaytimeTestServer {
  public:
-  explicit DaytimeTestServer(ServerKind kind, int delayMs = 0) : kind_(kind), delayMs_(delayMs) {
+  explicit DaytimeTestServer(ServerKind kind, int delayMs = 0, int clockOffsetSeconds = 0)
+      : kind_(kind), delayMs_(delayMs), clockOffsetSeconds_(clockOffsetSeconds) {
     WSADATA data{};
     ::WSAStartup(MAKEWORD(2, 2), &data);
     listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -130,6 +135,9 @@ class DaytimeTestServer {
       case ServerKind::Garbage:
         Send(client, "HELLO, THIS IS NOT THE TIME\r\n");
         break;
+      case ServerKind::Clock:
+        Send(client, ClockReplyOnTheSecond());
+        break;
     }
     if (!closeNow) {
       // Waits for the client to close its end (or for the stop).
@@ -145,8 +153,36 @@ class DaytimeTestServer {
     ::closesocket(client);
   }
 
+  // 100 ns intervals since 1601 on this computer's clock.
+  static ULONGLONG ClockNow() {
+    FILETIME now{};
+    ::GetSystemTimePreciseAsFileTime(&now);
+    return (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  }
+
+  // Waits for the next whole second and names it: the on-time marker leaves as the second begins.
+  std::string ClockReplyOnTheSecond() {
+    constexpr ULONGLONG kSecond = 10'000'000;
+    const ULONGLONG next = (ClockNow() / kSecond + 1) * kSecond;
+    std::this_thread::sleep_for(std::chrono::microseconds((next - ClockNow()) / 10));
+    while (ClockNow() < next) std::this_thread::yield();
+    const auto second = static_cast<LONGLONG>(ClockNow() / kSecond) + clockOffsetSeconds_;
+    const ULONGLONG named = static_cast<ULONGLONG>(second) * kSecond;
+    FILETIME file{static_cast<DWORD>(named), static_cast<DWORD>(named >> 32)};
+    SYSTEMTIME utc{};
+    ::FileTimeToSystemTime(&file, &utc);
+    constexpr ULONGLONG kDay = 86'400 * kSecond;
+    constexpr ULONGLONG kDaysFrom1601ToMjdZero = 94'187;  // 1858-11-17
+    char line[80];
+    std::snprintf(line, sizeof line, "\n%05llu %02u-%02u-%02u %02u:%02u:%02u 00 0 0 150.0 UTC(NIST) * \n",
+                  named / kDay - kDaysFrom1601ToMjdZero, utc.wYear % 100u, utc.wMonth, utc.wDay, utc.wHour,
+                  utc.wMinute, utc.wSecond);
+    return line;
+  }
+
   ServerKind kind_;
   int delayMs_;
+  int clockOffsetSeconds_;
   SOCKET listener_ = INVALID_SOCKET;
   int port_ = 0;
   std::atomic<bool> stop_{false};

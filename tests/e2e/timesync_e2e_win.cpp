@@ -1,0 +1,120 @@
+// End-to-end check of the real program's clock synchronisation against daytime servers of the driver's own,
+// with the program's real clock setter.
+//
+// Usage: timesync_e2e <path of Tovrek2010.exe>
+//
+// Two daytime servers listen on 127.0.0.1: one names the true time (health "0", the on-time marker sent as
+// the second begins), the other a time one hour ahead. For each, "配置.ini" (section TimeSync, key Servers)
+// names that server alone and the exe is started afresh in its folder; a click on "网络校时" in the main
+// window opens the time window and a click on its own "网络校时" asks the server. The true time is accepted by
+// the system (Wine lets a program set its clock within half a second of the time it keeps), so the window
+// says it succeeded; the hour is refused, and the window says so. Either way the window closes about 3 s
+// after the outcome shows. The host clock must not have moved. It prints one PASS or FAIL line per check and
+// returns 0 when all passed.
+#include "wine/daytime_test_server.h"
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "e2e_driver_win.h"
+#include "timesync/sync_session.h"
+#include "timesync/time_window_win.h"
+
+namespace {
+
+using namespace tovrek::e2e;
+using tovrek::testing::DaytimeTestServer;
+using tovrek::testing::ServerKind;
+using tovrek::timesync::FrmTime;
+
+constexpr int kHourAhead = 3600;
+constexpr DWORD kOutcomeTimeoutMs = 15000;  // the session gives up 11 s after the press
+
+std::wstring Wide(std::string_view utf8) { return Decode(utf8, CP_UTF8); }
+
+// The computer's clock, in seconds since 1601.
+double WallSeconds() {
+  FILETIME now{};
+  ::GetSystemTimePreciseAsFileTime(&now);
+  return static_cast<double>((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) / 1e7;
+}
+
+struct Attempt {
+  const wchar_t* what;
+  const DaytimeTestServer& server;
+  std::string_view outcome;  // the status text expected
+};
+
+// One run of the exe with `attempt.server` configured: the time window opened, "网络校时" pressed, the outcome
+// read and the window's closing timed.
+void Synchronise(const AppFolder& folder, const Attempt& attempt) {
+  Print(std::wstring(L"--- ") + attempt.what);
+  const std::string config = "[TimeSync]\r\nServers=127.0.0.1:" + std::to_string(attempt.server.port()) + "\r\n";
+  if (!Check(WriteBytes(folder.File(kConfigFileName), config), L"配置.ini names 127.0.0.1:" +
+                                                                   std::to_wstring(attempt.server.port())))
+    return;
+  Process program;
+  if (!program.Start(folder, L"program")) return;
+  MainControls main;
+  if (!AwaitMainControls(program, main)) return;
+
+  Check(TextOf(main.timeSync) == FrmTime::kCaption, L"command reads \"网络校时\"");
+  const HWND window = OpenWithClick(program.pid(), main.timeSync, FrmTime::kClassName, FrmTime::kCaption);
+  if (!window) return;
+  const HWND status = ::GetDlgItem(window, FrmTime::kLabel4);
+  const HWND synchronise = ::GetDlgItem(window, FrmTime::kCommand1);
+  Check(TextOf(status) == Wide(tovrek::timesync::kIntroText) && TextOf(synchronise) == FrmTime::kCaption,
+        L"the time window explains itself and offers \"网络校时\"");
+
+  const int askedBefore = attempt.server.accepted();
+  Click(synchronise);
+  const std::wstring expected = Wide(attempt.outcome);
+  const bool shown = WaitFor(kOutcomeTimeoutMs, [&] { return TextOf(status) == expected; }, 10);
+  const LONGLONG shownAt = Counter();
+  Check(shown, L"the window says \"" + TextOf(status) + (shown ? L"\"" : L"\", not \"" + expected + L"\""));
+  Check(attempt.server.accepted() > askedBefore, L"the program asked the local server");
+  if (!shown) return;
+
+  const bool closed = WaitFor(kStepTimeoutMs, [&] { return !::IsWindow(window); }, 10);
+  const double after = SecondsBetween(shownAt, Counter());
+  Check(closed && after >= 2.5 && after <= 4.5,
+        L"the time window closes about 3 s after the outcome (" + std::to_wstring(after) + L" s)");
+  Check(program.Running() && ::IsWindowVisible(main.main), L"the program runs on, its main window shown");
+  Check(program.Terminate(), L"program ended");
+}
+
+bool Run(const std::wstring& exe) {
+  const double wallAtStart = WallSeconds();
+  const LONGLONG counterAtStart = Counter();
+  const DaytimeTestServer trueTime(ServerKind::Clock);
+  const DaytimeTestServer hourAhead(ServerKind::Clock, 0, kHourAhead);
+  AppFolder folder;
+  if (!folder.Create(exe, L"tovrek timesync e2e")) return false;
+
+  const Attempt attempts[] = {
+      {L"a server with the true time", trueTime, tovrek::timesync::kSuccessText},
+      {L"a server an hour ahead", hourAhead, tovrek::timesync::kNotPermittedText},
+  };
+  for (const Attempt& attempt : attempts) Synchronise(folder, attempt);
+
+  // Wine never moves the host's clock: it ran on as the performance counter did.
+  const double drift = (WallSeconds() - wallAtStart) - SecondsBetween(counterAtStart, Counter());
+  Check(drift > -1.0 && drift < 1.0, L"the host clock did not move (" + std::to_wstring(drift) + L" s apart)");
+  return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    Print(L"usage: timesync_e2e <path of Tovrek2010.exe>");
+    return 2;
+  }
+  Run(WindowsPath(argv[1]));
+  Print(Failures() == 0 ? L"PASS: clock synchronisation end to end"
+                         : L"FAIL: clock synchronisation end to end (" + std::to_wstring(Failures()) +
+                               L" failed checks)");
+  return Failures() == 0 ? 0 : 1;
+}
