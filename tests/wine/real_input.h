@@ -120,12 +120,14 @@ inline void ClickAt(POINT screen) {
 // The left button pressed at `from` and released at `to` (screen points).
 inline void PressAndReleaseAt(POINT from, POINT to) {
   MovePointerTo(from);
-  std::vector<INPUT> inputs(3, INPUT{});
-  inputs[0].type = inputs[2].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1] = PointerMove(to);
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendAndPump(inputs, 1);
+  INPUT button{};
+  button.type = INPUT_MOUSE;
+  button.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  ::SendInput(1, &button, sizeof button);
+  // The pointer moves, and has arrived, before the button goes up.
+  MovePointerTo(to);
+  button.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendAndPump({button}, 1);
 }
 
 // A left click at `clientPoint` of `window`.
