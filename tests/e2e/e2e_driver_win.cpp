@@ -352,21 +352,32 @@ HWND WaitForMainWindow(const Process& program) {
 
 static bool FindMainControls(HWND main, MainControls& c) {
   c.main = main;
-  c.taskPanel = ::GetDlgItem(main, ids::kTaskPanel);
   c.clockPanel = ::GetDlgItem(main, ids::kClockPanel);
   c.hide = ::GetDlgItem(main, ids::kHide);
   c.toggle = ::GetDlgItem(main, ids::kTaskToggle);
   c.timeSync = ::GetDlgItem(main, ids::kTimeSync);
   c.settings = ::GetDlgItem(main, ids::kSettings);
   c.lock = ::GetDlgItem(main, ids::kLock);
+  c.timeLeft = ::GetDlgItem(c.clockPanel, ids::kTimeLeft);
+  return Check(c.clockPanel && c.hide && c.toggle && c.timeSync && c.settings && c.lock && c.timeLeft,
+               L"controls found by id");
+}
+
+bool OpenTaskPanel(MainControls& c) {
+  // The panel and its controls are made when it first opens.
+  ::PostMessageW(c.toggle, BM_CLICK, 0, 0);
+  if (!Check(WaitFor(kStepTimeoutMs,
+                     [&] {
+                       c.taskPanel = ::GetDlgItem(c.main, ids::kTaskPanel);
+                       return c.taskPanel && ::IsWindowVisible(c.taskPanel) && TextOf(c.toggle) == L"取消任务";
+                     }),
+             L"\"添加任务\" opens the task panel and reads \"取消任务\""))
+    return false;
   c.delayOption = ::GetDlgItem(c.taskPanel, ids::kOption2);
   c.minutesBox = ::GetDlgItem(c.taskPanel, ids::kMinutesBox);
   c.actionList = ::GetDlgItem(c.taskPanel, ids::kActionList);
   c.arm = ::GetDlgItem(c.taskPanel, ids::kArm);
-  c.timeLeft = ::GetDlgItem(c.clockPanel, ids::kTimeLeft);
-  return Check(c.taskPanel && c.clockPanel && c.hide && c.toggle && c.timeSync && c.settings && c.lock &&
-                   c.delayOption && c.minutesBox && c.actionList && c.arm && c.timeLeft,
-               L"controls found by id");
+  return Check(c.delayOption && c.minutesBox && c.actionList && c.arm, L"the task panel's controls found by id");
 }
 
 bool AwaitMainControls(const Process& program, MainControls& controls) {
@@ -374,16 +385,11 @@ bool AwaitMainControls(const Process& program, MainControls& controls) {
   return main && FindMainControls(main, controls);
 }
 
-bool SetUpDelayReminder(DWORD pid, const MainControls& c, int minutes, const std::wstring& message) {
-  Check(TextOf(c.toggle) == L"添加任务" && TextOf(c.delayOption) == L"延时时间" && TextOf(c.arm) == L"执行",
-        L"captions \"添加任务\", \"延时时间\", \"执行\"");
-
+bool SetUpDelayReminder(DWORD pid, MainControls& c, int minutes, const std::wstring& message) {
+  Check(TextOf(c.toggle) == L"添加任务", L"caption \"添加任务\"");
   // "添加任务" opens the task panel.
-  ::PostMessageW(c.toggle, BM_CLICK, 0, 0);
-  if (!Check(WaitFor(kStepTimeoutMs,
-                     [&] { return ::IsWindowVisible(c.taskPanel) && TextOf(c.toggle) == L"取消任务"; }),
-             L"\"添加任务\" opens the task panel and reads \"取消任务\""))
-    return false;
+  if (!OpenTaskPanel(c)) return false;
+  Check(TextOf(c.delayOption) == L"延时时间" && TextOf(c.arm) == L"执行", L"captions \"延时时间\", \"执行\"");
 
   // "延时时间" enables the minutes box; the minutes, typed over the selected default.
   ::PostMessageW(c.delayOption, BM_CLICK, 0, 0);

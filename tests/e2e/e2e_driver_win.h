@@ -165,10 +165,13 @@ struct MainControls {
 // were found.
 bool AwaitMainControls(const Process& program, MainControls& controls);
 
+// "添加任务" opens the task panel (made on first use); then finds its controls by id and checks all were found.
+bool OpenTaskPanel(MainControls& controls);
+
 // Sets up a reminder after a delay as a user would, checking each step: "添加任务" opens the task panel,
 // "延时时间", `minutes` typed over the selected default, "消息提醒" chosen from the action list, `message`
 // typed into the prompt that opens and "确定". The task is then ready for "执行".
-bool SetUpDelayReminder(DWORD pid, const MainControls& controls, int minutes, const std::wstring& message);
+bool SetUpDelayReminder(DWORD pid, MainControls& controls, int minutes, const std::wstring& message);
 
 // Clicks the command `button` (a real click) and waits for the program's window of this class and caption;
 // checks that it showed.

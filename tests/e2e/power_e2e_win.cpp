@@ -51,11 +51,7 @@ bool Run(const std::wstring& exe, AppFolder& folder, Process& program) {
   if (!AwaitMainControls(program, controls)) return false;
 
   // "添加任务" opens the task panel, with the inputs restored from the file.
-  ::PostMessageW(controls.toggle, BM_CLICK, 0, 0);
-  if (!Check(WaitFor(kStepTimeoutMs,
-                     [&] { return ::IsWindowVisible(controls.taskPanel) && TextOf(controls.toggle) == L"取消任务"; }),
-             L"\"添加任务\" opens the task panel"))
-    return false;
+  if (!OpenTaskPanel(controls)) return false;
   const bool delaySelected = Send(controls.delayOption, BM_GETCHECK, 0, 0) == BST_CHECKED;
   const std::wstring minutes = TextOf(controls.minutesBox);
   if (!Check(delaySelected && minutes == kDelayText,
