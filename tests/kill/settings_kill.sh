@@ -11,6 +11,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 kills="${1:-1000}"
 
+scripts/install-deps.sh
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j 2 --target settings_writer >/dev/null
 writer="$root/build/win64/settings_writer.exe"
