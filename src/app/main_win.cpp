@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/config/config_file.h"
+#include "app/config/config_location_win.h"
 #include "app/config/win_file_store.h"
 #include "app/application.h"
 #include "app/program_icons.h"
@@ -49,7 +50,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   config::WinFileStore store;
   const std::wstring exePath = ExecutablePath();
-  config::ConfigFile configFile(exePath.substr(0, exePath.find_last_of(L'\\')) + L"\\配置.ini", store);
+  config::ConfigFile configFile(config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store), store);
   system::WinClock clock;
   system::WinPower power;
   system::WinLauncher launcher;

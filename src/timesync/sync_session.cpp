@@ -223,4 +223,10 @@ std::size_t SyncSession::OpenConnections() const {
       std::count_if(servers_.begin(), servers_.end(), [](const Server& s) { return s.phase != Phase::Waiting; }));
 }
 
+std::size_t SyncSession::HeldReplyBytes() const {
+  std::size_t most = 0;
+  for (const Server& server : servers_) most = std::max(most, server.received.size());
+  return most;
+}
+
 }  // namespace tovrek::timesync

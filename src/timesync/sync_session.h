@@ -106,6 +106,8 @@ class SyncSession {
   std::optional<uint64_t> NextWakeMs() const;
   // Connections asked for and not yet closed.
   std::size_t OpenConnections() const;
+  // The most reply bytes held for any one connection; never more than kMaxReplyBytes.
+  std::size_t HeldReplyBytes() const;
   const SessionTimings& timings() const { return timings_; }
 
  private:

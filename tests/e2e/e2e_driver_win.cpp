@@ -308,12 +308,15 @@ Process::~Process() {
 }
 
 bool Process::Start(const AppFolder& folder, const std::wstring& what) {
-  const std::wstring exe = folder.exe();
+  return Start(folder.exe(), folder.path(), what);
+}
+
+bool Process::Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& what) {
   std::wstring commandLine = L"\"" + exe + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   const bool started = ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        folder.path().c_str(), &startup, &info_) != 0;
+                                        folder.c_str(), &startup, &info_) != 0;
   if (!started) info_ = {};
   return Check(started, what + L" started");
 }

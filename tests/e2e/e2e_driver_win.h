@@ -126,6 +126,8 @@ class Process {
 
   // CreateProcess of the folder's exe, with the folder as the working directory. Checks it.
   bool Start(const AppFolder& folder, const std::wstring& what);
+  // The same for an exe that lies in a folder made otherwise.
+  bool Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& what);
   DWORD pid() const { return info_.dwProcessId; }
   HANDLE handle() const { return info_.hProcess; }
   bool Running() const;

@@ -27,6 +27,36 @@ private:
     HANDLE handle_;
 };
 
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    ~FindHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+std::wstring TemporaryFileOf(const FilePath& file, DWORD processId) {
+    return file + L'.' + std::to_wstring(processId) + L".tmp";
+}
+
+// Whether `name` is "<fileName>.<digits>.tmp", the name of a temporary file of this store.
+bool IsTemporaryFileName(std::wstring_view name, std::wstring_view fileName) {
+    constexpr std::wstring_view kSuffix = L".tmp";
+    if (name.size() < fileName.size() + 1 + 1 + kSuffix.size()) return false;
+    if (name.substr(0, fileName.size()) != fileName || name[fileName.size()] != L'.') return false;
+    if (name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+    const std::wstring_view number = name.substr(fileName.size() + 1, name.size() - fileName.size() - 1 - kSuffix.size());
+    return number.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+}
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = bytes.size() > 0x10000000u ? 0x10000000u : static_cast<DWORD>(bytes.size());
@@ -35,6 +65,22 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
         bytes.remove_prefix(written);
     }
     return true;
+}
+
+void RemoveLeftoverTemporaryFiles(const FilePath& file) {
+    const std::size_t slash = file.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
+    const std::wstring fileName = file.substr(folder.size());
+    WIN32_FIND_DATAW found{};
+    FindHandle search(FindFirstFileExW((file + L".*.tmp").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                       nullptr, 0));
+    if (!search.Valid()) return;
+    do {
+        // The pattern also matches short names and longer ones: only this store's own names are removed. A
+        // file still being written is open without sharing, so removing it fails and it stays.
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryFileName(found.cFileName, fileName))
+            DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(search.Get(), &found));
 }
 
 }  // namespace
@@ -68,11 +114,12 @@ ReadResult WinFileStore::ReadAll(const FilePath& file, std::size_t maxBytes) {
 }
 
 bool WinFileStore::ReplaceAtomically(const FilePath& file, std::string_view bytes) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    RemoveLeftoverTemporaryFiles(file);
+
     // The temporary file sits beside the real one, so the final move never crosses volumes.
-    std::wstring temp = file;
-    temp += L'.';
-    temp += std::to_wstring(GetCurrentProcessId());
-    temp += L".tmp";
+    const std::wstring temp = TemporaryFileOf(file, GetCurrentProcessId());
 
     FileHandle handle(
         CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

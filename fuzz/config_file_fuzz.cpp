@@ -1,0 +1,166 @@
+// The settings-file engine on any bytes: every key reads without harm; then one key is written, as the
+// windows write them, and the file is read back. It must still parse, hold the value written and keep every
+// other key as it was.
+//
+// Input: a selector byte, the value, a section name and a key name (each a length-prefixed string of
+// FuzzedDataProvider), then the file's bytes.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/config/config_file.h"
+#include "app/config/gbk.h"
+#include "app/config/profile.h"
+#include "app/config/settings_keys.h"
+#include "fuzz_check.h"
+#include "settings/lock_message.h"
+
+namespace {
+
+using namespace tovrek::config;
+
+// One file kept in memory; a write replaces it whole, as the real stores do.
+class MemoryStore final : public FileStore {
+ public:
+  std::optional<std::string> file;
+
+  ReadResult ReadAll(const FilePath&, std::size_t maxBytes) override {
+    if (!file) return {ReadStatus::Missing, {}};
+    if (file->size() > maxBytes) return {ReadStatus::Failed, {}};
+    return {ReadStatus::Ok, *file};
+  }
+  bool ReplaceAtomically(const FilePath&, std::string_view bytes) override {
+    file = std::string(bytes);
+    return true;
+  }
+};
+
+constexpr std::string_view kBlanks = " \t\v\f\x1a";
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// A section or key name as the program could use one: printable single bytes and whole double-byte
+// characters, no '[', ']' or '=' of their own, no blank at either end, never empty.
+std::string ValidName(std::string_view raw) {
+  std::string name;
+  for (std::size_t pos = 0; pos < raw.size();) {
+    const std::size_t length = GbkCharLength(raw, pos);
+    const unsigned char byte = static_cast<unsigned char>(raw[pos]);
+    if (length == 2) {
+      name.append(raw.substr(pos, 2));
+    } else if (byte >= 0x20 && !IsGbkLeadByte(byte) && byte != '[' && byte != ']' && byte != '=') {
+      name.push_back(raw[pos]);
+    }
+    pos += length;
+  }
+  name = std::string(Trim(name));
+  return name.empty() ? std::string("K") : name;
+}
+
+// What a reader gets back for a value written raw: its first line, without blanks around it, up to a NUL,
+// without a pair of enclosing quotes, cut to the read limit.
+std::string ExpectedReadBack(std::string_view value) {
+  value = Trim(value.substr(0, value.find_first_of("\r\n")));
+  value = value.substr(0, value.find('\0'));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  return std::string(GbkPrefix(value, kMaxValueBytes));
+}
+
+bool FoldedEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+// Every (section, key) pair the file seems to name, found without the engine: a superset of what it sees.
+std::vector<std::pair<std::string, std::string>> NamedPairs(std::string_view file) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::string section;
+  std::size_t pos = 0;
+  while (pos <= file.size() && pairs.size() < 200) {
+    const std::size_t end = std::min(file.find_first_of("\r\n", pos), file.size());
+    const std::string_view line = Trim(file.substr(pos, end - pos));
+    pos = end + 1;
+    if (!line.empty() && line.front() == '[' && line.find(']') != std::string_view::npos) {
+      section = std::string(line.substr(1, line.rfind(']') - 1));
+    } else if (const std::size_t equals = line.find('='); equals != std::string_view::npos) {
+      pairs.emplace_back(section, std::string(Trim(line.substr(0, equals))));
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  const uint8_t selector = input.ConsumeIntegral<uint8_t>();
+  std::string value = input.ConsumeRandomLengthString(600);
+  const std::string rawSection = input.ConsumeRandomLengthString(64);
+  const std::string rawKey = input.ConsumeRandomLengthString(64);
+  const std::string original = input.ConsumeRemainingBytesAsString();
+
+  MemoryStore store;
+  if (!(selector & 0x80)) store.file = original;  // else: no file yet
+  ConfigFile config("配置.ini", store);
+
+  // Every key the program reads comes back within the limit and in whole characters.
+  for (const SettingKey& key : kAllSettings) {
+    const std::string read = config.ReadSetting(key.section, key.key, key.defaultValue);
+    FUZZ_CHECK(read.size() <= kMaxValueBytes, "a value longer than the read limit");
+    FUZZ_CHECK(GbkPrefix(read, kMaxValueBytes) == read, "a value that ends inside a double-byte character");
+  }
+
+  // The key to write: one of the program's own, or any other well-formed name.
+  std::string section;
+  std::string key;
+  if (selector & 0x01) {
+    const SettingKey& known = kAllSettings[static_cast<std::size_t>(selector >> 1) % kAllSettings.size()];
+    section = std::string(known.section);
+    key = std::string(known.key);
+  } else {
+    section = ValidName(rawSection);
+    key = ValidName(rawKey);
+    if (key.front() == '[') key.insert(0, 1, 'K');  // such a line would read as a section
+  }
+  // The settings window stores the lock message on one line; other values come from one-line boxes.
+  if (selector & 0x40) value = tovrek::settings::OneLineMessage(value);
+  const bool oneLine = value.find_first_of("\r\n") == std::string::npos;
+
+  const std::string before = store.file.value_or("");
+  const auto pairs = NamedPairs(before);
+  std::vector<std::optional<std::string>> valuesBefore;
+  for (const auto& [s, k] : pairs) valuesBefore.push_back(FindProfileValue(before, s, k));
+
+  FUZZ_CHECK(config.WriteSetting(section, key, value), "a write to a writable file failed");
+  const std::string after = store.file.value_or("");
+  FUZZ_CHECK(after.size() <= ConfigFile::kMaxFileBytes, "the file outgrew what can be read back");
+
+  const std::string sentinel = "\x01missing\x01";
+  FUZZ_CHECK(config.ReadSetting(section, key, sentinel) == ExpectedReadBack(value), "the value written does not read back");
+  if (!oneLine) return 0;  // a value of several lines adds lines of its own: the program never writes one
+
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (FoldedEqual(pairs[i].first, section) && FoldedEqual(pairs[i].second, key)) continue;
+    FUZZ_CHECK(FindProfileValue(after, pairs[i].first, pairs[i].second) == valuesBefore[i],
+               "another key changed its value");
+  }
+  // Writing the same value again leaves the file as it is.
+  FUZZ_CHECK(config.WriteSetting(section, key, value), "a second write failed");
+  FUZZ_CHECK(store.file.value_or("") == after, "writing the same value again changed the file");
+  return 0;
+}
