@@ -92,6 +92,7 @@ void RunFrom(const std::wstring& folder, const std::wstring& userFile, bool with
   if (!program.Start(folder + L"\\Tovrek2010.exe", folder, L"program in " + folder)) return;
   MainControls controls;
   if (!AwaitMainControls(program, controls)) return;
+  if (!OpenTaskPanel(controls)) return;
   if (withFile) {
     Check(ReadBytes(userFile) == besideBefore, L"the user's file starts as a copy of the file beside the exe");
     Check(TextOf(controls.minutesBox) == L"45", L"the minutes box shows the 45 of the file beside the exe (reads \"" +
