@@ -58,19 +58,6 @@ void WritePicture(const std::filesystem::path& path, COLORREF colour) {
   out.write(reinterpret_cast<const char*>(pixels.data()), pixelBytes);
 }
 
-// The colour the window paints behind its controls at a client point.
-COLORREF BackdropPixel(HWND window, int x, int y) {
-  RECT client{};
-  ::GetClientRect(window, &client);
-  HDC screen = ::GetDC(nullptr);
-  win::UniqueBitmap canvas(::CreateCompatibleBitmap(screen, client.right, client.bottom));
-  ::ReleaseDC(nullptr, screen);
-  win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-  win::ScopedSelect select(dc.get(), canvas.get());
-  ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
-  return ::GetPixel(dc.get(), x, y);
-}
-
 // True when a second open for reading (sharing reading and writing) is refused as a sharing violation.
 bool OpenForReadingRefused(const std::filesystem::path& path) {
   win::UniqueFile second(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -297,14 +284,14 @@ TEST_F(LockWindowTest, ThePictureIsTheChosenFileElseTheStockOneElseThePlainColou
     if (row.backPic) WriteSetting(config::kBackPicLock, row.backPic);
     window_->Open();
     ASSERT_TRUE(window_->IsLoaded());
-    EXPECT_EQ(row.expected, BackdropPixel(window_->hwnd(), 5, 5));
+    EXPECT_EQ(row.expected, testing::PrintedPixel(window_->hwnd(), 5, 5));
     window_->Unload();
   }
   // Without any picture the window is filled with its own colour, and it still opens and locks.
   std::filesystem::remove(folder_ / L"backpicture.jpg");
   WriteSetting(config::kBackPicLock, L"Pic");
   OpenAndFocus();
-  EXPECT_EQ(FrmOntop::kBackColour, BackdropPixel(window_->hwnd(), 5, 5));
+  EXPECT_EQ(FrmOntop::kBackColour, testing::PrintedPixel(window_->hwnd(), 5, 5));
   LockWith(L"pw");
 }
 
