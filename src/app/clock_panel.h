@@ -4,10 +4,8 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "system/local_time.h"
-#include "win/unique_handle.h"
 
 namespace tovrek::app {
 
@@ -28,7 +26,6 @@ class ClockPanel {
   HWND Item(int id) const { return ::GetDlgItem(panel_, id); }
 
   HWND panel_ = nullptr;
-  std::vector<HFONT> fonts_;
 };
 
 }  // namespace tovrek::app

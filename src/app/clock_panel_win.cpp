@@ -16,10 +16,7 @@ void ClockPanel::Create(HWND parent, HBITMAP background, HFONT plain) {
                                           .strokes = {{win::Stroke::Kind::Line, Place{240, 1440, 5400, 0}},
                                                       {win::Stroke::Kind::Line, Place{240, 1920, 5400, 0}}}});
   const UINT dpi = win::DpiOf(parent);
-  auto font = [&](const win::FontArgs& args) {
-    fonts_.push_back(win::SharedFont(args, dpi));
-    return fonts_.back();
-  };
+  auto font = [dpi](const win::FontArgs& args) { return win::SharedFont(args, dpi); };
   HFONT kaitiHeading = font({.face = L"楷体_GB2312", .points = 27.75, .bold = true});
   HFONT digits = font({.face = L"Arial", .points = 36});
   HFONT kaitiWeekday = font({.face = L"楷体_GB2312", .points = 15, .bold = true});

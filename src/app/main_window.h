@@ -6,13 +6,11 @@
 
 #include <functional>
 #include <random>
-#include <vector>
 
 #include "app/clock_panel.h"
 #include "scheduler/task_panel.h"
 #include "system/services.h"
 #include "win/controls.h"
-#include "win/unique_handle.h"
 #include "win/window.h"
 
 namespace tovrek::app {
@@ -58,12 +56,11 @@ class FrmMain : public win::Window {
 
  private:
   void EnsureControls();
-  void CreateCommandColumn();
+  void CreateCommandColumn(HFONT font);
   void OnCommand(int id, int code, HWND control);
   void ClockTick();
 
   MainWindowArgs args_;
-  std::vector<HFONT> fonts_;
   win::Backdrop backdrop_;
   ClockPanel clockPanel_;
   scheduler::TaskPanel taskPanel_;

@@ -92,24 +92,23 @@ void FrmMain::EnsureControls() {
   backdrop_ = win::Backdrop{.picture = args_.background,
                             .strokes = {{win::Stroke::Kind::Line, Place{0, 3910, 6050, 0}, win::kRed}}};
   const UINT dpi = win::DpiOf(hwnd());
-  fonts_.push_back(win::SharedFont({L"宋体", 9.0}, dpi));  // the controls' font
-  HFONT plain = fonts_.back();
-  CreateCommandColumn();
+  HFONT plain = win::SharedFont({L"宋体", 9.0}, dpi);  // the controls' font
+  CreateCommandColumn(plain);
   clockPanel_.Create(hwnd(), args_.background, plain);
   taskPanel_.Attach(hwnd(), plain);
-  fonts_.push_back(win::SharedFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi));
   win::CreateLabel(hwnd(), std::wstring(L"软件官方网站:") + win::Widen(kProductWebsite), Place{120, 4005, 5895, 255},
-                   ids::kWebsiteLabel, fonts_.back(), {.colour = win::kBlue, .border = true});
+                   ids::kWebsiteLabel, win::SharedFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi),
+                   {.colour = win::kBlue, .border = true});
 }
 
-void FrmMain::CreateCommandColumn() {
+void FrmMain::CreateCommandColumn(HFONT font) {
   for (const CommandButton& button : kCommandColumn) {
     HWND control = win::CreateControl(hwnd(), {.className = WC_BUTTONW,
                                                .text = button.caption,
                                                .place = Place{6120, button.top, 1695, 495},
                                                .id = ids::kCommand1 + button.index,
                                                .style = BS_PUSHBUTTON | WS_TABSTOP,
-                                               .font = fonts_[0]});
+                                               .font = font});
     ::SetWindowSubclass(control, CommandButtonProc, kHintSubclassId, reinterpret_cast<DWORD_PTR>(hwnd()));
   }
 }

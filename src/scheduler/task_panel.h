@@ -8,12 +8,10 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/config/config_file.h"
 #include "system/local_time.h"
 #include "system/services.h"
-#include "win/unique_handle.h"
 
 namespace tovrek::scheduler {
 
@@ -89,7 +87,6 @@ class TaskPanel {
   HWND host_ = nullptr;
   HFONT plain_ = nullptr;
   HWND panel_ = nullptr;
-  std::vector<HFONT> fonts_;
   // The time inputs and the mode as restored, shown by the controls once they exist.
   struct Inputs {
     int hour = 12, minute = 0, second = 0;

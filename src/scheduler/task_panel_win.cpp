@@ -74,10 +74,8 @@ void TaskPanel::CreateControls() {
   ::SetWindowPos(panel_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   const UINT dpi = win::DpiOf(host);
-  fonts_.push_back(win::SharedFont({.face = L"楷体_GB2312", .points = 12, .bold = true, .italic = true}, dpi));
-  HFONT nowCaption = fonts_.back();
-  fonts_.push_back(win::SharedFont({.face = L"宋体", .points = 14.25, .bold = true}, dpi));
-  HFONT nowFont = fonts_.back();
+  HFONT nowCaption = win::SharedFont({.face = L"楷体_GB2312", .points = 12, .bold = true, .italic = true}, dpi);
+  HFONT nowFont = win::SharedFont({.face = L"宋体", .points = 14.25, .bold = true}, dpi);
   HWND panel = panel_;
 
   win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"定时时间", .place = Place{600, 600, 1335, 255},
