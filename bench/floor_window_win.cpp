@@ -2,6 +2,8 @@
 // window's size, built and run the same way as the product.
 #include <windows.h>
 
+#include "win/startup_trace.h"
+
 namespace {
 
 LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -15,6 +17,8 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  tovrek::win::BeginStartupTrace();
+  tovrek::win::MarkStartupStep("entered");
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = FloorProc;
@@ -25,8 +29,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   ::RegisterClassExW(&windowClass);
   HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"Floor", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                                   CW_USEDEFAULT, CW_USEDEFAULT, 530, 310, nullptr, nullptr, instance, nullptr);
+  tovrek::win::MarkStartupStep("main_window");
   ::ShowWindow(window, SW_SHOW);
+  tovrek::win::MarkStartupStep("shown");
   ::UpdateWindow(window);
+  tovrek::win::MarkStartupStep("first_paint");
+  tovrek::win::FinishStartupTrace();
   MSG message{};
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&message);

@@ -5,6 +5,9 @@
 #   - working set and private memory 10 s after the start (GetProcessMemoryInfo, and /proc on the host);
 #   - CPU time spent while idle over 60 s, 10 s with --quick (GetProcessTimes, and /proc on the host);
 # and it lists the exe sizes (with the shipped 32-bit exe, build/win32/Tovrek2010.exe, when it exists).
+# Then the breakdown of each start: when each of its steps ended (the programs note it themselves when
+# TOVREK_STARTUP_TRACE names a file; median of 7 starts), and the private memory after each step (one more
+# start that waits at each step until this script has read the host process's anonymous memory).
 #
 # Usage: bench/startup.sh [--quick] [BUILD_DIR]
 # BUILD_DIR defaults to build/win64. Nothing is built here: build the targets Tovrek2010, floor_window and
@@ -68,9 +71,12 @@ server_pid() {  # the wineserver of this prefix works in server-<device>-<inode>
 }
 cpu_ms() { awk -v t="$clock_ticks" '{ printf "%.1f", ($14 + $15) * 1000 / t }' "/proc/$1/stat"; }
 status_kib() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
+switches() {  # context switches of every thread of the process so far: each one is a wake-up
+  cat "/proc/$1"/task/*/status 2>/dev/null | awk '$1 ~ /ctxt_switches:$/ { n += $2 } END { print n + 0 }'
+}
 
 measure() {  # measure EXE WINDOW_CLASS OUT
-  local out="$3" helper pid server cpu0 srv0 rss anon
+  local out="$3" helper pid server cpu0 srv0 sw0 srvsw0 rss anon
   echo "measuring $1 (7 starts, 10 s settle, ${idle} s idle)" >&2
   wine "$build/measure_startup.exe" --runs 7 --settle 10 --idle "$idle" "$work/$1" "$2" \
     </dev/null >"$out.raw" 2>"$out.err" &
@@ -90,6 +96,8 @@ measure() {  # measure EXE WINDOW_CLASS OUT
   anon="$(status_kib "$pid" RssAnon)"
   cpu0="$(cpu_ms "$pid")"
   srv0="$(cpu_ms "$server")"
+  sw0="$(switches "$pid")"
+  srvsw0="$(switches "$server")"
   sleep "$idle"
   {
     tr -d '\r' <"$out.raw"
@@ -97,11 +105,61 @@ measure() {  # measure EXE WINDOW_CLASS OUT
     echo "host_anon_kib $anon"
     awk -v a="$cpu0" -v b="$(cpu_ms "$pid")" 'BEGIN { printf "host_idle_cpu_ms %.1f\n", b - a }'
     awk -v a="$srv0" -v b="$(cpu_ms "$server")" 'BEGIN { printf "server_idle_cpu_ms %.1f\n", b - a }'
+    echo "host_idle_switches $(( $(switches "$pid") - sw0 ))"
+    echo "server_idle_switches $(( $(switches "$server") - srvsw0 ))"
   } >"$out"
   wait "$helper"
 }
 measure Tovrek2010.exe Tovrek2010.FrmMain "$work/tovrek.txt"
 measure floor_window.exe Tovrek2010.Floor "$work/floor.txt"
+
+windows_path() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
+anon_kib() { awk '$1 == "Anonymous:" { print $2 }' "/proc/$1/smaps_rollup"; }
+
+trace_starts() {  # trace_starts EXE OUT: "run step ms" for 7 starts
+  local trace="$work/trace.txt" run pid
+  echo "tracing the steps of $1 (7 starts)" >&2
+  : >"$2"
+  for run in 1 2 3 4 5 6 7; do
+    rm -f "$trace"
+    TOVREK_STARTUP_TRACE="$(windows_path "$trace")" wine "$work/$1" </dev/null >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 600); do [ -f "$trace" ] && break; sleep 0.05; done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    [ -f "$trace" ] || { echo "$1 wrote no trace" >&2; exit 1; }
+    awk -v run="$run" '{ print run, NR, $1, $2 }' "$trace" >>"$2"
+    sleep 0.5
+  done
+}
+
+memory_steps() {  # memory_steps EXE OUT: "step KiB", the host's anonymous memory after each step of one start
+  local handshake="$work/step.txt" trace="$work/trace.txt" pid step
+  echo "reading the memory after each step of $1" >&2
+  rm -f "$handshake" "$trace"
+  : >"$2"
+  TOVREK_STARTUP_TRACE="$(windows_path "$trace")" TOVREK_STARTUP_HANDSHAKE="$(windows_path "$handshake")" \
+    wine "$work/$1" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  until [ -f "$trace" ]; do
+    if [ -f "$handshake" ]; then
+      step="$(cat "$handshake")"
+      echo "$step $(anon_kib "$pid")" >>"$2"
+      rm -f "$handshake"
+    elif ! kill -0 "$pid" 2>/dev/null; then
+      echo "$1 ended during its start" >&2
+      exit 1
+    fi
+    sleep 0.001
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+trace_starts Tovrek2010.exe "$work/tovrek-steps.txt"
+trace_starts floor_window.exe "$work/floor-steps.txt"
+memory_steps Tovrek2010.exe "$work/tovrek-memory.txt"
+memory_steps floor_window.exe "$work/floor-memory.txt"
 
 figure() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 runs() { awk '$1 == "startup_ms_runs" { $1 = ""; print substr($0, 2) }' "$1"; }
@@ -134,6 +192,10 @@ row "  host: the process (ms)" "$(figure host_idle_cpu_ms "$work/tovrek.txt")" \
     "$(figure host_idle_cpu_ms "$work/floor.txt")"
 row "  host: wineserver meanwhile (ms)" "$(figure server_idle_cpu_ms "$work/tovrek.txt")" \
     "$(figure server_idle_cpu_ms "$work/floor.txt")"
+row "context switches over ${idle} s idle" "$(figure host_idle_switches "$work/tovrek.txt")" \
+    "$(figure host_idle_switches "$work/floor.txt")"
+row "  wineserver's meanwhile" "$(figure server_idle_switches "$work/tovrek.txt")" \
+    "$(figure server_idle_switches "$work/floor.txt")"
 row "exe size, $(basename "$build") (KiB)" "$(kib "$build/Tovrek2010.exe")" "$(kib "$build/floor_window.exe")"
 if [ -f build/win32/Tovrek2010.exe ]; then
   row "exe size, 32-bit shipped (KiB)" "$(kib build/win32/Tovrek2010.exe)" "$(kib build/win32/floor_window.exe)"
@@ -141,3 +203,27 @@ fi
 echo "Under Wine 8 the Win32 calls give another process's private bytes as 0 and its CPU time as 0 or nearly;"
 echo "the host rows are the Linux process's own figures."
 echo "starts (ms): Tovrek2010 $(runs "$work/tovrek.txt"); floor $(runs "$work/floor.txt")"
+
+breakdown() {  # breakdown NAME STEPS MEMORY
+  echo
+  echo "$1: the steps of the start (ms since the process was created, median of 7 starts; private memory from"
+  echo "one more start, the host's anonymous KiB after the step)"
+  printf '%-22s %10s %10s %12s %10s\n' step "ended at" took "memory" added
+  awk 'NR == FNR { memory[$1] = $2; next }
+       { key = $2 " " $3; values[key] = values[key] " " $4; if (!($2 in name)) { name[$2] = $3; if ($2 > last) last = $2 } }
+       END {
+         previous = 0; previousMemory = ""
+         for (i = 1; i <= last; i++) {
+           n = split(substr(values[i " " name[i]], 2), v, " ")
+           for (a = 1; a <= n; a++) for (b = a + 1; b <= n; b++) if (v[b] < v[a]) { t = v[a]; v[a] = v[b]; v[b] = t }
+           median = v[int((n + 1) / 2)]
+           m = (name[i] in memory) ? memory[name[i]] : "-"
+           added = (m != "-" && previousMemory != "") ? sprintf("%+d", m - previousMemory) : "-"
+           printf "%-22s %10.1f %10.1f %12s %10s\n", name[i], median, median - previous, m, added
+           previous = median
+           if (m != "-") previousMemory = m
+         }
+       }' "$3" "$2"
+}
+breakdown Tovrek2010 "$work/tovrek-steps.txt" "$work/tovrek-memory.txt"
+breakdown floor "$work/floor-steps.txt" "$work/floor-memory.txt"

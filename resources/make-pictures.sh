@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the program's stored pictures from nothing but drawing commands:
-#   background.jpg   530 x 290   the common background of every window (stretched or tiled)
+#   background.bmp   530 x 290   the common background of every window (stretched or tiled): 256 colours,
+#                                uncompressed, a form the system loads without a decoder
 #   taskpanel.jpg    393 x 241   the task panel's own picture (5895 x 3615 twips at 96 DPI)
 #   backpicture.jpg  1280 x 800  the lock screen's stock picture, shipped beside the exe
 #   tovrek.ico       16, 32, 48 (32-bit BMP with alpha) and 256 (PNG) pixel images
@@ -19,8 +20,10 @@ im() { "$CONVERT" -limit thread 1 "$@"; }
 
 # JPEG writer: baseline, 4:2:0, no metadata, no comment, so that the bytes depend only on pixels.
 jpeg_opts=(-strip -interlace none -sampling-factor 2x2,1x1,1x1 -colorspace sRGB -type TrueColor)
+# 256-colour bitmap writer (error-diffused): the light gradients keep their look, at a third of true colour's size.
+bmp8_opts=(-strip -colorspace sRGB -dither FloydSteinberg -colors 256 -type Palette -compress None)
 
-# --- background.jpg ------------------------------------------------------------------------
+# --- background.bmp ------------------------------------------------------------------------
 # Soft sky blue at the top left fading to near white at the bottom right, two gentle white
 # swells along the bottom and a faint diagonal pinstripe. Every tone stays light enough for the
 # pure blue and red label texts drawn on it, and nothing in it minds being stretched.
@@ -45,7 +48,7 @@ make_background() {
      -draw "path 'M 0,238 C 140,202 280,272 400,238 S 500,212 530,222'" \
      -stroke 'rgba(255,255,255,0.16)' -strokewidth 1 -draw "$stripes" +stroke \
      -seed 2010 -attenuate 0.25 +noise Gaussian \
-     "${jpeg_opts[@]}" -quality 86 "$out"
+     "${bmp8_opts[@]}" "BMP3:$out"
 }
 
 # --- taskpanel.jpg -------------------------------------------------------------------------
@@ -292,8 +295,8 @@ PY
   CONVERT="$CONVERT" MAGICK_THREAD_LIMIT=1 python3 "$work/icon.py" "$work" "$1"
 }
 
-make_background "$work/background.jpg"
+make_background "$work/background.bmp"
 make_taskpanel "$work/taskpanel.jpg"
 make_backpicture "$work/backpicture.jpg"
 make_icon "$work/tovrek.ico"
-for f in background.jpg taskpanel.jpg backpicture.jpg tovrek.ico; do cp "$work/$f" "$here/$f"; done
+for f in background.bmp taskpanel.jpg backpicture.jpg tovrek.ico; do cp "$work/$f" "$here/$f"; done

@@ -9,6 +9,7 @@
 #include "system/carry_out_win.h"
 #include "system/task_actions.h"
 #include "win/skin.h"
+#include "win/startup_trace.h"
 #include "win/text.h"
 
 namespace tovrek::app {
@@ -77,6 +78,7 @@ bool Application::Start() {
   };
   startHidden_ = flag(config::kCk2);
   warnBeforePowerAction_ = flag(config::kCk6);
+  win::MarkStartupStep("settings_read");
   // A start hidden in the tray makes the window's controls only when it is first shown.
   if (!main_.Load(/*withControls=*/startHidden_ != 1)) return false;
   if (services_.anotherInstanceRunning && services_.anotherInstanceRunning()) {
@@ -88,9 +90,12 @@ bool Application::Start() {
   tray_ = std::make_unique<tray::TrayIcon>(main_.hwnd(), trayIcon,
                                            [this](tray::MenuCommand command) { OnTrayCommand(command); });
   UpdateTrayTip();
+  win::MarkStartupStep("tray_icon");
   if (startHidden_ != 1) {
     ::ShowWindow(main_.hwnd(), SW_SHOW);
+    win::MarkStartupStep("shown");
     ::UpdateWindow(main_.hwnd());
+    win::MarkStartupStep("first_paint");
   }
   return true;
 }

@@ -19,6 +19,7 @@
 #include "system/launcher_win.h"
 #include "system/power_win.h"
 #include "win/picture.h"
+#include "win/startup_trace.h"
 #include "win/unique_handle.h"
 
 namespace {
@@ -40,9 +41,11 @@ std::wstring ExecutablePath() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace tovrek;
+  win::BeginStartupTrace();
+  win::MarkStartupStep("entered");
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
   ::InitCommonControlsEx(&controls);
-  win::ComScope com;
+  win::MarkStartupStep("common_controls");
 
   // One instance per user session; the mutex lives as long as the process.
   win::UniqueHandleKernel instanceMutex(::CreateMutexW(nullptr, FALSE, L"Local\\Tovrek2010.SingleInstance"));
@@ -57,9 +60,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   system::WinDialogs dialogs;
   system::WinClockSetter clockSetter;
   settings::WinRunRegistry runRegistry;
-  win::UniqueBitmap background = win::LoadJpegResource(IDR_BACKGROUND);
+  win::MarkStartupStep("settings_file");
+  win::UniqueBitmap background = win::LoadBitmapResource(IDR_BACKGROUND);
+  win::MarkStartupStep("background_picture");
   win::UniqueBitmap taskPanelPicture;  // decoded when the task panel first opens
   const app::ProgramIcons icons = app::LoadProgramIcons(instance);
+  win::MarkStartupStep("icons");
 
   app::AppServices services{.clock = clock,
                             .power = power,
@@ -85,5 +91,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   app::Application application(services);
   if (!application.Start()) return 0;
+  win::FinishStartupTrace();
   return win::RunMessageLoop();
 }

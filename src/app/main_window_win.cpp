@@ -11,6 +11,7 @@
 #include "win/dialog_keys.h"
 #include "win/layout.h"
 #include "win/skin.h"
+#include "win/startup_trace.h"
 #include "win/text.h"
 
 namespace tovrek::app {
@@ -73,9 +74,12 @@ bool FrmMain::Load(bool withControls) {
   args.smallIcon = args_.smallIcon;
   if (!Create(args)) return false;
   win::SizeClientAndCentre(hwnd(), 7860, 4245);
+  win::MarkStartupStep("main_window");
   // The skin comes first, then the task panel's inputs as they were saved.
   win::ApplySkin(hwnd(), win::SkinStyle::Main);
+  win::MarkStartupStep("skin");
   taskPanel_.Restore();
+  win::MarkStartupStep("inputs_restored");
   if (withControls) EnsureControls();
   ::SetTimer(hwnd(), ids::kTmrNow, 1000, nullptr);
   return true;
@@ -93,12 +97,16 @@ void FrmMain::EnsureControls() {
                             .strokes = {{win::Stroke::Kind::Line, Place{0, 3910, 6050, 0}, win::kRed}}};
   const UINT dpi = win::DpiOf(hwnd());
   HFONT plain = win::SharedFont({L"宋体", 9.0}, dpi);  // the controls' font
+  win::MarkStartupStep("font");
   CreateCommandColumn(plain);
+  win::MarkStartupStep("command_column");
   clockPanel_.Create(hwnd(), args_.background, plain);
+  win::MarkStartupStep("clock_panel");
   taskPanel_.Attach(hwnd(), plain);
   win::CreateLabel(hwnd(), std::wstring(L"软件官方网站:") + win::Widen(kProductWebsite), Place{120, 4005, 5895, 255},
                    ids::kWebsiteLabel, win::SharedFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi),
                    {.colour = win::kBlue, .border = true});
+  win::MarkStartupStep("website_line");
 }
 
 void FrmMain::CreateCommandColumn(HFONT font) {

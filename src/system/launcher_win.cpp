@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "win/picture.h"
 #include "win/unique_handle.h"
 
 namespace tovrek::system {
@@ -25,6 +26,8 @@ bool WinLauncher::RunProgram(const std::wstring& path) {
 }
 
 bool WinLauncher::OpenAddress(const std::wstring& target) {
+  // The shell may hand the address to an extension that needs COM on this thread.
+  win::ComScope com;
   const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", target.c_str(), L"", L"", SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures stored as JPEG resources, decoded once by the platform's own decoder (WIC).
+// Pictures: bitmap resources the system loads as they are, and JPEG resources and picture files decoded once by
+// the platform's own decoder (WIC).
 #include <windows.h>
 
 #include <string>
@@ -8,13 +9,15 @@
 
 namespace tovrek::win {
 
+// The BITMAP resource `id` of this module as a DIB section (no decoder involved); empty on failure.
+UniqueBitmap LoadBitmapResource(int id);
 // Decodes the RCDATA resource `id` of this module into a 32-bit DIB section; empty on failure.
 UniqueBitmap LoadJpegResource(int id);
 // Decodes the picture file at `path` (JPEG, BMP, GIF, PNG or icon) the same way; empty when it is missing or
 // is no picture.
 UniqueBitmap LoadPictureFile(const std::wstring& path);
 
-// COM for the calling thread, for one scope.
+// COM for the calling thread, for one scope (nested scopes are counted by COM itself).
 class ComScope {
  public:
   ComScope() noexcept;

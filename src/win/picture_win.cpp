@@ -69,6 +69,11 @@ UniqueBitmap DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* de
 
 }  // namespace
 
+UniqueBitmap LoadBitmapResource(int id) {
+  return UniqueBitmap(static_cast<HBITMAP>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
 UniqueBitmap LoadJpegResource(int id) {
   HMODULE module = ::GetModuleHandleW(nullptr);
   HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
@@ -78,6 +83,7 @@ UniqueBitmap LoadJpegResource(int id) {
   auto* bytes = static_cast<BYTE*>(::LockResource(loaded));
   if (!bytes || size == 0) return {};
 
+  ComScope com;
   ComPtr<IWICImagingFactory> factory;
   if (!MakeFactory(factory)) return {};
   ComPtr<IWICStream> stream;
@@ -90,6 +96,7 @@ UniqueBitmap LoadJpegResource(int id) {
 
 UniqueBitmap LoadPictureFile(const std::wstring& path) {
   if (path.empty()) return {};
+  ComScope com;
   ComPtr<IWICImagingFactory> factory;
   if (!MakeFactory(factory)) return {};
   ComPtr<IWICBitmapDecoder> decoder;

@@ -40,7 +40,7 @@ class MainWindowTest : public ::testing::Test {
     folder_ = FreshFolder(L"tovrek-main-");
     configPath_ = folder_ / L"配置.ini";
     config_ = std::make_unique<config::ConfigFile>(configPath_.native(), store_);
-    background_ = win::LoadJpegResource(IDR_BACKGROUND);
+    background_ = win::LoadBitmapResource(IDR_BACKGROUND);
     taskPicture_ = win::LoadJpegResource(IDR_TASKPANEL);
   }
 

@@ -59,7 +59,7 @@ void ClickWithMouse(HWND control) {
 
 class TimeWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { background_ = win::LoadJpegResource(IDR_BACKGROUND); }
+  void SetUp() override { background_ = win::LoadBitmapResource(IDR_BACKGROUND); }
 
   // The window with the servers' addresses in "配置.ini" (an empty list leaves the key out).
   FrmTime& Open(const std::vector<std::string>& addresses, timesync::SessionTimings timings = {}) {
