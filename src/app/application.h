@@ -50,8 +50,8 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The start-up: the main window with its saved inputs, one instance only, the tray icon and its tip, then
-  // the window shown unless it is to start hidden. False when the process is to end (a second instance).
+  // The start-up: the main window with its saved inputs, one instance only, the window shown unless it is to
+  // start hidden, then the tray icon and its tip. False when the process is to end (a second instance).
   bool Start();
 
   // "退出软件": asks only while a task runs, then ends at once.

@@ -86,17 +86,18 @@ bool Application::Start() {
     services_.endProcess();
     return false;
   }
-  HICON trayIcon = services_.smallIcon ? services_.smallIcon : services_.icon;
-  tray_ = std::make_unique<tray::TrayIcon>(main_.hwnd(), trayIcon,
-                                           [this](tray::MenuCommand command) { OnTrayCommand(command); });
-  UpdateTrayTip();
-  win::MarkStartupStep("tray_icon");
+  // The window first, then the icon: the icon is no part of the first screen.
   if (startHidden_ != 1) {
     ::ShowWindow(main_.hwnd(), SW_SHOW);
     win::MarkStartupStep("shown");
     ::UpdateWindow(main_.hwnd());
     win::MarkStartupStep("first_paint");
   }
+  HICON trayIcon = services_.smallIcon ? services_.smallIcon : services_.icon;
+  tray_ = std::make_unique<tray::TrayIcon>(main_.hwnd(), trayIcon,
+                                           [this](tray::MenuCommand command) { OnTrayCommand(command); });
+  UpdateTrayTip();
+  win::MarkStartupStep("tray_icon");
   return true;
 }
 

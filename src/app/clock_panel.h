@@ -26,6 +26,12 @@ class ClockPanel {
   HWND Item(int id) const { return ::GetDlgItem(panel_, id); }
 
   HWND panel_ = nullptr;
+  // The labels that change every second, kept so that a tick does not look them up (each lookup is a
+  // round trip to the window manager under Wine).
+  HWND runningTime_ = nullptr;
+  HWND digits_[6] = {};
+  HWND date_[3] = {};  // month, day, year
+  HWND weekday_ = nullptr;
 };
 
 }  // namespace tovrek::app

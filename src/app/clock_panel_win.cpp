@@ -30,16 +30,16 @@ void ClockPanel::Create(HWND parent, HBITMAP background, HFONT plain) {
   win::CreateLabel(panel, L"今天：", Place{360, 240, 1815, 855}, ids::kTodayLabel, kaitiHeading, {});
   constexpr int kDigitLefts[6] = {2400, 2770, 3480, 3850, 4560, 4950};
   for (int i = 0; i < 6; ++i)
-    win::CreateLabel(panel, L"0", Place{kDigitLefts[i], 120, 375, 735}, ids::kDigit + i, digits, red);
+    digits_[i] = win::CreateLabel(panel, L"0", Place{kDigitLefts[i], 120, 375, 735}, ids::kDigit + i, digits, red);
   win::CreateLabel(panel, L"：", Place{3120, 0, 255, 855}, ids::kColon + 0, digits, red);
   win::CreateLabel(panel, L"：", Place{4200, 0, 255, 855}, ids::kColon + 1, digits, red);
-  win::CreateLabel(panel, L"", Place{2490, 960, 1095, 375}, ids::kWeekday, kaitiWeekday, red);
-  win::CreateLabel(panel, L"00", Place{3600, 960, 375, 375}, ids::kDate + 0, dateFont, red);
+  weekday_ = win::CreateLabel(panel, L"", Place{2490, 960, 1095, 375}, ids::kWeekday, kaitiWeekday, red);
+  date_[0] = win::CreateLabel(panel, L"00", Place{3600, 960, 375, 375}, ids::kDate + 0, dateFont, red);
   win::CreateLabel(panel, L"/", Place{3960, 960, 135, 375}, ids::kDate + 3, dateFont, red);
-  win::CreateLabel(panel, L"00", Place{4080, 960, 375, 375}, ids::kDate + 1, dateFont, red);
+  date_[1] = win::CreateLabel(panel, L"00", Place{4080, 960, 375, 375}, ids::kDate + 1, dateFont, red);
   win::CreateLabel(panel, L"/", Place{4440, 960, 135, 375}, ids::kDate + 4, dateFont, red);
-  win::CreateLabel(panel, L"2010", Place{4560, 960, 735, 375}, ids::kDate + 2, dateFont, red);
-  win::CreateLabel(panel, L"", Place{360, 1560, 4695, 255}, ids::kRunningTime, plain, blue);
+  date_[2] = win::CreateLabel(panel, L"2010", Place{4560, 960, 735, 375}, ids::kDate + 2, dateFont, red);
+  runningTime_ = win::CreateLabel(panel, L"", Place{360, 1560, 4695, 255}, ids::kRunningTime, plain, blue);
   win::CreateLabel(panel, L"功能项说明:", Place{480, 2040, 2055, 375}, ids::kHintCaption, kaitiCaption, blue);
   win::CreateLabel(panel, L"", Place{480, 2520, 4215, 735}, ids::kHint, kaitiHint, {.colour = win::kBlue, .wraps = true});
   win::CreateLabel(panel, L"", Place{495, 3240, 4455, 375}, ids::kTimeLeft, plain, {});
@@ -47,21 +47,21 @@ void ClockPanel::Create(HWND parent, HBITMAP background, HFONT plain) {
 
 void ClockPanel::Tick(const system::LocalTime& now, uint64_t monotonicMs) {
   // 1. Running time, from a count that does not wrap.
-  win::SetWindowTextIfChanged(Item(ids::kRunningTime), win::Widen(RunningTimeText(monotonicMs)));
+  if (!panel_) return;
+  win::SetWindowTextIfChanged(runningTime_, win::Widen(RunningTimeText(monotonicMs)));
   // 2. Clock digits.
   const int values[3] = {now.hour, now.minute, now.second};
   for (int pair = 0; pair < 3; ++pair) {
     const auto digits = ClockDigits(values[pair]);
-    win::SetWindowTextIfChanged(Item(ids::kDigit + 2 * pair), win::Widen(digits[0]));
-    win::SetWindowTextIfChanged(Item(ids::kDigit + 2 * pair + 1), win::Widen(digits[1]));
+    win::SetWindowTextIfChanged(digits_[2 * pair], win::Widen(digits[0]));
+    win::SetWindowTextIfChanged(digits_[2 * pair + 1], win::Widen(digits[1]));
   }
   // 3. Date: month / day / year.
-  win::SetWindowTextIfChanged(Item(ids::kDate + 0), win::Widen(TwoDigitText(now.month)));
-  win::SetWindowTextIfChanged(Item(ids::kDate + 1), win::Widen(TwoDigitText(now.day)));
-  win::SetWindowTextIfChanged(Item(ids::kDate + 2), win::Widen(YearText(now.year)));
+  win::SetWindowTextIfChanged(date_[0], win::Widen(TwoDigitText(now.month)));
+  win::SetWindowTextIfChanged(date_[1], win::Widen(TwoDigitText(now.day)));
+  win::SetWindowTextIfChanged(date_[2], win::Widen(YearText(now.year)));
   // 4. Weekday.
-  win::SetWindowTextIfChanged(Item(ids::kWeekday),
-                              win::Widen(WeekdayCaption(WeekdayNumber(now.year, now.month, now.day))));
+  win::SetWindowTextIfChanged(weekday_, win::Widen(WeekdayCaption(WeekdayNumber(now.year, now.month, now.day))));
 }
 
 void ClockPanel::ShowHint(const std::wstring& hint) { win::SetWindowTextIfChanged(Item(ids::kHint), hint); }

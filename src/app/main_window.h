@@ -65,6 +65,7 @@ class FrmMain : public win::Window {
   ClockPanel clockPanel_;
   scheduler::TaskPanel taskPanel_;
   std::mt19937 random_;
+  HWND websiteLine_ = nullptr;  // recoloured every second
   bool controlsCreated_ = false;
 };
 

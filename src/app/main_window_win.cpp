@@ -103,9 +103,10 @@ void FrmMain::EnsureControls() {
   clockPanel_.Create(hwnd(), args_.background, plain);
   win::MarkStartupStep("clock_panel");
   taskPanel_.Attach(hwnd(), plain);
-  win::CreateLabel(hwnd(), std::wstring(L"软件官方网站:") + win::Widen(kProductWebsite), Place{120, 4005, 5895, 255},
-                   ids::kWebsiteLabel, win::SharedFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi),
-                   {.colour = win::kBlue, .border = true});
+  websiteLine_ = win::CreateLabel(hwnd(), std::wstring(L"软件官方网站:") + win::Widen(kProductWebsite),
+                                  Place{120, 4005, 5895, 255}, ids::kWebsiteLabel,
+                                  win::SharedFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi),
+                                  {.colour = win::kBlue, .border = true});
   win::MarkStartupStep("website_line");
 }
 
@@ -137,7 +138,7 @@ void FrmMain::ClockTick() {
   const double greenDraw = draw(random_);
   const double blueDraw = draw(random_);
   const RgbColour colour = LabelColourFromDraws(redDraw, greenDraw, blueDraw);
-  win::SetLabelColour(Control(ids::kWebsiteLabel), RGB(colour.red, colour.green, colour.blue));
+  win::SetLabelColour(websiteLine_, RGB(colour.red, colour.green, colour.blue));
   taskPanel_.ShowNow(now);
 }
 

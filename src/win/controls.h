@@ -55,7 +55,8 @@ struct ControlArgs {
 };
 HWND CreateControl(HWND parent, const ControlArgs& args);
 
-// Labels: text, colour, font (WM_SETFONT), optional thin border, alignment and wrapping.
+// Labels: text, colour, font (WM_SETFONT), optional thin border, alignment and wrapping. A label's font must live
+// as long as the program (shared fonts do): painting leaves it selected in a kept device context.
 struct LabelStyle {
   COLORREF colour = kBlack;
   bool border = false;

@@ -55,7 +55,9 @@ void PaintLabel(HWND label, HDC target, const LabelData& data) {
   ScopedSelect selectCanvas(memory, ScratchCanvas(width, height));
   PaintParentBehind(label, memory);
 
-  ScopedSelect selectFont(memory, data.font ? data.font : ::GetStockObject(DEFAULT_GUI_FONT));
+  // The font stays selected in the kept context after the paint: selecting a font that draws smoothed text
+  // makes Wine read the X resources each time, and the labels that repaint every second mostly use one font.
+  ::SelectObject(memory, data.font ? data.font : ::GetStockObject(DEFAULT_GUI_FONT));
   ::SetBkMode(memory, TRANSPARENT);
   ::SetTextColor(memory, data.style.colour);
   RECT textArea = client;
@@ -201,9 +203,7 @@ void Backdrop::Paint(HWND window, HDC dc) const {
   if (client.right <= 0 || client.bottom <= 0) return;
   HDC canvas = ScratchDc(ScratchRole::Backdrop);
   if (!cache.bitmap || cache.size.cx != client.right || cache.size.cy != client.bottom) {
-    HDC screen = ::GetDC(nullptr);
-    cache.bitmap.reset(::CreateCompatibleBitmap(screen, client.right, client.bottom));
-    ::ReleaseDC(nullptr, screen);
+    cache.bitmap = MakeCanvasBitmap(client.right, client.bottom);
     cache.size = {client.right, client.bottom};
     ScopedSelect selectCanvas(canvas, cache.bitmap.get());
     UniqueBrush fillBrush(::CreateSolidBrush(fill));

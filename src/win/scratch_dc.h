@@ -4,6 +4,8 @@
 // context costs round trips to the display server). Callers restore what they select (ScopedSelect).
 #include <windows.h>
 
+#include "win/unique_handle.h"
+
 namespace tovrek::win {
 
 // Separate contexts for the roles that nest in one paint: a label draws on the canvas while its parent's
@@ -11,7 +13,12 @@ namespace tovrek::win {
 enum class ScratchRole { Canvas, Backdrop, Picture };
 
 HDC ScratchDc(ScratchRole role);
-// A bitmap compatible with the screen, at least `width` x `height` pixels; kept and grown as needed.
+// The kept canvas, at least `width` x `height` pixels; grown as needed.
 HBITMAP ScratchCanvas(int width, int height);
+
+// A canvas bitmap of 32-bit pixels, top-down. Not a screen-compatible bitmap: under Wine, selecting one of those
+// into a device context asks the display's settings of the window manager every time, and a label selects its
+// canvas on every repaint.
+UniqueBitmap MakeCanvasBitmap(int width, int height);
 
 }  // namespace tovrek::win

@@ -1,6 +1,5 @@
 #include "win/scratch_dc.h"
 
-#include "win/unique_handle.h"
 
 namespace tovrek::win {
 namespace {
@@ -29,12 +28,22 @@ HBITMAP ScratchCanvas(int width, int height) {
   if (!scratch.canvas || scratch.canvasSize.cx < width || scratch.canvasSize.cy < height) {
     const int newWidth = width > scratch.canvasSize.cx ? width : scratch.canvasSize.cx;
     const int newHeight = height > scratch.canvasSize.cy ? height : scratch.canvasSize.cy;
-    HDC screen = ::GetDC(nullptr);
-    scratch.canvas.reset(::CreateCompatibleBitmap(screen, newWidth, newHeight));
-    ::ReleaseDC(nullptr, screen);
+    scratch.canvas = MakeCanvasBitmap(newWidth, newHeight);
     scratch.canvasSize = {newWidth, newHeight};
   }
   return scratch.canvas.get();
+}
+
+UniqueBitmap MakeCanvasBitmap(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  return UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
 }
 
 }  // namespace tovrek::win
