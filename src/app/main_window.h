@@ -59,6 +59,7 @@ class FrmMain : public win::Window {
   void CreateCommandColumn(HFONT font);
   void OnCommand(int id, int code, HWND control);
   void ClockTick();
+  static void CALLBACK ClockTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 
   MainWindowArgs args_;
   win::Backdrop backdrop_;

@@ -81,7 +81,7 @@ bool FrmMain::Load(bool withControls) {
   taskPanel_.Restore();
   win::MarkStartupStep("inputs_restored");
   if (withControls) EnsureControls();
-  ::SetTimer(hwnd(), ids::kTmrNow, 1000, nullptr);
+  ::SetTimer(hwnd(), ids::kTmrNow, 1000, &FrmMain::ClockTimerProc);
   return true;
 }
 
@@ -127,6 +127,12 @@ void FrmMain::SetTaskBusy(bool busy) { ::SetWindowTextW(Control(ids::kTaskToggle
 bool FrmMain::TaskBusy() const { return win::WindowText(Control(ids::kTaskToggle)) != kIdleCaption; }
 
 void FrmMain::ShowTaskPanel(bool visible) { taskPanel_.SetVisible(visible, Control(ids::kTaskToggle)); }
+
+// The tick comes straight here, past the window procedure and the procedures that watch it (the tray icon's, the
+// skin's): under Wine each of those asks the window manager for a window property on every message.
+void CALLBACK FrmMain::ClockTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
+  if (auto* self = static_cast<FrmMain*>(Window::FromHandle(window))) self->ClockTick();
+}
 
 void FrmMain::ClockTick() {
   if (!controlsCreated_) return;

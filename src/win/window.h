@@ -13,6 +13,8 @@ class Window {
   virtual ~Window();
 
   HWND hwnd() const noexcept { return hwnd_; }
+  // The object behind `window`, which one of these objects created; null once it is gone.
+  static Window* FromHandle(HWND window);
   bool IsOpen() const noexcept { return hwnd_ != nullptr; }
   // Shows an open window again, in front; false when it is not open.
   bool ShowAgainIfOpen();

@@ -55,6 +55,10 @@ bool Window::CreateFixed(const wchar_t* className, const wchar_t* caption, HICON
   return true;
 }
 
+Window* Window::FromHandle(HWND window) {
+  return reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(hwnd_, message, wParam, lParam);
 }

@@ -63,11 +63,16 @@ bool MayWriteExistingFile(const std::wstring& file) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-FilePath ChooseConfigFile(const std::wstring& exeFolder, const std::wstring& appDataFolder, WinFileStore& store) {
+namespace {
+
+// The user's folder is looked up only when the file cannot stay beside the exe: the lookup loads COM.
+template <typename AppDataFolder>
+FilePath ChooseConfigFileWith(const std::wstring& exeFolder, const AppDataFolder& appDataFolderOf, WinFileStore& store) {
     const std::wstring beside = Join(exeFolder, kConfigFileName);
     const bool besideExists = FileExists(beside);
     if (CanCreateFileIn(exeFolder) && (!besideExists || MayWriteExistingFile(beside))) return beside;
 
+    const std::wstring appDataFolder = appDataFolderOf();
     const std::wstring userFolder = Join(appDataFolder, kUserConfigFolderName);
     if (appDataFolder.empty() || !EnsureFolder(userFolder)) return beside;
     const std::wstring userFile = Join(userFolder, kConfigFileName);
@@ -79,8 +84,14 @@ FilePath ChooseConfigFile(const std::wstring& exeFolder, const std::wstring& app
     return userFile;
 }
 
+}  // namespace
+
+FilePath ChooseConfigFile(const std::wstring& exeFolder, const std::wstring& appDataFolder, WinFileStore& store) {
+    return ChooseConfigFileWith(exeFolder, [&appDataFolder] { return appDataFolder; }, store);
+}
+
 FilePath ChooseConfigFile(const std::wstring& exeFolder, WinFileStore& store) {
-    return ChooseConfigFile(exeFolder, RoamingAppDataFolder(), store);
+    return ChooseConfigFileWith(exeFolder, RoamingAppDataFolder, store);
 }
 
 }  // namespace tovrek::config
