@@ -72,6 +72,18 @@ void PaintLabel(HWND label, HDC target, const LabelData& data) {
   ::BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
 }
 
+// Shows a change at once, drawn through the label's own device context where it can be seen, rather than
+// invalidated and left to WM_PAINT: a label of the clock changes every second, and under Wine each paint cycle
+// costs several round trips to the window manager that drawing at once does not. A hidden label is drawn when it
+// shows; a covered part, when it is uncovered.
+void RepaintNow(HWND label, const LabelData& data) {
+  if (!::IsWindowVisible(label)) return;
+  if (HDC dc = ::GetDC(label)) {
+    PaintLabel(label, dc, data);
+    ::ReleaseDC(label, dc);
+  }
+}
+
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* data = reinterpret_cast<LabelData*>(::GetWindowLongPtrW(label, GWLP_USERDATA));
   switch (message) {
@@ -87,7 +99,7 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
       break;
     case WM_SETTEXT: {
       const LRESULT result = ::DefWindowProcW(label, message, wParam, lParam);
-      ::InvalidateRect(label, nullptr, FALSE);
+      if (data) RepaintNow(label, *data);
       return result;
     }
     case WM_SETFONT:
@@ -99,7 +111,7 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
     case kSetColour:
       if (data && data->style.colour != static_cast<COLORREF>(wParam)) {
         data->style.colour = static_cast<COLORREF>(wParam);
-        ::InvalidateRect(label, nullptr, FALSE);
+        RepaintNow(label, *data);
       }
       return 0;
     case kGetColour:

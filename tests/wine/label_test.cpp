@@ -1,0 +1,88 @@
+// Labels on a real window: a new text or colour reaches the screen at once, before any message is handled (the
+// clock's labels change every second and do not wait for a paint cycle); a label changed while hidden shows its
+// latest text when it shows again. The screen is read through the label's own device context.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "win/controls.h"
+#include "win/layout.h"
+#include "win/unique_handle.h"
+#include "wine/fakes.h"
+
+namespace tovrek {
+namespace {
+
+using namespace testing;
+using win::Place;
+
+constexpr wchar_t kHostClass[] = L"Tovrek.LabelTestHost";
+
+// How many pixels of `colour` the label shows on the screen now.
+int PixelsOnScreen(HWND label, COLORREF colour) {
+  RECT client{};
+  ::GetClientRect(label, &client);
+  HDC dc = ::GetDC(label);
+  int count = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) count += ::GetPixel(dc, x, y) == colour;
+  ::ReleaseDC(label, dc);
+  return count;
+}
+
+class LabelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kHostClass;
+    ::RegisterClassExW(&windowClass);
+    host_.reset(::CreateWindowExW(0, kHostClass, L"labels", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN, 100, 100,
+                                  400, 200, nullptr, nullptr, windowClass.hInstance, nullptr));
+    ASSERT_TRUE(host_);
+    HWND panel = win::CreatePanel(host_.get(), Place{0, 0, 5000, 2000}, 1, win::Backdrop{.fill = win::kWhite});
+    label_ = win::CreateLabel(panel, L"", Place{240, 240, 2400, 855}, 2,
+                              win::SharedFont({.face = L"Arial", .points = 36, .bold = true}, win::DpiOf(panel)),
+                              {.colour = win::kRed});
+    ::ShowWindow(host_.get(), SW_SHOWNOACTIVATE);
+    ::UpdateWindow(host_.get());
+    PumpPending();
+  }
+  void TearDown() override {
+    host_.reset();
+    PumpPending();
+  }
+
+  win::UniqueWindow host_;
+  HWND label_ = nullptr;
+};
+
+TEST_F(LabelTest, ANewTextOrColourReachesTheScreenBeforeAnyMessageIsHandled) {
+  ASSERT_EQ(0, PixelsOnScreen(label_, win::kRed));
+
+  ::SetWindowTextW(label_, L"88");
+  const int red = PixelsOnScreen(label_, win::kRed);
+  EXPECT_GT(red, 100);
+
+  win::SetLabelColour(label_, win::kBlue);
+  EXPECT_EQ(0, PixelsOnScreen(label_, win::kRed));
+  EXPECT_EQ(red, PixelsOnScreen(label_, win::kBlue));
+
+  ::SetWindowTextW(label_, L"");
+  EXPECT_EQ(0, PixelsOnScreen(label_, win::kBlue));
+  EXPECT_GT(PixelsOnScreen(label_, win::kWhite), 1000);
+}
+
+TEST_F(LabelTest, ALabelChangedWhileHiddenShowsItsLatestTextWhenShown) {
+  ::ShowWindow(host_.get(), SW_HIDE);
+  ::SetWindowTextW(label_, L"88");
+  ::ShowWindow(host_.get(), SW_SHOWNOACTIVATE);
+  ::UpdateWindow(host_.get());
+  PumpPending();
+  EXPECT_GT(PixelsOnScreen(label_, win::kRed), 100);
+}
+
+}  // namespace
+}  // namespace tovrek
