@@ -58,6 +58,7 @@ class FrmMain : public win::Window {
   void EnsureControls();
   void CreateCommandColumn(HFONT font);
   void OnCommand(int id, int code, HWND control);
+  void ShowHintFor(HWND control);
   void ClockTick();
   static void CALLBACK ClockTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 

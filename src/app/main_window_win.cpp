@@ -20,8 +20,6 @@ namespace {
 using win::Place;
 
 constexpr wchar_t kMainClass[] = L"Tovrek2010.FrmMain";
-constexpr UINT_PTR kHintSubclassId = 0x417;
-constexpr UINT kPointerOverCommand = WM_APP;  // wParam: the button's index
 constexpr wchar_t kIdleCaption[] = L"添加任务";
 constexpr wchar_t kBusyCaption[] = L"取消任务";
 
@@ -35,17 +33,6 @@ constexpr CommandButton kCommandColumn[] = {
     {0, L"隐藏程序", 120},  {1, kIdleCaption, 720}, {6, L"屏幕锁定", 1320}, {2, L"网络校时", 1920},
     {3, L"软件设置", 2520}, {4, L"关于软件", 3120}, {5, L"退出软件", 3720},
 };
-
-LRESULT CALLBACK CommandButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR owner) {
-  if (message == WM_MOUSEMOVE) {
-    const int index = ::GetDlgCtrlID(button) - ids::kCommand1;
-    ::SendMessageW(reinterpret_cast<HWND>(owner), kPointerOverCommand, static_cast<WPARAM>(index), 0);
-  } else if (message == WM_NCDESTROY) {
-    ::RemoveWindowSubclass(button, CommandButtonProc, kHintSubclassId);
-  }
-  return ::DefSubclassProc(button, message, wParam, lParam);
-}
 
 }  // namespace
 
@@ -112,13 +99,12 @@ void FrmMain::EnsureControls() {
 
 void FrmMain::CreateCommandColumn(HFONT font) {
   for (const CommandButton& button : kCommandColumn) {
-    HWND control = win::CreateControl(hwnd(), {.className = WC_BUTTONW,
-                                               .text = button.caption,
-                                               .place = Place{6120, button.top, 1695, 495},
-                                               .id = ids::kCommand1 + button.index,
-                                               .style = BS_PUSHBUTTON | WS_TABSTOP,
-                                               .font = font});
-    ::SetWindowSubclass(control, CommandButtonProc, kHintSubclassId, reinterpret_cast<DWORD_PTR>(hwnd()));
+    win::CreateControl(hwnd(), {.className = WC_BUTTONW,
+                                .text = button.caption,
+                                .place = Place{6120, button.top, 1695, 495},
+                                .id = ids::kCommand1 + button.index,
+                                .style = BS_PUSHBUTTON | WS_TABSTOP,
+                                .font = font});
   }
 }
 
@@ -148,6 +134,14 @@ void FrmMain::ClockTick() {
   taskPanel_.ShowNow(now);
 }
 
+void FrmMain::ShowHintFor(HWND control) {
+  if (!control || ::GetParent(control) != hwnd()) return;
+  const int id = ::GetDlgCtrlID(control);
+  if (id < ids::kCommand1 || id > ids::kLock) return;
+  const std::string_view hint = HintFor(id - ids::kCommand1);
+  if (!hint.empty()) clockPanel_.ShowHint(win::Widen(hint));
+}
+
 void FrmMain::OnCommand(int id, int code, HWND control) {
   if (taskPanel_.OnCommand(id, code, control)) return;
   if (id >= ids::kCommand1 && id <= ids::kLock && code == BN_CLICKED && args_.onCommand)
@@ -163,11 +157,12 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == ids::kTmrNow) ClockTick();
       return 0;
-    case kPointerOverCommand: {
-      const std::string_view hint = HintFor(static_cast<int>(wParam));
-      if (!hint.empty()) clockPanel_.ShowHint(win::Widen(hint));
-      return 0;
-    }
+    case WM_SETCURSOR:
+      // The pointer moving over a command button shows its hint. Told by the cursor's message, which a button
+      // passes to its parent on each move, rather than by watching the buttons' own messages: a hovered
+      // button takes many of those while it tracks the pointer, each one more round trip under Wine.
+      if (HIWORD(lParam) == WM_MOUSEMOVE) ShowHintFor(reinterpret_cast<HWND>(wParam));
+      break;
     case WM_CLOSE:
       if (args_.onClose) args_.onClose();
       return 0;

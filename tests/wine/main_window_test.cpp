@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "win/skin.h"
+#include "wine/real_input.h"
 
 namespace tovrek::testing {
 namespace {
@@ -162,11 +163,14 @@ TEST_F(MainWindowTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
 TEST_F(MainWindowTest, HintFollowsThePointerAndStaysAfterItLeaves) {
   app::Application& app = Load();
   app::FrmMain& main = app.Main();
-  ::SendMessageW(Control(ids::kCommand1 + 1), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  ASSERT_TRUE(BringToFront(main.hwnd()));
+  MovePointerTo(CentreOf(Control(ids::kCommand1 + 1)));
   EXPECT_EQ(Text(ids::kHint), L"添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！");
-  ::SendMessageW(Control(ids::kCommand1 + 6), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  MovePointerTo(CentreOf(Control(ids::kLock)));
   EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
-  ::SendMessageW(main.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  // Off the buttons, over the clock and the bare window, the last hint stays.
+  MovePointerTo(CentreOf(Control(ids::kClockPanel)));
+  MovePointerTo(ScreenPoint(main.hwnd(), {5, 5}));
   EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
 }
 
