@@ -1,6 +1,7 @@
 // The start-up benchmark's probe: starts a window program several times and measures, with the
 // performance counter, how long it takes until its main window is visible; then starts it once more and
-// reads its memory after a settling time and the CPU time it spends while idle. (Under Wine 8 the
+// reads its memory after a settling time, the CPU time it spends while idle, and its memory once its window is
+// hidden. (Under Wine 8 the
 // private bytes and the CPU times of another process read 0; bench/startup.sh then takes them from /proc.)
 //
 // Usage: measure_startup [--runs N] [--settle SECONDS] [--idle SECONDS] EXE WINDOW_CLASS
@@ -34,15 +35,15 @@ LONGLONG Counter() {
   return now.QuadPart;
 }
 
-// A visible top-level window of this class that belongs to `pid`.
-bool WindowShown(const std::wstring& windowClass, DWORD pid) {
+// A visible top-level window of this class that belongs to `pid`; null when there is none.
+HWND ShownWindow(const std::wstring& windowClass, DWORD pid) {
   for (HWND window = ::FindWindowExW(nullptr, nullptr, windowClass.c_str(), nullptr); window;
        window = ::FindWindowExW(nullptr, window, windowClass.c_str(), nullptr)) {
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner == pid && ::IsWindowVisible(window)) return true;
+    if (owner == pid && ::IsWindowVisible(window)) return window;
   }
-  return false;
+  return nullptr;
 }
 
 class Started {
@@ -71,7 +72,7 @@ class Started {
   // Waits (polling every millisecond) until the window shows; false if the program ended or never showed it.
   bool WaitShown(const std::wstring& windowClass) const {
     const ULONGLONG end = ::GetTickCount64() + kShowTimeoutMs;
-    while (!WindowShown(windowClass, pid())) {
+    while (!ShownWindow(windowClass, pid())) {
       if (::WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0 || ::GetTickCount64() > end) return false;
       ::Sleep(1);
     }
@@ -175,6 +176,11 @@ int wmain(int argc, wchar_t** argv) {
   const double idleMs = Milliseconds(Counter() - idleStart);
   PrintFigure("idle_s", idleMs / 1000.0);
   PrintFigure("idle_cpu_ms", cpuAfter - cpuBefore);
+  std::fflush(stdout);
+  // Then the window hidden, as in the tray: "hidden" tells the observer when to read the memory again.
+  if (HWND window = ShownWindow(windowClass, program.pid())) ::ShowWindow(window, SW_HIDE);
+  ::Sleep(1000);
+  std::printf("hidden\n");
   std::fflush(stdout);
   ::Sleep(kObserverGraceMs);
   return 0;

@@ -2,7 +2,8 @@
 # Start-up benchmark under Wine: Tovrek2010.exe against the floor, the smallest Win32 window program
 # built the same way (floor_window.exe). For each it measures
 #   - the time from CreateProcess to the main window shown: median of 7 starts with a warm wineserver;
-#   - working set and private memory 10 s after the start (GetProcessMemoryInfo, and /proc on the host);
+#   - working set and private memory 10 s after the start (GetProcessMemoryInfo, and /proc on the host), and
+#     the private memory again once the window is hidden, as in the tray;
 #   - CPU time spent while idle over 60 s, 10 s with --quick (GetProcessTimes, and /proc on the host);
 # and it lists the exe sizes (with the shipped 32-bit exe, build/win32/Tovrek2010.exe, when it exists).
 # Then the breakdown of each start: when each of its steps ended (the programs note it themselves when
@@ -108,6 +109,8 @@ measure() {  # measure EXE WINDOW_CLASS OUT
     echo "host_idle_switches $(( $(switches "$pid") - sw0 ))"
     echo "server_idle_switches $(( $(switches "$server") - srvsw0 ))"
   } >"$out"
+  until grep -q '^hidden' "$out.raw" 2>/dev/null || ! kill -0 "$helper" 2>/dev/null; do sleep 0.1; done
+  echo "host_hidden_anon_kib $(status_kib "$pid" RssAnon)" >>"$out"
   wait "$helper"
 }
 measure Tovrek2010.exe Tovrek2010.FrmMain "$work/tovrek.txt"
@@ -186,6 +189,8 @@ row "  host: resident, VmRSS (KiB)" "$(figure host_rss_kib "$work/tovrek.txt")" 
     "$(figure host_rss_kib "$work/floor.txt")"
 row "  host: private resident, RssAnon (KiB)" "$(figure host_anon_kib "$work/tovrek.txt")" \
     "$(figure host_anon_kib "$work/floor.txt")"
+row "  host: private resident, window hidden (KiB)" "$(figure host_hidden_anon_kib "$work/tovrek.txt")" \
+    "$(figure host_hidden_anon_kib "$work/floor.txt")"
 row "CPU time over ${idle} s idle (ms)" "$(figure idle_cpu_ms "$work/tovrek.txt")" \
     "$(figure idle_cpu_ms "$work/floor.txt")"
 row "  host: the process (ms)" "$(figure host_idle_cpu_ms "$work/tovrek.txt")" \

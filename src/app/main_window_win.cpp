@@ -150,6 +150,7 @@ void FrmMain::OnCommand(int id, int code, HWND control) {
 
 LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (taskPanel_.OnDeferredMessage(message)) return 0;
+  if (LRESULT result = 0; win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -167,7 +168,13 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (args_.onClose) args_.onClose();
       return 0;
     case WM_SHOWWINDOW:
-      if (wParam) EnsureControls();
+      if (wParam) {
+        EnsureControls();
+      } else {
+        // Hidden in the tray, the window keeps no drawn backdrops (about a megabyte); showing draws them again.
+        backdrop_.DropCache();
+        win::DropPanelBackdrops(hwnd());
+      }
       break;
     case DM_GETDEFID:
       // Enter presses the focused push button, else "执行" while the task panel shows.
@@ -178,10 +185,6 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (auto brush = taskPanel_.OnColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
         return *brush;
       break;
-    case WM_ERASEBKGND:
-    case WM_PRINTCLIENT:
-      backdrop_.Paint(hwnd(), reinterpret_cast<HDC>(wParam));
-      return 1;
     case WM_DESTROY:
       ::KillTimer(hwnd(), ids::kTmrNow);
       break;

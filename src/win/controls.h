@@ -40,8 +40,11 @@ struct Backdrop {
   mutable BackdropCache cache;
   // Paints the part of `window`'s client area that `dc` is clipped to.
   void Paint(HWND window, HDC dc) const;
+  // Frees the drawn backdrop; the next paint draws it again.
+  void DropCache() const;
 };
-// For a window procedure: paints the backdrop for WM_ERASEBKGND and WM_PRINTCLIENT. True when handled.
+// For a window procedure: paints the backdrop for WM_ERASEBKGND and WM_PRINTCLIENT, and tells the labels on the
+// window where the backdrop is, so that they paint what lies behind them from it directly. True when handled.
 bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result);
 
 struct ControlArgs {
@@ -69,6 +72,9 @@ COLORREF LabelColour(HWND label);
 
 // A picture box that paints its backdrop and routes its children's notifications to its own parent.
 HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop);
+// Frees the drawn backdrops of the panels on `window`, for a window that is hidden: they are drawn again when it
+// shows. (A window frees its own backdrop with Backdrop::DropCache.)
+void DropPanelBackdrops(HWND window);
 
 std::wstring WindowText(HWND window);
 void SetWindowTextIfChanged(HWND window, std::wstring_view text);

@@ -2,6 +2,7 @@
 
 #include "win/scratch_dc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ constexpr wchar_t kLabelClass[] = L"TovrekLabel";
 constexpr wchar_t kPanelClass[] = L"TovrekPanel";
 constexpr UINT kSetColour = WM_USER + 1;
 constexpr UINT kGetColour = WM_USER + 2;
+constexpr UINT kDropBackdrop = WM_USER + 3;
 
 void PaintStroke(HDC dc, const Stroke& stroke, UINT dpi) {
   UniquePen pen(::CreatePen(PS_SOLID, 1, stroke.colour));
@@ -29,23 +31,42 @@ void PaintStroke(HDC dc, const Stroke& stroke, UINT dpi) {
 
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
-// Paints what lies behind a child: its parent's backdrop, shifted to the child's place.
-void PaintParentBehind(HWND child, HDC dc) {
-  HWND parent = ::GetParent(child);
-  POINT origin{0, 0};
-  ::MapWindowPoints(child, parent, &origin, 1);
-  POINT old{};
-  ::SetViewportOrgEx(dc, -origin.x, -origin.y, &old);
-  ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_ERASEBKGND | PRF_CLIENT);
-  ::SetViewportOrgEx(dc, old.x, old.y, nullptr);
+// The question a label asks its parent once: the address of the backdrop it paints, or 0.
+UINT BackdropQuery() {
+  static const UINT message = ::RegisterWindowMessageW(L"Tovrek.Backdrop");
+  return message;
 }
 
 struct LabelData {
   LabelStyle style;
   HFONT font = nullptr;
+  // The text, kept here: setting a window's own text is a round trip to the window manager under Wine, and the
+  // clock's labels change every second. WM_GETTEXT answers from it, for this program and any other.
+  std::wstring text;
+  // The parent's backdrop, asked for on the first paint; without one the parent is asked to print itself.
+  const Backdrop* parentBackdrop = nullptr;
+  bool parentAsked = false;
 };
 
-void PaintLabel(HWND label, HDC target, const LabelData& data) {
+// Paints what lies behind a label: its parent's backdrop, shifted to the label's place.
+void PaintParentBehind(HWND label, HDC dc, LabelData& data) {
+  HWND parent = ::GetParent(label);
+  if (!data.parentAsked) {
+    data.parentAsked = true;
+    data.parentBackdrop = reinterpret_cast<const Backdrop*>(::SendMessageW(parent, BackdropQuery(), 0, 0));
+  }
+  POINT origin{0, 0};
+  ::MapWindowPoints(label, parent, &origin, 1);
+  POINT old{};
+  ::SetViewportOrgEx(dc, -origin.x, -origin.y, &old);
+  if (data.parentBackdrop)
+    data.parentBackdrop->Paint(parent, dc);
+  else
+    ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_ERASEBKGND | PRF_CLIENT);
+  ::SetViewportOrgEx(dc, old.x, old.y, nullptr);
+}
+
+void PaintLabel(HWND label, HDC target, LabelData& data) {
   RECT client{};
   ::GetClientRect(label, &client);
   const int width = client.right, height = client.bottom;
@@ -53,7 +74,7 @@ void PaintLabel(HWND label, HDC target, const LabelData& data) {
   // Drawn off screen on the kept canvas, then copied in one go.
   HDC memory = ScratchDc(ScratchRole::Canvas);
   ScopedSelect selectCanvas(memory, ScratchCanvas(width, height));
-  PaintParentBehind(label, memory);
+  PaintParentBehind(label, memory, data);
 
   // The font stays selected in the kept context after the paint: selecting a font that draws smoothed text
   // makes Wine read the X resources each time, and the labels that repaint every second mostly use one font.
@@ -65,7 +86,7 @@ void PaintLabel(HWND label, HDC target, const LabelData& data) {
     ::FrameRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     ::InflateRect(&textArea, -2, -1);
   }
-  const std::wstring text = WindowText(label);
+  const std::wstring& text = data.text;
   UINT format = DT_NOPREFIX | (data.style.centred ? DT_CENTER : DT_LEFT);
   format |= data.style.wraps ? DT_WORDBREAK : DT_SINGLELINE;
   ::DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &textArea, format);
@@ -76,7 +97,7 @@ void PaintLabel(HWND label, HDC target, const LabelData& data) {
 // invalidated and left to WM_PAINT: a label of the clock changes every second, and under Wine each paint cycle
 // costs several round trips to the window manager that drawing at once does not. A hidden label is drawn when it
 // shows; a covered part, when it is uncovered.
-void RepaintNow(HWND label, const LabelData& data) {
+void RepaintNow(HWND label, LabelData& data) {
   if (!::IsWindowVisible(label)) return;
   if (HDC dc = ::GetDC(label)) {
     PaintLabel(label, dc, data);
@@ -90,6 +111,7 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NCCREATE: {
       auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
       auto* fresh = new LabelData{*static_cast<const LabelStyle*>(created->lpCreateParams)};
+      if (created->lpszName && !IS_INTRESOURCE(created->lpszName)) fresh->text = created->lpszName;
       ::SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(fresh));
       break;
     }
@@ -97,11 +119,23 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
       delete data;
       ::SetWindowLongPtrW(label, GWLP_USERDATA, 0);
       break;
-    case WM_SETTEXT: {
-      const LRESULT result = ::DefWindowProcW(label, message, wParam, lParam);
-      if (data) RepaintNow(label, *data);
-      return result;
+    case WM_SETTEXT:
+      if (!data) break;
+      data->text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+      RepaintNow(label, *data);
+      return TRUE;
+    case WM_GETTEXT: {
+      if (!data) break;
+      if (wParam == 0 || !lParam) return 0;
+      const size_t copied = std::min<size_t>(data->text.size(), wParam - 1);
+      auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+      data->text.copy(buffer, copied);
+      buffer[copied] = L'\0';
+      return static_cast<LRESULT>(copied);
     }
+    case WM_GETTEXTLENGTH:
+      if (!data) break;
+      return static_cast<LRESULT>(data->text.size());
     case WM_SETFONT:
       if (data) data->font = reinterpret_cast<HFONT>(wParam);
       if (lParam) ::InvalidateRect(label, nullptr, FALSE);
@@ -148,6 +182,9 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
       delete backdrop;
       ::SetWindowLongPtrW(panel, GWLP_USERDATA, 0);
       break;
+    case kDropBackdrop:
+      if (backdrop) backdrop->DropCache();
+      return 0;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
@@ -238,7 +275,16 @@ void Backdrop::Paint(HWND window, HDC dc) const {
            SRCCOPY);
 }
 
+void Backdrop::DropCache() const {
+  cache.bitmap.reset();
+  cache.size = {};
+}
+
 bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result) {
+  if (message == BackdropQuery()) {
+    result = reinterpret_cast<LRESULT>(&backdrop);
+    return true;
+  }
   if (message == WM_ERASEBKGND || message == WM_PRINTCLIENT) {
     backdrop.Paint(window, reinterpret_cast<HDC>(wParam));
     result = 1;
@@ -285,6 +331,18 @@ HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop) {
   return ::CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r.left,
                            r.top, r.right - r.left, r.bottom - r.top, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), &backdrop);
+}
+
+void DropPanelBackdrops(HWND window) {
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM) -> BOOL {
+        wchar_t className[32]{};
+        ::GetClassNameW(child, className, 32);
+        if (lstrcmpW(className, kPanelClass) == 0) ::SendMessageW(child, kDropBackdrop, 0, 0);
+        return TRUE;
+      },
+      0);
 }
 
 std::wstring WindowText(HWND window) {

@@ -1,6 +1,7 @@
 // Labels on a real window: a new text or colour reaches the screen at once, before any message is handled (the
-// clock's labels change every second and do not wait for a paint cycle); a label changed while hidden shows its
-// latest text when it shows again. The screen is read through the label's own device context.
+// clock's labels change every second and do not wait for a paint cycle); a label changed while hidden, its panel's
+// backdrop let go, shows its latest text on that backdrop when it shows again. The screen is read through the
+// label's own device context.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -76,12 +77,20 @@ TEST_F(LabelTest, ANewTextOrColourReachesTheScreenBeforeAnyMessageIsHandled) {
 }
 
 TEST_F(LabelTest, ALabelChangedWhileHiddenShowsItsLatestTextWhenShown) {
-  ::ShowWindow(host_.get(), SW_HIDE);
+  ::SetWindowTextW(label_, L"1");
+  const int redOfOne = PixelsOnScreen(label_, win::kRed);
+  const int whiteOfOne = PixelsOnScreen(label_, win::kWhite);
   ::SetWindowTextW(label_, L"88");
+  ASSERT_GT(PixelsOnScreen(label_, win::kRed), redOfOne);
+  ::ShowWindow(host_.get(), SW_HIDE);
+  ::SetWindowTextW(label_, L"1");
+  // A hidden window lets its panels' drawn backdrops go; showing draws them again.
+  win::DropPanelBackdrops(host_.get());
   ::ShowWindow(host_.get(), SW_SHOWNOACTIVATE);
   ::UpdateWindow(host_.get());
   PumpPending();
-  EXPECT_GT(PixelsOnScreen(label_, win::kRed), 100);
+  EXPECT_EQ(redOfOne, PixelsOnScreen(label_, win::kRed));
+  EXPECT_EQ(whiteOfOne, PixelsOnScreen(label_, win::kWhite));
 }
 
 }  // namespace

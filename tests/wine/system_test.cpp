@@ -44,6 +44,11 @@ bool WriteWholeFile(const std::wstring& path, const std::wstring& text) {
 
 std::wstring ReadWholeFile(const std::wstring& path) {
   win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  // The file may still be held by the rename that brought it here: that ends at once.
+  for (int waited = 0; !file && ::GetLastError() == ERROR_SHARING_VIOLATION && waited < 5000; waited += 10) {
+    ::Sleep(10);
+    file.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  }
   if (!file) return L"(missing)";
   std::wstring text(::GetFileSize(file.get(), nullptr) / sizeof(wchar_t), L'\0');
   DWORD read = 0;
