@@ -43,6 +43,11 @@ class Window {
  private:
   static LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
+  struct Icons {
+    HICON big = nullptr;
+    HICON small = nullptr;
+  };
+  Icons creationIcons_;  // while Create runs
 };
 
 // Runs the calling thread's messages until WM_QUIT; returns its exit code.

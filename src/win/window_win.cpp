@@ -34,12 +34,10 @@ bool Window::Create(const CreateArgs& args) {
     windowClass.lpszClassName = args.className;
     if (!::RegisterClassExW(&windowClass)) return false;
   }
+  creationIcons_ = {args.icon, args.smallIcon ? args.smallIcon : args.icon};
   ::CreateWindowExW(args.exStyle, args.className, args.title, args.style, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, args.parent, nullptr, instance, this);
-  if (hwnd_ && args.icon) {
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(args.icon));
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(args.smallIcon ? args.smallIcon : args.icon));
-  }
+  creationIcons_ = {};
   return hwnd_ != nullptr;
 }
 
@@ -69,6 +67,12 @@ LRESULT CALLBACK Window::StaticProc(HWND window, UINT message, WPARAM wParam, LP
     self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->hwnd_ = window;
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    // The icons go on before the display's own window is made, which then starts with them: set afterwards,
+    // they are converted and sent to the display again (some ten milliseconds of the start under Wine).
+    if (self->creationIcons_.big) {
+      ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(self->creationIcons_.big));
+      ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(self->creationIcons_.small));
+    }
   } else {
     self = reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   }
