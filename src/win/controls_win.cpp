@@ -333,17 +333,18 @@ HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop) {
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), &backdrop);
 }
 
-void DropPanelBackdrops(HWND window) {
-  ::EnumChildWindows(
-      window,
-      [](HWND child, LPARAM) -> BOOL {
-        wchar_t className[32]{};
-        ::GetClassNameW(child, className, 32);
-        if (lstrcmpW(className, kPanelClass) == 0) ::SendMessageW(child, kDropBackdrop, 0, 0);
-        return TRUE;
-      },
-      0);
+namespace {
+
+BOOL CALLBACK DropBackdropIfPanel(HWND child, LPARAM) {
+  wchar_t className[32]{};
+  ::GetClassNameW(child, className, 32);
+  if (lstrcmpW(className, kPanelClass) == 0) ::SendMessageW(child, kDropBackdrop, 0, 0);
+  return TRUE;
 }
+
+}  // namespace
+
+void DropPanelBackdrops(HWND window) { ::EnumChildWindows(window, DropBackdropIfPanel, 0); }
 
 std::wstring WindowText(HWND window) {
   const int length = ::GetWindowTextLengthW(window);
