@@ -193,7 +193,7 @@ void FrmOntop::LoadPicture() {
   if (!picture) picture = win::LoadPictureFile(InFolder(services_.appFolder, kStockPicture));
   picture_ = std::move(picture);
   backdrop_.picture = picture_.get();
-  backdrop_.cache.bitmap.reset();
+  backdrop_.DropCache();
   ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -376,7 +376,7 @@ void FrmOntop::OnDestroyed() {
   panelFont_ = nullptr;
   panelBoldFont_ = nullptr;
   backdrop_.picture = nullptr;
-  backdrop_.cache.bitmap.reset();
+  backdrop_.DropCache();
   picture_.reset();
 }
 
