@@ -8,11 +8,13 @@
 # and it lists the exe sizes (with the shipped 32-bit exe, build/win32/Tovrek2010.exe, when it exists).
 # Then the breakdown of each start: when each of its steps ended (the programs note it themselves when
 # TOVREK_STARTUP_TRACE names a file; median of 7 starts), and the private memory after each step (one more
-# start that waits at each step until this script has read the host process's anonymous memory).
+# start that waits at each step until this script has read the host process's anonymous memory); and where the
+# program's private memory goes: a bare window with the program's manifest (memory_parts.exe) with the common
+# controls, the tray icon and the program's fonts added in turn.
 #
 # Usage: bench/startup.sh [--quick] [BUILD_DIR]
-# BUILD_DIR defaults to build/win64. Nothing is built here: build the targets Tovrek2010, floor_window and
-# measure_startup first (`cmake --build --preset win64`). Runs on $DISPLAY, or on its own Xvfb without one,
+# BUILD_DIR defaults to build/win64. Nothing is built here: build the targets Tovrek2010, floor_window,
+# memory_parts and measure_startup first (`cmake --build --preset win64`). Runs on $DISPLAY, or on its own Xvfb without one,
 # in a Wine prefix of its own under BUILD_DIR.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -28,9 +30,9 @@ for arg in "$@"; do
   esac
 done
 build="$(cd "$build" && pwd)"
-for exe in Tovrek2010.exe floor_window.exe measure_startup.exe; do
+for exe in Tovrek2010.exe floor_window.exe memory_parts.exe measure_startup.exe; do
   if [ ! -f "$build/$exe" ]; then
-    echo "missing $build/$exe: build the targets Tovrek2010, floor_window and measure_startup first" >&2
+    echo "missing $build/$exe: build the targets Tovrek2010, floor_window, memory_parts and measure_startup first" >&2
     exit 1
   fi
 done
@@ -44,7 +46,7 @@ tovrek_begin_wine_session "$prefix" warm
 work="$build/startup-bench"
 rm -rf "$work"
 mkdir -p "$work"
-cp "$build/Tovrek2010.exe" "$build/floor_window.exe" "$work/"
+cp "$build/Tovrek2010.exe" "$build/floor_window.exe" "$build/memory_parts.exe" "$work/"
 [ -f "$build/backpicture.jpg" ] && cp "$build/backpicture.jpg" "$work/"
 
 # The host's view of the same processes: under Wine 8, GetProcessMemoryInfo's private bytes read 0 and
@@ -136,21 +138,22 @@ trace_starts() {  # trace_starts EXE OUT: "run step ms" for 7 starts
   done
 }
 
-memory_steps() {  # memory_steps EXE OUT: "step KiB", the host's anonymous memory after each step of one start
-  local handshake="$work/step.txt" trace="$work/trace.txt" pid step
-  echo "reading the memory after each step of $1" >&2
+memory_steps() {  # memory_steps EXE OUT [ARG...]: "step KiB", the host's anonymous memory after each step of a start
+  local exe="$1" out="$2" handshake="$work/step.txt" trace="$work/trace.txt" pid step
+  shift 2
+  echo "reading the memory after each step of $exe $*" >&2
   rm -f "$handshake" "$trace"
-  : >"$2"
+  : >"$out"
   TOVREK_STARTUP_TRACE="$(windows_path "$trace")" TOVREK_STARTUP_HANDSHAKE="$(windows_path "$handshake")" \
-    wine "$work/$1" </dev/null >/dev/null 2>&1 &
+    wine "$work/$exe" "$@" </dev/null >/dev/null 2>&1 &
   pid=$!
   until [ -f "$trace" ]; do
     if [ -f "$handshake" ]; then
       step="$(cat "$handshake")"
-      echo "$step $(anon_kib "$pid")" >>"$2"
+      echo "$step $(anon_kib "$pid")" >>"$out"
       rm -f "$handshake"
     elif ! kill -0 "$pid" 2>/dev/null; then
-      echo "$1 ended during its start" >&2
+      echo "$exe ended during its start" >&2
       exit 1
     fi
     sleep 0.001
@@ -163,6 +166,11 @@ trace_starts Tovrek2010.exe "$work/tovrek-steps.txt"
 trace_starts floor_window.exe "$work/floor-steps.txt"
 memory_steps Tovrek2010.exe "$work/tovrek-memory.txt"
 memory_steps floor_window.exe "$work/floor-memory.txt"
+# The pieces the program cannot do without, added in turn to a bare window that carries the program's manifest.
+memory_steps memory_parts.exe "$work/parts-0.txt"
+memory_steps memory_parts.exe "$work/parts-1.txt" --common-controls
+memory_steps memory_parts.exe "$work/parts-2.txt" --common-controls --tray
+memory_steps memory_parts.exe "$work/parts-3.txt" --common-controls --tray --fonts
 
 figure() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 runs() { awk '$1 == "startup_ms_runs" { $1 = ""; print substr($0, 2) }' "$1"; }
@@ -232,3 +240,21 @@ breakdown() {  # breakdown NAME STEPS MEMORY
 }
 breakdown Tovrek2010 "$work/tovrek-steps.txt" "$work/tovrek-memory.txt"
 breakdown floor "$work/floor-steps.txt" "$work/floor-memory.txt"
+
+last_kib() { awk 'END { print $2 }' "$1"; }
+echo
+echo "Where the private memory goes (host anonymous KiB once the window has painted): a bare window with the"
+echo "program's manifest, the pieces the program cannot do without added in turn, then the program"
+attribution_row() { printf '%-52s %10s %10s\n' "$1" "$2" "$3"; }
+attribution_row "window" "KiB" "added"
+previous=""
+for part in "0:bare window" "1:+ common controls (themed), one button" "2:+ shell, tray icon" \
+            "3:+ the program's texts in its eight fonts"; do
+  kib="$(last_kib "$work/parts-${part%%:*}.txt")"
+  attribution_row "${part#*:}" "$kib" "$([ -n "$previous" ] && echo "+$((kib - previous))" || echo -)"
+  previous="$kib"
+done
+program="$(last_kib "$work/tovrek-memory.txt")"
+attribution_row "Tovrek2010" "$program" "+$((program - previous))"
+echo "(the program's own part includes its drawn backdrops: the main window's and the clock panel's, 32-bit pixels"
+echo "at their client sizes, let go while the window is hidden)"
