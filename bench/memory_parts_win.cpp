@@ -14,19 +14,10 @@
 #include <cmath>
 #include <cwchar>
 
+#include "bare_window_win.h"
 #include "win/startup_trace.h"
 
 namespace {
-
-constexpr wchar_t kClass[] = L"Tovrek2010.MemoryParts";
-
-LRESULT CALLBACK PartsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    ::PostQuitMessage(0);
-    return 0;
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
 
 // Whether `flag` is on the command line (the shell's parser is not used: it would load the shell).
 bool Asked(const wchar_t* flag) { return std::wcsstr(::GetCommandLineW(), flag) != nullptr; }
@@ -97,16 +88,7 @@ void DrawTexts(HWND window) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   tovrek::win::BeginStartupTrace();
   tovrek::win::MarkStartupStep("entered");
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = PartsProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClass;
-  ::RegisterClassExW(&windowClass);
-  HWND window = ::CreateWindowExW(0, kClass, L"Parts", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 530, 310, nullptr, nullptr, instance, nullptr);
+  HWND window = tovrek::bench::MakeBareWindow(instance, L"Tovrek2010.MemoryParts", L"Parts");
   tovrek::win::MarkStartupStep("main_window");
   if (Asked(L"--common-controls")) AddCommonControls(window);
   ::ShowWindow(window, SW_SHOW);
@@ -115,10 +97,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (Asked(L"--tray")) AddTrayIcon(window);
   tovrek::win::MarkStartupStep("shown");
   tovrek::win::FinishStartupTrace();
-  MSG message{};
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-  return 0;
+  return tovrek::bench::RunBareMessageLoop();
 }
