@@ -1,5 +1,6 @@
 #include "win/controls.h"
 
+#include "win/picture.h"
 #include "win/scratch_dc.h"
 
 #include <algorithm>

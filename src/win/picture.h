@@ -9,6 +9,11 @@
 
 namespace tovrek::win {
 
+// A bitmap of 32-bit pixels, rows top-down; `pixels`, when given, receives their address. The canvases are such
+// bitmaps rather than screen-compatible ones: under Wine, selecting a screen-compatible bitmap into a device
+// context asks the window manager for the display's settings every time, and a label selects its canvas on every
+// repaint.
+UniqueBitmap MakeCanvasBitmap(int width, int height, void** pixels = nullptr);
 // The BITMAP resource `id` of this module as a DIB section (no decoder involved); empty on failure.
 UniqueBitmap LoadBitmapResource(int id);
 // Decodes the RCDATA resource `id` of this module into a 32-bit DIB section; empty on failure.

@@ -52,15 +52,8 @@ UniqueBitmap DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* de
   UINT width = 0, height = 0;
   if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0) return {};
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = static_cast<LONG>(width);
-  info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top-down rows, as WIC gives them
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* pixels = nullptr;
-  UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+  void* pixels = nullptr;  // top-down rows, as WIC gives them
+  UniqueBitmap bitmap = MakeCanvasBitmap(static_cast<int>(width), static_cast<int>(height), &pixels);
   if (!bitmap || !pixels) return {};
   const UINT stride = width * 4;
   if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(pixels)))) return {};
@@ -68,6 +61,20 @@ UniqueBitmap DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* de
 }
 
 }  // namespace
+
+UniqueBitmap MakeCanvasBitmap(int width, int height, void** pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (pixels) *pixels = bits;
+  return bitmap;
+}
 
 UniqueBitmap LoadBitmapResource(int id) {
   return UniqueBitmap(static_cast<HBITMAP>(

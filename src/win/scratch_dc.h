@@ -1,10 +1,9 @@
 #pragma once
 // Memory device contexts and a canvas bitmap kept for the life of the program's one UI thread: painting code
 // borrows them instead of making its own on every paint (a label repaints every second, and each new device
-// context costs round trips to the display server). Callers restore what they select (ScopedSelect).
+// context costs round trips to the display server). Callers restore the bitmaps they select (ScopedSelect); a
+// label's font stays selected on the canvas's context (see controls.h).
 #include <windows.h>
-
-#include "win/unique_handle.h"
 
 namespace tovrek::win {
 
@@ -15,10 +14,5 @@ enum class ScratchRole { Canvas, Backdrop, Picture };
 HDC ScratchDc(ScratchRole role);
 // The kept canvas, at least `width` x `height` pixels; grown as needed.
 HBITMAP ScratchCanvas(int width, int height);
-
-// A canvas bitmap of 32-bit pixels, top-down. Not a screen-compatible bitmap: under Wine, selecting one of those
-// into a device context asks the display's settings of the window manager every time, and a label selects its
-// canvas on every repaint.
-UniqueBitmap MakeCanvasBitmap(int width, int height);
 
 }  // namespace tovrek::win

@@ -1,5 +1,7 @@
 #include "win/scratch_dc.h"
 
+#include "win/picture.h"
+#include "win/unique_handle.h"
 
 namespace tovrek::win {
 namespace {
@@ -32,18 +34,6 @@ HBITMAP ScratchCanvas(int width, int height) {
     scratch.canvasSize = {newWidth, newHeight};
   }
   return scratch.canvas.get();
-}
-
-UniqueBitmap MakeCanvasBitmap(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* pixels = nullptr;
-  return UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
 }
 
 }  // namespace tovrek::win

@@ -88,14 +88,12 @@ void MarkStartupStep(const char* step) {
 void FinishStartupTrace() {
   Trace& trace = TheTrace();
   if (!trace.on) return;
-  trace.on = false;
   // Nothing but the start's own messages waits yet: the paints of the first screen.
   MSG message{};
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
-  trace.on = true;
   MarkStartupStep("idle");
   trace.on = false;
   char text[kMostSteps * 64];

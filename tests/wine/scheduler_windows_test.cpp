@@ -97,28 +97,12 @@ TEST_F(WarningWindowTest, BothWindowsAreCentredTopmostToolWindowsOfTheirSize) {
     SCOPED_TRACE(row.widthTwips);
     const HWND window = row.window->hwnd();
     ASSERT_NE(nullptr, window);
-    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
     EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
     EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);  // no taskbar button
     EXPECT_FALSE(exStyle & WS_EX_APPWINDOW);
-    EXPECT_EQ(nullptr, ::GetWindow(window, GW_OWNER));
-    EXPECT_TRUE(style & WS_SYSMENU);  // the close box
-    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-
-    const UINT dpi = win::DpiOf(window);
-    RECT client{};
-    ::GetClientRect(window, &client);
-    EXPECT_EQ(win::TwipsToPixels(row.widthTwips, dpi), client.right);
-    EXPECT_EQ(win::TwipsToPixels(row.heightTwips, dpi), client.bottom);
-
-    RECT frame{};
-    ::GetWindowRect(window, &frame);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    EXPECT_NEAR((monitor.rcWork.left + monitor.rcWork.right) / 2.0, (frame.left + frame.right) / 2.0, 1.0);
-    EXPECT_NEAR((monitor.rcWork.top + monitor.rcWork.bottom) / 2.0, (frame.top + frame.bottom) / 2.0, 1.0);
+    // The close box and nothing else, no owner, the size in twips, centred.
+    testing::ExpectFixedCentredWindow(window, row.widthTwips, row.heightTwips);
   }
 }
 
