@@ -190,7 +190,8 @@ void FrmOntop::LoadPicture() {
   const std::wstring chosen = config::ReadSetting(services_.config, config::kBackPicLock);
   win::UniqueBitmap picture;
   if (IsFile(chosen)) picture = win::LoadPictureFile(chosen);
-  if (!picture) picture = win::LoadPictureFile(InFolder(services_.appFolder, kStockPicture));
+  if (const std::wstring stock = InFolder(services_.appFolder, kStockPicture); !picture && IsFile(stock))
+    picture = win::LoadPictureFile(stock);
   picture_ = std::move(picture);
   backdrop_.picture = picture_.get();
   backdrop_.DropCache();

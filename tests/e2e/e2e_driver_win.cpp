@@ -1,5 +1,7 @@
 #include "e2e_driver_win.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -206,6 +208,29 @@ bool Click(HWND window) {
   if (::WindowFromPoint(middle) != window)
     Print(L"NOTE: another window lies over the middle of "" + TextOf(window) + L""");
   return ClickAt(middle);
+}
+
+bool PressButton(HWND button) {
+  RECT frame{};
+  ::GetWindowRect(button, &frame);
+  const POINT middle{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+  if (!MovePointerTo(middle)) {
+    Print(L"NOTE: the pointer did not reach \"" + TextOf(button) + L"\"");
+    return false;
+  }
+  auto shows = [button](LRESULT state) { return (Send(button, BM_GETSTATE, 0, 0) & state) != 0; };
+  // A resting pointer lights the button up after the hover time.
+  if (!WaitFor(3000, [&] { return shows(BST_HOT); }, 20))
+    Print(L"NOTE: \"" + TextOf(button) + L"\" never lit up under the pointer");
+  std::vector<INPUT> press(1, INPUT{});
+  press[0].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInputs(press);
+  const bool pressed = WaitFor(3000, [&] { return shows(BST_PUSHED); }, 20);
+  if (!pressed) Print(L"NOTE: \"" + TextOf(button) + L"\" never showed pressed");
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInputs(press);
+  return pressed;
 }
 
 void PressKeys(std::initializer_list<WORD> keys) { SendInputs(testing::KeyInputs(testing::Chord(keys))); }
@@ -443,7 +468,7 @@ HWND OpenWithClick(DWORD pid, HWND button, const wchar_t* className, const wchar
   // program is activating the window itself.
   const HWND root = ::GetAncestor(button, GA_ROOT);
   if (!WaitFor(2000, [&] { return ::GetForegroundWindow() == root; })) ::SetForegroundWindow(root);
-  Click(button);
+  PressButton(button);
   HWND window = nullptr;
   WaitFor(kStepTimeoutMs, [&] { return (window = FindTopLevel(pid, className, caption)) != nullptr; });
   if (!Check(window != nullptr, L"a click on \"" + pressed + L"\" opens the window \"" + caption + L"\"")) {
@@ -452,6 +477,14 @@ HWND OpenWithClick(DWORD pid, HWND button, const wchar_t* className, const wchar
     const HWND under = ::WindowFromPoint(pointer), foreground = ::GetForegroundWindow();
     Print(L"NOTE: under the pointer " + ClassOf(under) + L" \"" + TextOf(under) + L"\"; in front " +
           ClassOf(foreground) + L" \"" + TextOf(foreground) + L"\"");
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(button, nullptr), &thread);
+    Print(L"NOTE: the program's thread: active " + ClassOf(thread.hwndActive) + L", focus " +
+          ClassOf(thread.hwndFocus) + L" \"" + TextOf(thread.hwndFocus) + L"\", capture " +
+          ClassOf(thread.hwndCapture) + L", flags " + std::to_wstring(thread.flags) + L"; button state " +
+          std::to_wstring(Send(button, BM_GETSTATE, 0, 0)) + (::IsWindowEnabled(button) ? L"" : L", disabled") +
+          (::FindWindowW(className, caption) ? L"; the window exists, hidden" : L""));
   }
   return window;
 }

@@ -62,6 +62,10 @@ bool MovePointerTo(POINT screen);
 // A left click at the point `screen`, or in the middle of `window`.
 bool ClickAt(POINT screen);
 bool Click(HWND window);
+// Presses a push button as a user does: the pointer rests on its middle until the button lights up (it has
+// seen the pointer), the mouse button goes down and is held until the button shows pressed, then up. A NOTE
+// says which of these the button never showed; the caller checks the press's effect.
+bool PressButton(HWND button);
 // Keys pressed in order and released in reverse order (Alt+Tab), or one key.
 void PressKeys(std::initializer_list<WORD> keys);
 

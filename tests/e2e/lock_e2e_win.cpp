@@ -140,7 +140,7 @@ bool Run(const std::wstring& exe) {
 
   // A wrong password is refused.
   if (!TypePassword(c, L"wrong")) return false;
-  Click(c.lockButton);
+  PressButton(c.lockButton);
   const bool refused = WaitFor(kStepTimeoutMs, [&] { return TextOf(c.prompt) == FrmOntop::kWrongPasswordText; });
   Check(refused, L"a click on \"解锁\" with a wrong password: \"" + TextOf(c.prompt) + L"\"");
   Check(StillLockedOnTop(c), L"still locked after the wrong password");
@@ -156,7 +156,7 @@ bool Run(const std::wstring& exe) {
   // The password and "解锁" unlock: the lock window goes, the main window is back.
   Click(c.password);
   if (!TypePassword(c, kPassword)) return false;
-  Click(c.lockButton);
+  PressButton(c.lockButton);
   Check(WaitFor(kStepTimeoutMs, [&] { return !::IsWindow(window); }),
         L"\"解锁\" with the password closes the lock window");
   Check(WaitFor(kStepTimeoutMs, [&] { return ::IsWindowVisible(main.main) && ::GetForegroundWindow() == main.main; }),

@@ -163,7 +163,7 @@ bool Run(const std::wstring& exe) {
   if (!Check(messageTyped, L"the message box holds the two typed lines (\"" + shown + L"\")")) return false;
 
   // "保存设置" closes the window without a word.
-  Click(save);
+  PressButton(save);
   Check(WaitFor(kStepTimeoutMs, [&] { return !::IsWindow(window); }), L"a click on \"保存设置\" closes the window");
   Check(FindTopLevel(program.pid(), L"#32770", nullptr) == nullptr, L"no message box after saving");
 

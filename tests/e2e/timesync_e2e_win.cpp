@@ -69,7 +69,7 @@ void Synchronise(const AppFolder& folder, const Attempt& attempt) {
         L"the time window explains itself and offers \"网络校时\"");
 
   const int askedBefore = attempt.server.accepted();
-  Click(synchronise);
+  PressButton(synchronise);
   const std::wstring expected = Wide(attempt.outcome);
   const bool shown = WaitFor(kOutcomeTimeoutMs, [&] { return TextOf(status) == expected; }, 10);
   const LONGLONG shownAt = Counter();
