@@ -256,5 +256,5 @@ for part in "0:bare window" "1:+ common controls (themed), one button" "2:+ shel
 done
 program="$(last_kib "$work/tovrek-memory.txt")"
 attribution_row "Tovrek2010" "$program" "+$((program - previous))"
-echo "(the program's own part includes its drawn backdrops: the main window's and the clock panel's, 32-bit pixels"
-echo "at their client sizes, let go while the window is hidden)"
+echo "(the program's own part includes the pieces of backdrop its labels keep, 32-bit pixels at their sizes; the"
+echo "drawn backdrops of the main window and the clock panel live only a second or two after a paint)"

@@ -121,6 +121,9 @@ void CALLBACK FrmMain::ClockTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
 }
 
 void FrmMain::ClockTick() {
+  // The program's windows let go the backdrops they have not painted from for a second (the lock window's
+  // covers the screen); the labels keep the pieces behind them.
+  win::DropIdleBackdrops();
   if (!controlsCreated_) return;
   const system::LocalTime now = args_.clock.Now();
   clockPanel_.Tick(now, args_.clock.MonotonicMs());

@@ -23,15 +23,20 @@ struct Stroke {
   Place place;  // a line runs from (left, top) to (left + width, top + height)
   COLORREF colour = kBlack;
 };
-// The backdrop drawn once at the window's size; a repaint (a label's, every second) copies from it.
-// A copy of a backdrop starts with an empty cache of its own.
+// The backdrop drawn once at the window's size, for the paints that follow at once (the window's, its buttons',
+// its labels' first); it is let go once it has gone unused for a while (DropIdleBackdrops). Labels keep the
+// piece behind them, cut from it, so the clock's repaints do not need it. A copy of a backdrop starts with an
+// empty cache of its own.
 class BackdropCache {
  public:
-  BackdropCache() = default;
-  BackdropCache(const BackdropCache&) {}
+  BackdropCache();
+  BackdropCache(const BackdropCache&) : BackdropCache() {}
   BackdropCache& operator=(const BackdropCache&) { return *this; }
+  ~BackdropCache();
   UniqueBitmap bitmap;
   SIZE size{};
+  bool used = false;         // painted from since the last DropIdleBackdrops
+  unsigned generation = 0;   // counts the changes of what the backdrop shows; pieces cut before one are stale
 };
 struct Backdrop {
   HBITMAP picture = nullptr;  // not owned
@@ -40,9 +45,13 @@ struct Backdrop {
   mutable BackdropCache cache;
   // Paints the part of `window`'s client area that `dc` is clipped to.
   void Paint(HWND window, HDC dc) const;
-  // Frees the drawn backdrop; the next paint draws it again.
+  // Frees the drawn backdrop and the pieces the labels cut from it: call it when the picture, fill or strokes
+  // change, or to free them all while the window is hidden. The next paint draws them again.
   void DropCache() const;
 };
+// Frees every drawn backdrop that nothing painted from since the last call (the labels keep their pieces):
+// called once a second by the clock, so a backdrop lives a second or two after its last use.
+void DropIdleBackdrops();
 // For a window procedure: paints the backdrop for WM_ERASEBKGND and WM_PRINTCLIENT, and tells the labels on the
 // window where the backdrop is, so that they paint what lies behind them from it directly. True when handled.
 bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result);
@@ -72,8 +81,8 @@ COLORREF LabelColour(HWND label);
 
 // A picture box that paints its backdrop and routes its children's notifications to its own parent.
 HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop);
-// Frees the drawn backdrops of the panels on `window`, for a window that is hidden: they are drawn again when it
-// shows. (A window frees its own backdrop with Backdrop::DropCache.)
+// Frees the drawn backdrops of the panels on `window` and the pieces its labels keep, for a window that is
+// hidden: they are drawn again when it shows. (A window frees its own backdrop with Backdrop::DropCache.)
 void DropPanelBackdrops(HWND window);
 
 std::wstring WindowText(HWND window);

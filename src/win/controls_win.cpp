@@ -47,10 +47,29 @@ struct LabelData {
   // The parent's backdrop, asked for on the first paint; without one the parent is asked to print itself.
   const Backdrop* parentBackdrop = nullptr;
   bool parentAsked = false;
+  // The piece of the parent's backdrop behind the label, and what it was cut for.
+  struct Behind {
+    UniqueBitmap bitmap;
+    RECT place{};         // the label's client area in the parent's
+    SIZE parentSize{};
+    unsigned generation = 0;
+  } behind;
 };
 
-// Paints what lies behind a label: its parent's backdrop, shifted to the label's place.
-void PaintParentBehind(HWND label, HDC dc, LabelData& data) {
+// Paints `parent`'s client area into `dc` shifted so that `origin` of the parent lands at (0, 0).
+void PrintParentAt(HWND parent, POINT origin, HDC dc, const Backdrop* backdrop) {
+  POINT old{};
+  ::SetViewportOrgEx(dc, -origin.x, -origin.y, &old);
+  if (backdrop)
+    backdrop->Paint(parent, dc);
+  else
+    ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_ERASEBKGND | PRF_CLIENT);
+  ::SetViewportOrgEx(dc, old.x, old.y, nullptr);
+}
+
+// Paints what lies behind a label: its parent's backdrop, shifted to the label's place. A piece cut from the
+// backdrop is kept while the label, the parent's size and the backdrop stay as they were.
+void PaintParentBehind(HWND label, HDC dc, LabelData& data, SIZE size) {
   HWND parent = ::GetParent(label);
   if (!data.parentAsked) {
     data.parentAsked = true;
@@ -58,13 +77,28 @@ void PaintParentBehind(HWND label, HDC dc, LabelData& data) {
   }
   POINT origin{0, 0};
   ::MapWindowPoints(label, parent, &origin, 1);
-  POINT old{};
-  ::SetViewportOrgEx(dc, -origin.x, -origin.y, &old);
-  if (data.parentBackdrop)
-    data.parentBackdrop->Paint(parent, dc);
-  else
-    ::SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_ERASEBKGND | PRF_CLIENT);
-  ::SetViewportOrgEx(dc, old.x, old.y, nullptr);
+  if (!data.parentBackdrop) {
+    PrintParentAt(parent, origin, dc, nullptr);
+    return;
+  }
+  RECT parentClient{};
+  ::GetClientRect(parent, &parentClient);
+  const RECT place{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+  const SIZE parentSize{parentClient.right, parentClient.bottom};
+  LabelData::Behind& behind = data.behind;
+  HDC pieceDc = ScratchDc(ScratchRole::Piece);
+  const bool stale = !behind.bitmap || !::EqualRect(&behind.place, &place) ||
+                     behind.parentSize.cx != parentSize.cx || behind.parentSize.cy != parentSize.cy ||
+                     behind.generation != data.parentBackdrop->cache.generation;
+  if (stale) {
+    behind.bitmap = MakeCanvasBitmap(size.cx, size.cy);
+    behind.place = place;
+    behind.parentSize = parentSize;
+    behind.generation = data.parentBackdrop->cache.generation;
+  }
+  ScopedSelect selectPiece(pieceDc, behind.bitmap.get());
+  if (stale) PrintParentAt(parent, origin, pieceDc, data.parentBackdrop);
+  ::BitBlt(dc, 0, 0, size.cx, size.cy, pieceDc, 0, 0, SRCCOPY);
 }
 
 void PaintLabel(HWND label, HDC target, LabelData& data) {
@@ -75,7 +109,7 @@ void PaintLabel(HWND label, HDC target, LabelData& data) {
   // Drawn off screen on the kept canvas, then copied in one go.
   HDC memory = ScratchDc(ScratchRole::Canvas);
   ScopedSelect selectCanvas(memory, ScratchCanvas(width, height));
-  PaintParentBehind(label, memory, data);
+  PaintParentBehind(label, memory, data, SIZE{width, height});
 
   // The font stays selected in the kept context after the paint: selecting a font that draws smoothed text
   // makes Wine read the X resources each time, and the labels that repaint every second mostly use one font.
@@ -99,7 +133,10 @@ void PaintLabel(HWND label, HDC target, LabelData& data) {
 // costs several round trips to the window manager that drawing at once does not. A hidden label is drawn when it
 // shows; a covered part, when it is uncovered.
 void RepaintNow(HWND label, LabelData& data) {
-  if (!::IsWindowVisible(label)) return;
+  if (!::IsWindowVisible(label)) {
+    data.behind.bitmap.reset();  // hidden, it keeps nothing; it is cut again when the label shows
+    return;
+  }
   if (HDC dc = ::GetDC(label)) {
     PaintLabel(label, dc, data);
     ::ReleaseDC(label, dc);
@@ -151,6 +188,9 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case kGetColour:
       return data ? static_cast<LRESULT>(data->style.colour) : 0;
+    case kDropBackdrop:
+      if (data) data->behind.bitmap.reset();
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
@@ -247,10 +287,34 @@ void RegisterOwnClasses() {
 
 }  // namespace
 
+namespace {
+
+std::vector<BackdropCache*>& LiveCaches() {
+  static std::vector<BackdropCache*> caches;
+  return caches;
+}
+
+}  // namespace
+
+BackdropCache::BackdropCache() { LiveCaches().push_back(this); }
+
+BackdropCache::~BackdropCache() { std::erase(LiveCaches(), this); }
+
+void DropIdleBackdrops() {
+  for (BackdropCache* cache : LiveCaches()) {
+    if (!cache->used && cache->bitmap) {
+      cache->bitmap.reset();
+      cache->size = {};
+    }
+    cache->used = false;
+  }
+}
+
 void Backdrop::Paint(HWND window, HDC dc) const {
   RECT client{};
   ::GetClientRect(window, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
+  cache.used = true;
   HDC canvas = ScratchDc(ScratchRole::Backdrop);
   if (!cache.bitmap || cache.size.cx != client.right || cache.size.cy != client.bottom) {
     cache.bitmap = MakeCanvasBitmap(client.right, client.bottom);
@@ -279,6 +343,7 @@ void Backdrop::Paint(HWND window, HDC dc) const {
 void Backdrop::DropCache() const {
   cache.bitmap.reset();
   cache.size = {};
+  ++cache.generation;
 }
 
 bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result) {
@@ -336,16 +401,17 @@ HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop) {
 
 namespace {
 
-BOOL CALLBACK DropBackdropIfPanel(HWND child, LPARAM) {
+BOOL CALLBACK DropBackdropOfPanelOrLabel(HWND child, LPARAM) {
   wchar_t className[32]{};
   ::GetClassNameW(child, className, 32);
-  if (lstrcmpW(className, kPanelClass) == 0) ::SendMessageW(child, kDropBackdrop, 0, 0);
+  if (lstrcmpW(className, kPanelClass) == 0 || lstrcmpW(className, kLabelClass) == 0)
+    ::SendMessageW(child, kDropBackdrop, 0, 0);
   return TRUE;
 }
 
 }  // namespace
 
-void DropPanelBackdrops(HWND window) { ::EnumChildWindows(window, DropBackdropIfPanel, 0); }
+void DropPanelBackdrops(HWND window) { ::EnumChildWindows(window, DropBackdropOfPanelOrLabel, 0); }
 
 std::wstring WindowText(HWND window) {
   const int length = ::GetWindowTextLengthW(window);

@@ -7,9 +7,9 @@
 
 namespace tovrek::win {
 
-// Separate contexts for the roles that nest in one paint: a label draws on the canvas while its parent's
-// backdrop is copied from its cached bitmap, itself drawn once from the picture.
-enum class ScratchRole { Canvas, Backdrop, Picture };
+// Separate contexts for the roles that nest in one paint: a label draws on the canvas over the piece of its
+// parent's backdrop it keeps, cut from the backdrop's drawn bitmap, itself drawn once from the picture.
+enum class ScratchRole { Canvas, Piece, Backdrop, Picture, Count };
 
 HDC ScratchDc(ScratchRole role);
 // The kept canvas, at least `width` x `height` pixels; grown as needed.

@@ -7,7 +7,7 @@ namespace tovrek::win {
 namespace {
 
 struct Scratch {
-  UniqueMemoryDc dcs[3];
+  UniqueMemoryDc dcs[static_cast<int>(ScratchRole::Count)];
   UniqueBitmap canvas;
   SIZE canvasSize{};
 };

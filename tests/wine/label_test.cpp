@@ -1,7 +1,8 @@
 // Labels on a real window: a new text or colour reaches the screen at once, before any message is handled (the
 // clock's labels change every second and do not wait for a paint cycle); a label changed while hidden, its panel's
-// backdrop let go, shows its latest text on that backdrop when it shows again. The screen is read through the
-// label's own device context.
+// backdrop let go, shows its latest text on that backdrop when it shows again; once the panel's drawn backdrop
+// has gone unused and is let go, a label repaints from the piece behind it it kept, and cuts it again when the
+// backdrop changes. The screen is read through the label's own device context.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,33 @@ TEST_F(LabelTest, ALabelChangedWhileHiddenShowsItsLatestTextWhenShown) {
   PumpPending();
   EXPECT_EQ(redOfOne, PixelsOnScreen(label_, win::kRed));
   EXPECT_EQ(whiteOfOne, PixelsOnScreen(label_, win::kWhite));
+}
+
+TEST_F(LabelTest, ALabelRepaintsFromThePieceBehindItOnceThePanelsBackdropIsLetGo) {
+  const HWND panel = ::GetParent(label_);
+  auto* backdrop = reinterpret_cast<win::Backdrop*>(
+      ::SendMessageW(panel, ::RegisterWindowMessageW(L"Tovrek.Backdrop"), 0, 0));
+  ASSERT_NE(nullptr, backdrop);
+  ::SetWindowTextW(label_, L"88");
+  const int red = PixelsOnScreen(label_, win::kRed), white = PixelsOnScreen(label_, win::kWhite);
+  ASSERT_TRUE(backdrop->cache.bitmap);
+
+  // Unused for a whole round of the clock, the drawn backdrop goes; the label repaints without it.
+  win::DropIdleBackdrops();
+  win::DropIdleBackdrops();
+  ASSERT_FALSE(backdrop->cache.bitmap);
+  ::SetWindowTextW(label_, L"1");
+  ::SetWindowTextW(label_, L"88");
+  EXPECT_EQ(red, PixelsOnScreen(label_, win::kRed));
+  EXPECT_EQ(white, PixelsOnScreen(label_, win::kWhite));
+  EXPECT_FALSE(backdrop->cache.bitmap);
+
+  // A backdrop that changes is cut again.
+  backdrop->fill = win::kBlue;
+  backdrop->DropCache();
+  ::SetWindowTextW(label_, L"1");
+  EXPECT_EQ(0, PixelsOnScreen(label_, win::kWhite));
+  EXPECT_GT(PixelsOnScreen(label_, win::kBlue), white);
 }
 
 }  // namespace
