@@ -33,6 +33,7 @@ class BackdropCache {
   BackdropCache(const BackdropCache&) : BackdropCache() {}
   BackdropCache& operator=(const BackdropCache&) { return *this; }
   ~BackdropCache();
+  void Release();  // the drawn bitmap goes; what it showed has not changed
   UniqueBitmap bitmap;
   SIZE size{};
   bool used = false;         // painted from since the last DropIdleBackdrops

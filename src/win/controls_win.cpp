@@ -285,10 +285,7 @@ void RegisterOwnClasses() {
   ::RegisterClassExW(&panel);
 }
 
-}  // namespace
-
-namespace {
-
+// Every backdrop's cache, for DropIdleBackdrops.
 std::vector<BackdropCache*>& LiveCaches() {
   static std::vector<BackdropCache*> caches;
   return caches;
@@ -302,10 +299,7 @@ BackdropCache::~BackdropCache() { std::erase(LiveCaches(), this); }
 
 void DropIdleBackdrops() {
   for (BackdropCache* cache : LiveCaches()) {
-    if (!cache->used && cache->bitmap) {
-      cache->bitmap.reset();
-      cache->size = {};
-    }
+    if (!cache->used) cache->Release();
     cache->used = false;
   }
 }
@@ -340,9 +334,13 @@ void Backdrop::Paint(HWND window, HDC dc) const {
            SRCCOPY);
 }
 
+void BackdropCache::Release() {
+  bitmap.reset();
+  size = {};
+}
+
 void Backdrop::DropCache() const {
-  cache.bitmap.reset();
-  cache.size = {};
+  cache.Release();
   ++cache.generation;
 }
 

@@ -74,7 +74,7 @@ LRESULT CALLBACK Window::StaticProc(HWND window, UINT message, WPARAM wParam, LP
       ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(self->creationIcons_.small));
     }
   } else {
-    self = reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    self = FromHandle(window);
   }
   if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
 

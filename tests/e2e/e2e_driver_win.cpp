@@ -201,20 +201,21 @@ bool ClickAt(POINT screen) {
   return true;
 }
 
-bool Click(HWND window) {
+static POINT MiddleOf(HWND window) {
   RECT frame{};
   ::GetWindowRect(window, &frame);
-  const POINT middle{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+  return {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+}
+
+bool Click(HWND window) {
+  const POINT middle = MiddleOf(window);
   if (::WindowFromPoint(middle) != window)
-    Print(L"NOTE: another window lies over the middle of "" + TextOf(window) + L""");
+    Print(L"NOTE: another window lies over the middle of \"" + TextOf(window) + L"\"");
   return ClickAt(middle);
 }
 
 bool PressButton(HWND button) {
-  RECT frame{};
-  ::GetWindowRect(button, &frame);
-  const POINT middle{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
-  if (!MovePointerTo(middle)) {
+  if (!MovePointerTo(MiddleOf(button))) {
     Print(L"NOTE: the pointer did not reach \"" + TextOf(button) + L"\"");
     return false;
   }
