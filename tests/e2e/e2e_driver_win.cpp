@@ -463,8 +463,29 @@ bool SetUpDelayReminder(DWORD pid, MainControls& c, int minutes, const std::wstr
   return true;
 }
 
+// Lets go of a mouse button or modifier key the system still holds down (left so by an earlier run of a driver
+// or a test that ended mid-press), as a user's hand is off the keyboard and mouse before a click; says so when
+// there was one.
+static void ReleaseHeldInput() {
+  std::vector<INPUT> releases;
+  if (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) {
+    INPUT up{};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    releases.push_back(up);
+  }
+  std::vector<testing::KeyStroke> keys;
+  for (const WORD vk : {VK_LMENU, VK_RMENU, VK_LCONTROL, VK_RCONTROL, VK_LSHIFT, VK_RSHIFT, VK_LWIN, VK_RWIN})
+    if (::GetAsyncKeyState(vk) & 0x8000) keys.push_back({vk, true});
+  for (const INPUT& key : testing::KeyInputs(keys)) releases.push_back(key);
+  if (releases.empty()) return;
+  Print(L"NOTE: " + std::to_wstring(releases.size()) + L" mouse button(s) or key(s) were still held; let go");
+  SendInputs(releases);
+}
+
 HWND OpenWithClick(DWORD pid, HWND button, const wchar_t* className, const wchar_t* caption) {
   const std::wstring pressed = TextOf(button);
+  ReleaseHeldInput();
   // The window in front first: Wine drops a click whose activation of the window fails, as it may while the
   // program is activating the window itself.
   const HWND root = ::GetAncestor(button, GA_ROOT);
@@ -486,6 +507,13 @@ HWND OpenWithClick(DWORD pid, HWND button, const wchar_t* className, const wchar
           ClassOf(thread.hwndCapture) + L", flags " + std::to_wstring(thread.flags) + L"; button state " +
           std::to_wstring(Send(button, BM_GETSTATE, 0, 0)) + (::IsWindowEnabled(button) ? L"" : L", disabled") +
           (::FindWindowW(className, caption) ? L"; the window exists, hidden" : L""));
+    RECT clip{};
+    ::GetClipCursor(&clip);
+    Print(L"NOTE: the pointer is kept within (" + std::to_wstring(clip.left) + L", " + std::to_wstring(clip.top) +
+          L")-(" + std::to_wstring(clip.right) + L", " + std::to_wstring(clip.bottom) + L"); left button " +
+          ((::GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? L"down" : L"up") + L", Alt " +
+          ((::GetAsyncKeyState(VK_MENU) & 0x8000) ? L"down" : L"up") + L", Ctrl " +
+          ((::GetAsyncKeyState(VK_CONTROL) & 0x8000) ? L"down" : L"up"));
   }
   return window;
 }
