@@ -193,11 +193,8 @@ bool ClickAt(POINT screen) {
           L")");
     return false;
   }
-  std::vector<INPUT> inputs(2, INPUT{});
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInputs(inputs);
+  SendInputs({testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTDOWN),
+              testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTUP)});
   return true;
 }
 
@@ -215,7 +212,8 @@ bool Click(HWND window) {
 }
 
 bool PressButton(HWND button) {
-  if (!MovePointerTo(MiddleOf(button))) {
+  const POINT middle = MiddleOf(button);
+  if (!MovePointerTo(middle)) {
     Print(L"NOTE: the pointer did not reach \"" + TextOf(button) + L"\"");
     return false;
   }
@@ -223,14 +221,10 @@ bool PressButton(HWND button) {
   // A resting pointer lights the button up after the hover time.
   if (!WaitFor(3000, [&] { return shows(BST_HOT); }, 20))
     Print(L"NOTE: \"" + TextOf(button) + L"\" never lit up under the pointer");
-  std::vector<INPUT> press(1, INPUT{});
-  press[0].type = INPUT_MOUSE;
-  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  SendInputs(press);
+  SendInputs({testing::PointerButtonAt(middle, MOUSEEVENTF_LEFTDOWN)});
   const bool pressed = WaitFor(3000, [&] { return shows(BST_PUSHED); }, 20);
   if (!pressed) Print(L"NOTE: \"" + TextOf(button) + L"\" never showed pressed");
-  press[0].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInputs(press);
+  SendInputs({testing::PointerButtonAt(middle, MOUSEEVENTF_LEFTUP)});
   return pressed;
 }
 

@@ -25,6 +25,15 @@ inline INPUT PointerMove(POINT screen) {
   return move;
 }
 
+// A mouse button going down or up (MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, ...) at the point `screen`.
+// The point goes with the button: a program's display connection may still report where the pointer was
+// before the last move, and a press sent on its own would land there.
+inline INPUT PointerButtonAt(POINT screen, DWORD button) {
+  INPUT input = PointerMove(screen);
+  input.mi.dwFlags |= button;
+  return input;
+}
+
 // Keys by their virtual-key codes, as a keyboard sends them (extended keys flagged as such).
 struct KeyStroke {
   WORD vk;

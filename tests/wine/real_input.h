@@ -110,24 +110,17 @@ inline void MovePointerTo(POINT screen) {
 inline void ClickAt(POINT screen) {
   // The pointer first, settled where it is to be: the display reports a move back a little later.
   MovePointerTo(screen);
-  std::vector<INPUT> inputs(2, INPUT{});
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendAndPump(inputs, 1);
+  SendAndPump({PointerButtonAt(screen, MOUSEEVENTF_LEFTDOWN), PointerButtonAt(screen, MOUSEEVENTF_LEFTUP)}, 1);
 }
 
 // The left button pressed at `from` and released at `to` (screen points).
 inline void PressAndReleaseAt(POINT from, POINT to) {
   MovePointerTo(from);
-  INPUT button{};
-  button.type = INPUT_MOUSE;
-  button.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  ::SendInput(1, &button, sizeof button);
+  INPUT down = PointerButtonAt(from, MOUSEEVENTF_LEFTDOWN);
+  ::SendInput(1, &down, sizeof down);
   // The pointer moves, and has arrived, before the button goes up.
   MovePointerTo(to);
-  button.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendAndPump({button}, 1);
+  SendAndPump({PointerButtonAt(to, MOUSEEVENTF_LEFTUP)}, 1);
 }
 
 // A left click at `clientPoint` of `window`.
