@@ -56,6 +56,8 @@ void DropIdleBackdrops();
 // For a window procedure: paints the backdrop for WM_ERASEBKGND and WM_PRINTCLIENT, and tells the labels on the
 // window where the backdrop is, so that they paint what lies behind them from it directly. True when handled.
 bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result);
+// The backdrop `window` paints (one of this program's windows that uses HandleBackdropMessage), or null.
+const Backdrop* BackdropOf(HWND window);
 
 struct ControlArgs {
   const wchar_t* className = L"BUTTON";

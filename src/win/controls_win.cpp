@@ -73,7 +73,7 @@ void PaintParentBehind(HWND label, HDC dc, LabelData& data, SIZE size) {
   HWND parent = ::GetParent(label);
   if (!data.parentAsked) {
     data.parentAsked = true;
-    data.parentBackdrop = reinterpret_cast<const Backdrop*>(::SendMessageW(parent, BackdropQuery(), 0, 0));
+    data.parentBackdrop = BackdropOf(parent);
   }
   POINT origin{0, 0};
   ::MapWindowPoints(label, parent, &origin, 1);
@@ -297,6 +297,11 @@ BackdropCache::BackdropCache() { LiveCaches().push_back(this); }
 
 BackdropCache::~BackdropCache() { std::erase(LiveCaches(), this); }
 
+void BackdropCache::Release() {
+  bitmap.reset();
+  size = {};
+}
+
 void DropIdleBackdrops() {
   for (BackdropCache* cache : LiveCaches()) {
     if (!cache->used) cache->Release();
@@ -334,14 +339,13 @@ void Backdrop::Paint(HWND window, HDC dc) const {
            SRCCOPY);
 }
 
-void BackdropCache::Release() {
-  bitmap.reset();
-  size = {};
-}
-
 void Backdrop::DropCache() const {
   cache.Release();
   ++cache.generation;
+}
+
+const Backdrop* BackdropOf(HWND window) {
+  return reinterpret_cast<const Backdrop*>(::SendMessageW(window, BackdropQuery(), 0, 0));
 }
 
 bool HandleBackdropMessage(const Backdrop& backdrop, HWND window, UINT message, WPARAM wParam, LRESULT& result) {

@@ -96,8 +96,8 @@ TEST_F(LabelTest, ALabelChangedWhileHiddenShowsItsLatestTextWhenShown) {
 
 TEST_F(LabelTest, ALabelRepaintsFromThePieceBehindItOnceThePanelsBackdropIsLetGo) {
   const HWND panel = ::GetParent(label_);
-  auto* backdrop = reinterpret_cast<win::Backdrop*>(
-      ::SendMessageW(panel, ::RegisterWindowMessageW(L"Tovrek.Backdrop"), 0, 0));
+  // Changed below as the panel's owner would change it.
+  auto* backdrop = const_cast<win::Backdrop*>(win::BackdropOf(panel));
   ASSERT_NE(nullptr, backdrop);
   ::SetWindowTextW(label_, L"88");
   const int red = PixelsOnScreen(label_, win::kRed), white = PixelsOnScreen(label_, win::kWhite);
