@@ -32,5 +32,5 @@ done
 source scripts/wine-session.sh
 tovrek_begin_wine_session "$build/lateness-prefix" warm
 
-echo "Dispatch lateness under $(wine --version 2>/dev/null), DISPLAY=$DISPLAY, minutes: ${minutes[*]}"
-wine "$build/dispatch_lateness.exe" "$build/Tovrek2010.exe" "${minutes[@]}" </dev/null | sed -u 's/\r$//'
+echo "Dispatch lateness under $(wine64 --version 2>/dev/null), DISPLAY=$DISPLAY, minutes: ${minutes[*]}"
+wine64 "$build/dispatch_lateness.exe" "$build/Tovrek2010.exe" "${minutes[@]}" </dev/null | sed -u 's/\r$//'

@@ -19,5 +19,5 @@ cmake --build --preset win64 -j 2 --target Tovrek2010 soak gui_census >/dev/null
 
 source scripts/wine-session.sh
 tovrek_begin_wine_session "$root/build/soak-prefix" warm
-wine "$root/build/win64/soak.exe" "$root/build/win64/Tovrek2010.exe" "$root/build/win64/gui_census.dll" \
+wine64 "$root/build/win64/soak.exe" "$root/build/win64/Tovrek2010.exe" "$root/build/win64/gui_census.dll" \
   "$rounds" "$tick_minutes" </dev/null

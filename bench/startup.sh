@@ -81,7 +81,7 @@ switches() {  # context switches of every thread of the process so far: each one
 measure() {  # measure EXE WINDOW_CLASS OUT
   local out="$3" helper pid server cpu0 srv0 sw0 srvsw0 rss anon
   echo "measuring $1 (7 starts, 10 s settle, ${idle} s idle)" >&2
-  wine "$build/measure_startup.exe" --runs 7 --settle 10 --idle "$idle" "$work/$1" "$2" \
+  wine64 "$build/measure_startup.exe" --runs 7 --settle 10 --idle "$idle" "$work/$1" "$2" \
     </dev/null >"$out.raw" 2>"$out.err" &
   helper=$!
   until grep -q '^shown' "$out.raw" 2>/dev/null; do
@@ -127,7 +127,7 @@ trace_starts() {  # trace_starts EXE OUT: "run step ms" for 7 starts
   : >"$2"
   for run in 1 2 3 4 5 6 7; do
     rm -f "$trace"
-    TOVREK_STARTUP_TRACE="$(windows_path "$trace")" wine "$work/$1" </dev/null >/dev/null 2>&1 &
+    TOVREK_STARTUP_TRACE="$(windows_path "$trace")" wine64 "$work/$1" </dev/null >/dev/null 2>&1 &
     pid=$!
     for _ in $(seq 1 600); do [ -f "$trace" ] && break; sleep 0.05; done
     kill "$pid" 2>/dev/null || true
@@ -145,7 +145,7 @@ memory_steps() {  # memory_steps EXE OUT [ARG...]: "step KiB", the host's anonym
   rm -f "$handshake" "$trace"
   : >"$out"
   TOVREK_STARTUP_TRACE="$(windows_path "$trace")" TOVREK_STARTUP_HANDSHAKE="$(windows_path "$handshake")" \
-    wine "$work/$exe" "$@" </dev/null >/dev/null 2>&1 &
+    wine64 "$work/$exe" "$@" </dev/null >/dev/null 2>&1 &
   pid=$!
   until [ -f "$trace" ]; do
     if [ -f "$handshake" ]; then
@@ -183,7 +183,7 @@ row() {  # row LABEL TOVREK FLOOR
 }
 
 echo
-echo "Start-up benchmark under $(wine --version 2>/dev/null), DISPLAY=$DISPLAY, idle ${idle} s"
+echo "Start-up benchmark under $(wine64 --version 2>/dev/null), DISPLAY=$DISPLAY, idle ${idle} s"
 printf '%-44s %12s %12s %8s\n' figure Tovrek2010 floor ratio
 row "start-up to window shown, median of 7 (ms)" "$(figure startup_ms_median "$work/tovrek.txt")" \
     "$(figure startup_ms_median "$work/floor.txt")"

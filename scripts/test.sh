@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the portable core natively, then the core and the Win32 tests
-# under Wine (x86_64), and builds the shipped 32-bit exe. Installs what is missing first.
+# Builds everything and runs every test: the portable core natively, then under Wine the core's and the Win32
+# tests and the end-to-end runs of both exes: the x86_64 one and the shipped 32-bit one. Installs what is missing
+# first. The two exes' runs go side by side, each with its own X display and Wine prefix (real clicks and keys go
+# to the display's front window, so each display has one run at a time).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,13 +16,31 @@ cmake --build --preset win64 -j 2
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j 2
 
-source scripts/wine-session.sh
-# The prefix is made before ctest so that no test pays for (or races on) its creation.
-tovrek_begin_wine_session "$root/build/win64/wineprefix"
+# The prefixes are copies of one template (made here once, minutes where Wine's 32-bit half is emulated); they are
+# made before ctest so that no test pays for (or races on) their creation.
+scripts/wine-prefix.sh "$root/build/win64/wineprefix"
+scripts/wine-prefix.sh "$root/build/win32/wineprefix"
 
 status=0
 echo "== native tests"
 ctest --preset native || status=1
-echo "== Win32 tests under Wine"
+
+source scripts/wine-session.sh
+tovrek_begin_wine_session "$root/build/win64/wineprefix"
+
+# The shipped exe's runs, on a display of their own (the next free one), in the background.
+log32="$root/build/win32/ctest.log"
+(
+  unset DISPLAY
+  tovrek_begin_wine_session "$root/build/win32/wineprefix"
+  ctest --preset win32
+) >"$log32" 2>&1 &
+lane32=$!
+
+echo "== x86_64: core and Win32 tests under Wine, end-to-end runs"
 ctest --preset win64 || status=1
+
+wait "$lane32" || status=1
+echo "== i686 (the shipped exe): Win32 tests under Wine, end-to-end runs"
+cat "$log32"
 exit $status

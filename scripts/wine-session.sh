@@ -4,6 +4,8 @@
 #                                            and, with "warm", starts a server that stays up between runs;
 #   tovrek_end_wine_session                  stops that server and the private Xvfb (set as an EXIT trap).
 
+source "$(dirname "${BASH_SOURCE[0]}")/wine-loader.sh"
+
 tovrek_start_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return 0
@@ -43,7 +45,7 @@ tovrek_begin_wine_session() {
   if [ "$warm" = warm ]; then
     # A server that stays up between runs, with its helpers kept off the caller's pipes.
     wineserver -p60 </dev/null >/dev/null 2>&1
-    wine wineboot </dev/null >/dev/null 2>&1
+    wine64 wineboot </dev/null >/dev/null 2>&1
   fi
 }
 

@@ -361,15 +361,16 @@ bool Process::Terminate() {
 
 HWND WaitForMainWindow(const Process& program) {
   HWND main = nullptr;
-  WaitFor(kStepTimeoutMs, [&] {
+  WaitFor(kStartTimeoutMs, [&] {
     main = FindTopLevel(program.pid(), kMainClass, kMainTitle);
-    return main != nullptr || FindTopLevel(program.pid(), nullptr, kAlreadyRunningTitle) != nullptr;
+    return main != nullptr || FindTopLevel(program.pid(), nullptr, kAlreadyRunningTitle) != nullptr ||
+           !program.Running();
   });
   if (!main && FindTopLevel(program.pid(), nullptr, kAlreadyRunningTitle))
     Print(L"NOTE: another Tovrek2010 runs in this Wine prefix; the program refused to start a second one");
   Check(main != nullptr, std::wstring(L"main window \"") + kMainTitle + L"\" shown");
   // Once its start-up is over and it waits for input, as a user sees it.
-  if (main) ::WaitForInputIdle(program.handle(), kStepTimeoutMs);
+  if (main) ::WaitForInputIdle(program.handle(), kStartTimeoutMs);
   return main;
 }
 

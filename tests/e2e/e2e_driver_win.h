@@ -21,6 +21,9 @@ inline constexpr wchar_t kMainTitle[] = L"Tovrek2010";
 inline constexpr wchar_t kAlreadyRunningTitle[] = L"重复启动";
 inline constexpr wchar_t kConfigFileName[] = L"配置.ini";
 inline constexpr DWORD kStepTimeoutMs = 10000;
+// How long a started program may take to show its first window. The shipped 32-bit exe starts in over a minute
+// where the kernel does not run 32-bit code and Wine's 32-bit half runs under emulation.
+inline constexpr DWORD kStartTimeoutMs = 300000;
 
 // One line on stdout, in UTF-8, flushed at once.
 void Print(const std::wstring& line);

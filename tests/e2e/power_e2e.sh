@@ -19,6 +19,7 @@ check() {  # check <0|1> <what>
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tovrek-power-e2e.XXXXXX")"
 prefix="$work/prefix"
+source "$(dirname "$0")/../../scripts/wine-loader.sh"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 cleanup() {
   # Only this prefix's server: WINEPREFIX names it.
@@ -55,8 +56,8 @@ check "$([ -f "$prefix/system.reg" ] && echo 1 || echo 0)" "throwaway prefix rea
 
 # A persistent server, with Wine's helpers kept off ctest's pipes.
 wineserver -p60 </dev/null >/dev/null 2>&1
-wine wineboot </dev/null >/dev/null 2>&1
-wine notepad </dev/null >/dev/null 2>&1 &
+wine64 wineboot </dev/null >/dev/null 2>&1
+wine64 notepad </dev/null >/dev/null 2>&1 &
 bystander=""
 for _ in $(seq 1 100); do
   bystander="$(prefix_pids notepad.exe)"
@@ -66,7 +67,7 @@ done
 check "$([ -n "$bystander" ] && echo 1 || echo 0)" "bystander notepad runs in the prefix (pid ${bystander:-none})"
 
 # The driver's output goes to a file: the program it leaves running must hold no pipe of ours.
-wine "$driver" "$exe" >"$work/driver.log" 2>&1 </dev/null
+"$(tovrek_wine_for "$driver")" "$driver" "$exe" >"$work/driver.log" 2>&1 </dev/null
 driver_status=$?
 armed_ms=$(($(date +%s%N) / 1000000))
 cat "$work/driver.log"

@@ -65,7 +65,7 @@ bool Run(const std::wstring& exe) {
   Process second;
   if (!second.Start(folder, L"second instance")) return false;
   HWND box = nullptr;
-  WaitFor(kStepTimeoutMs, [&] {
+  WaitFor(kStartTimeoutMs, [&] {
     box = FindTopLevel(second.pid(), kDialogClass, kAlreadyRunningTitle);
     return box != nullptr || !second.Running();
   });
