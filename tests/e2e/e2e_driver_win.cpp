@@ -140,6 +140,13 @@ HWND FocusOf(HWND window) {
   return thread && ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
+bool WaitUntilAnswering(HWND window, DWORD timeoutMs) {
+  return WaitFor(timeoutMs, [window] {
+    DWORD_PTR reply = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &reply) != 0;
+  });
+}
+
 HWND FindTopLevel(DWORD pid, const wchar_t* className, const wchar_t* caption) {
   Search search{pid, className, caption, nullptr};
   ::EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));

@@ -36,6 +36,11 @@ int Failures();
 // driver's own messages are handled (the calls of its keyboard hook, see KeyWatch).
 bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done, DWORD pollMs = 50);
 
+// Waits until the thread of `window` answers a message within 100 ms: it has finished what it was doing (a slow
+// first paint, say, where the 32-bit exe is emulated), so that its keyboard hook answers the keys sent next
+// within the system's time limit for such hooks instead of being passed over. True when it answers.
+bool WaitUntilAnswering(HWND window, DWORD timeoutMs = kStartTimeoutMs);
+
 // Text of a window of another process, asked for with WM_GETTEXT (controls keep their own texts); empty
 // for a null window or one that does not answer within 5 s.
 std::wstring TextOf(HWND window);

@@ -118,6 +118,7 @@ bool Run(const std::wstring& exe) {
   Check(TextOf(c.password).empty() && !::IsWindowEnabled(c.leave), L"the box is emptied and \"退出\" is disabled");
 
   // Task-switching and system keys go no further than the program's filter; the lock stays in front and locked.
+  Check(WaitUntilAnswering(window), L"the program has drawn the lock and answers");
   struct Row {
     const wchar_t* what;
     std::initializer_list<WORD> keys;

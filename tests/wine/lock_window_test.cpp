@@ -735,11 +735,34 @@ TEST_F(LockWindowTest, TheTaskManagerIsHeldOnlyWhileShownAndNeverCreated) {
   EXPECT_FALSE(window_->HoldsTaskManager());
 }
 
+namespace {
+
+// The machine a program file is built for (IMAGE_FILE_MACHINE_*), read from its header; 0 when unreadable.
+WORD MachineOf(const std::wstring& path) {
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  uint32_t header = 0;
+  uint16_t machine = 0;
+  file.seekg(0x3c);
+  file.read(reinterpret_cast<char*>(&header), sizeof header);
+  file.seekg(header + 4);
+  file.read(reinterpret_cast<char*>(&machine), sizeof machine);
+  return file ? machine : 0;
+}
+
+}  // namespace
+
+// The system's own task manager, also from the 32-bit exe on 64-bit Windows, whose "System32" is the 32-bit
+// system folder: the hold must keep the program that Ctrl+Shift+Esc starts, which is the system's own kind.
 TEST(LockTaskManagerPath, NamesTheSystemsTaskManager) {
   const std::wstring path = lock::DefaultTaskManagerPath();
   ASSERT_FALSE(path.empty());
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(path.c_str())) << std::filesystem::path(path).string();
   EXPECT_NE(std::wstring::npos, path.find(L"\\taskmgr.exe"));
+  BOOL wow64 = FALSE;
+  ::IsWow64Process(::GetCurrentProcess(), &wow64);
+  const bool system64 = sizeof(void*) == 8 || wow64;
+  EXPECT_EQ(system64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386, MachineOf(path))
+      << std::filesystem::path(path).string();
 }
 
 // ---------------------------------------------------------------------------------------------------------
