@@ -18,3 +18,11 @@ tovrek_wine_for() {
   machine="$(od -An -tx2 -j$((${pe:-0} + 4)) -N2 "$1" 2>/dev/null | tr -d ' ')"
   if [ "$machine" = 014c ]; then echo wine; else echo wine64; fi
 }
+
+# Where a 32-bit program runs under qemu's emulation (scripts/install-deps.sh registers it when the kernel runs
+# no 32-bit code), the emulated processor is an older one without AVX: with the emulator's own default, code in
+# Wine's 32-bit half that picks its instructions by the processor's features met "illegal instruction" (opening
+# a file through the shell, the file dialog).
+if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
+  export QEMU_CPU="${QEMU_CPU:-coreduo}"
+fi

@@ -14,10 +14,12 @@ namespace {
 
 // Where the kernel runs no 32-bit code, the 32-bit tests run in Wine's 32-bit half under qemu's user-mode
 // emulation (the Wine runner then sets TOVREK_EMULATED_I386). Two kinds of test end the emulated process inside
-// Wine, whatever the program does, and are left to the 64-bit run and to the 32-bit exe's end-to-end runs:
-// daytime servers on threads of the test process beside the client under test ("wine client error: partial
-// write", then a corrupted heap), and the shell opening a file (an instruction the emulator does not know).
-constexpr char kEndsTheEmulatedProcess[] = "TimeWindowTest.*:WinLauncher.OpenAddress*";
+// Wine, whatever the program does, and are left to the 64-bit run: daytime servers on threads of the test
+// process beside the client under test ("wine client error: partial write", then a corrupted heap; the 32-bit
+// exe's client meets servers in another process in the clock correction's end-to-end run), and the file dialog
+// ("Unhandled illegal instruction" inside Wine's 32-bit half, whichever processor is emulated; the check of the
+// exe's delay-loaded imports covers the 32-bit exe's way to it).
+constexpr char kEndsTheEmulatedProcess[] = "TimeWindowTest.*:WinDialogs.OpenFileName*:WinDialogs.PickFile*";
 
 void LeaveOutWhatEndsTheEmulatedProcess() {
   if (!std::getenv("TOVREK_EMULATED_I386")) return;
