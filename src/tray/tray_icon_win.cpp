@@ -52,7 +52,8 @@ TrayIcon::TrayIcon(HWND owner, HICON icon, std::function<void(MenuCommand)> onCo
     ::AppendMenuW(menu_.get(), MF_STRING, ItemId(item.command), item.caption.c_str());
   }
   ::SetPropW(owner_, kObjectProperty, this);
-  previous_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  const WNDPROC proc = &Proc;  // the compiler checks its calling convention here, before the cast hides it
+  previous_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
   Notify(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP);
 }
 
