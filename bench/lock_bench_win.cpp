@@ -116,8 +116,9 @@ void FilterCost() {
 class NoDialogs : public tovrek::system::Dialogs {
  public:
   int ShowMessage(HWND, const std::wstring&, const std::wstring&, unsigned) override { return IDOK; }
-  std::wstring OpenFileName(HWND, const std::wstring&) override { return {}; }
-  std::optional<std::wstring> PickFile(HWND, const std::wstring&) override { return std::nullopt; }
+  std::optional<std::wstring> PickFile(HWND, const std::wstring&, const std::wstring&) override {
+    return std::nullopt;
+  }
 };
 
 bool IsAbove(HWND window, HWND other) {

@@ -183,7 +183,7 @@ LRESULT FrmAbout::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       win::SetLabelColour(Control(kLabel6), win::kBlue);
       return 0;
     case WM_COMMAND:
-      if ((LOWORD(wParam) == kCommand1 && HIWORD(wParam) == BN_CLICKED) || LOWORD(wParam) == IDCANCEL) {
+      if (LOWORD(wParam) == kCommand1 && HIWORD(wParam) == BN_CLICKED) {
         Destroy();  // unloaded: the next opening starts afresh, the link blue again
         return 0;
       }

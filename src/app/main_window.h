@@ -11,6 +11,7 @@
 #include "scheduler/task_panel.h"
 #include "system/services.h"
 #include "win/controls.h"
+#include "win/dialog_keys.h"
 #include "win/window.h"
 
 namespace tovrek::app {
@@ -64,6 +65,7 @@ class FrmMain : public win::Window {
 
   MainWindowArgs args_;
   win::Backdrop backdrop_;
+  win::FocusKeeper focus_;
   ClockPanel clockPanel_;
   scheduler::TaskPanel taskPanel_;
   std::mt19937 random_;

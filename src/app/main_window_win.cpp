@@ -179,6 +179,10 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         win::DropPanelBackdrops(hwnd());
       }
       break;
+    case WM_ACTIVATE:
+      // The focus goes back to the control that had it before a dialog, a message box or the tray took it.
+      if (focus_.OnActivate(hwnd(), wParam, nullptr)) return 0;
+      break;
     case DM_GETDEFID:
       // Enter presses the focused push button, else "执行" while the task panel shows.
       return win::DefaultButtonReply(hwnd(), taskPanel_.Visible() ? ids::kArm : 0);

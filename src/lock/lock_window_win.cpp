@@ -217,7 +217,7 @@ void FrmOntop::HoldWhileShown(bool shown) {
 void FrmOntop::OnCommand(int id) {
   if (id == kCommand2) {
     LockOrUnlock();
-  } else if (id == kCommand1 && !locked_) {
+  } else if ((id == kCommand1 || id == IDCANCEL) && !locked_) {  // "退出", or Escape
     Leave();
   }
 }
@@ -284,7 +284,10 @@ void FrmOntop::Leave() {
 void FrmOntop::Unload() { Destroy(); }
 
 void FrmOntop::ShowPanel() {
-  if (panel_) ::ShowWindow(panel_, SW_SHOW);
+  if (!panel_ || ::IsWindowVisible(panel_)) return;
+  ::ShowWindow(panel_, SW_SHOW);
+  // Hiding took the focus from the password box; what is typed now goes there again.
+  ::SetFocus(Control(kText1));
 }
 
 void FrmOntop::HidePanel() {

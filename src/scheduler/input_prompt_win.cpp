@@ -45,6 +45,7 @@ bool FrmShow::Load(const std::wstring& caption) {
 
 std::optional<std::wstring> FrmShow::RunModal(HWND owner, const std::wstring& caption) {
   if (!Load(caption)) return std::nullopt;
+  const win::KeptFocus keptFocus;  // back to the owner's control once the prompt has gone
   const bool disabledOwner = owner && ::IsWindowEnabled(owner);
   if (disabledOwner) ::EnableWindow(owner, FALSE);
   ::ShowWindow(hwnd(), SW_SHOW);

@@ -66,6 +66,12 @@ class TaskPanel {
   // The task the inputs define, or nothing after telling the user what is wrong.
   std::optional<TaskDefinition> Define();
 
+  // The action list's entry was browsed to with the keys and is not chosen yet.
+  bool Browsing() const { return browsing_; }
+  // The user settled on the browsed entry (Enter, or the focus moved on): it is chosen, once, after the
+  // current message.
+  void SettleChoice();
+
   int TaskAction() const;
   const std::wstring& ActionName() const { return actionName_; }
   const std::wstring& TaskArgument() const { return taskArgument_; }
@@ -74,6 +80,8 @@ class TaskPanel {
 
  private:
   void ChooseAction();
+  void OnActionListNotice(int code, HWND list);
+  void RequestChoice();
   void ModeSwitch(bool clockTime);
   void SetOptionValue(int id, bool value);
   bool OptionSelected(int id) const;
@@ -93,7 +101,11 @@ class TaskPanel {
     std::wstring minutes;
     bool option1 = true, option2 = false;
   } inputs_;
-  bool choicePending_ = false;
+  bool choicePending_ = false;  // a choice is posted to run
+  bool browsing_ = false;       // see Browsing()
+  bool choosing_ = false;       // a choice's dialog is open
+  int chosenAction_ = 0;        // the entry chosen last
+  std::wstring programPath_;    // the program chosen last, where the program chooser starts
   std::wstring actionName_;
   std::wstring taskArgument_;
 };

@@ -29,6 +29,41 @@ LRESULT CALLBACK DigitFilterProc(HWND box, UINT message, WPARAM wParam, LPARAM l
   return ::DefSubclassProc(box, message, wParam, lParam);
 }
 
+constexpr UINT_PTR kActionListHookId = 0xAC71;
+
+// The action list tells the panel when the user settles on an entry browsed with the keys: Enter, or the focus
+// moving on to another control of the window. Enter goes to the default button as usual when nothing is to be
+// settled.
+LRESULT CALLBACK ActionListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  auto* panel = reinterpret_cast<TaskPanel*>(data);
+  switch (message) {
+    case WM_GETDLGCODE: {
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN && panel->Browsing())
+        return ::DefSubclassProc(list, message, wParam, lParam) | DLGC_WANTMESSAGE;
+      break;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN && panel->Browsing()) {
+        panel->SettleChoice();
+        return 0;
+      }
+      break;
+    case WM_KILLFOCUS: {
+      // Not when the focus leaves the program (another window activated): the entry is settled later.
+      const auto next = reinterpret_cast<HWND>(wParam);
+      if (next && ::GetAncestor(next, GA_ROOT) == ::GetAncestor(list, GA_ROOT)) panel->SettleChoice();
+      break;
+    }
+    case WM_NCDESTROY:
+      ::RemoveWindowSubclass(list, ActionListProc, kActionListHookId);
+      break;
+    default:
+      break;
+  }
+  return ::DefSubclassProc(list, message, wParam, lParam);
+}
+
 SYSTEMTIME PickerTime(HWND picker) {
   SYSTEMTIME time{};
   ::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
@@ -103,6 +138,7 @@ void TaskPanel::CreateControls() {
                                                .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, .font = plain});
   for (const system::TaskActionInfo& action : system::kTaskActions)
     ::SendMessageW(actionList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(action.caption).c_str()));
+  ::SetWindowSubclass(actionList, ActionListProc, kActionListHookId, reinterpret_cast<DWORD_PTR>(this));
   win::CreateLabel(panel, L"现在时间:", Place{360, 2880, 1455, 255}, ids::kNowCaption, nowCaption, {});
   win::CreateLabel(panel, L"", Place{360, 3165, 5415, 255}, ids::kNowLabel, nowFont, {});
   win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"执行", .place = Place{4200, 3120, 1455, 375},
@@ -124,6 +160,8 @@ void TaskPanel::Restore() {
   if (panel_) ShowInputs();
   // The first action, chosen as the user's choice would be (a power action: nothing to ask).
   actionName_ = win::Widen(system::kTaskActions[ta::kShutDown].caption);
+  chosenAction_ = ta::kShutDown;
+  browsing_ = false;
 }
 
 // The controls take the inputs: the picker's time, the minutes, the mode with its switch, "今天" and the
@@ -166,22 +204,59 @@ bool TaskPanel::OnCommand(int id, int code, HWND control) {
       if (code == EN_SETFOCUS) ::SendMessageW(control, EM_SETSEL, 0, -1);
       return true;
     case ids::kActionList:
-      // One mouse pick sends several notifications (select-end-OK, close-up, then a selection change with the
-      // list already closed); a pick with the keys while the list is closed sends only the selection change.
-      // Either way the choice runs once, after the list has finished closing.
-      if (code == CBN_SELENDOK || (code == CBN_SELCHANGE && !::SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0))) {
-        if (!choicePending_) {
-          choicePending_ = true;
-          ::PostMessageW(Host(), kChooseActionMessage, 0, 0);
-        }
-      }
+      OnActionListNotice(code, control);
       return true;
     case ids::kArm:
-      if (code == BN_CLICKED && onArm_) onArm_();
+      // Not while a choice's own dialog is open; an entry still being settled is chosen first.
+      if (code == BN_CLICKED && !choosing_) {
+        SettleChoice();
+        if (choicePending_) {
+          choicePending_ = false;
+          ChooseAction();
+        }
+        if (onArm_) onArm_();
+      }
       return true;
     default:
       return false;
   }
+}
+
+// A pick in the dropped list (the mouse's, or Enter's) is the user's choice, made once the list has closed; so is
+// the list closing on a new entry. With the list closed, the keys only browse: the entry is chosen when the user
+// settles on it (SettleChoice). One mouse pick sends several notifications (select-end-OK, close-up, then a
+// selection change with the list already closed); the posted choice stands for all of them.
+void TaskPanel::OnActionListNotice(int code, HWND list) {
+  const bool dropped = ::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+  switch (code) {
+    case CBN_SELENDOK:
+      if (dropped) {
+        RequestChoice();
+        break;
+      }
+      [[fallthrough]];  // a change made with the keys while the list is closed
+    case CBN_SELCHANGE:
+      if (!dropped && !choicePending_) browsing_ = TaskAction() != chosenAction_;
+      break;
+    case CBN_CLOSEUP:
+      if (!choicePending_ && TaskAction() != chosenAction_) RequestChoice();
+      break;
+    default:
+      break;
+  }
+}
+
+void TaskPanel::RequestChoice() {
+  browsing_ = false;
+  if (choicePending_) return;
+  choicePending_ = true;
+  ::PostMessageW(Host(), kChooseActionMessage, 0, 0);
+}
+
+void TaskPanel::SettleChoice() {
+  if (!browsing_) return;
+  browsing_ = false;
+  if (TaskAction() != chosenAction_) RequestChoice();
 }
 
 bool TaskPanel::OnDeferredMessage(UINT message) {
@@ -257,13 +332,18 @@ int TaskPanel::TaskAction() const {
 void TaskPanel::ChooseAction() {
   const int action = TaskAction();
   const system::TaskActionInfo* info = system::TaskActionAt(action);
-  if (!info) return;
+  if (!info || choosing_) return;
+  chosenAction_ = action;
+  choosing_ = true;
   switch (info->argument) {
     case system::ActionArgument::None:
       actionName_ = win::Widen(info->caption);
       break;
     case system::ActionArgument::ProgramPath:
-      taskArgument_ = services_.dialogs.OpenFileName(Host(), L"可执行程序(*.exe)|*.exe");
+      // The chooser starts from the program chosen last; a cancel keeps that one.
+      if (auto chosen = services_.dialogs.PickFile(Host(), L"可执行程序(*.exe)|*.exe", programPath_))
+        programPath_ = std::move(*chosen);
+      taskArgument_ = programPath_;
       break;
     case system::ActionArgument::Address:
     case system::ActionArgument::ReminderText: {
@@ -274,6 +354,7 @@ void TaskPanel::ChooseAction() {
       break;
     }
   }
+  choosing_ = false;
 }
 
 // A program or an address task needs its argument: refuse to arm one that would do nothing at zero.

@@ -130,7 +130,7 @@ void FrmSet::ToggleCheck(int id) {
 
 void FrmSet::ChoosePicture() {
   // A cancelled dialog leaves the path box as it was.
-  if (const auto picked = services_.dialogs.PickFile(hwnd(), kPictureFilter)) {
+  if (const auto picked = services_.dialogs.PickFile(hwnd(), kPictureFilter, win::WindowText(Control(kText1)))) {
     if (IsOpen()) ::SetWindowTextW(Control(kText1), picked->c_str());
   }
 }

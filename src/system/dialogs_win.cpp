@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "win/dialog_keys.h"
+
 namespace tovrek::system {
 
 std::wstring DialogFilter(const std::wstring& filter) {
@@ -17,23 +19,18 @@ std::wstring DialogFilter(const std::wstring& filter) {
 }
 
 int WinDialogs::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, unsigned style) {
+  const win::KeptFocus keptFocus;
   return ::MessageBoxW(owner, text.c_str(), title.c_str(), style);
 }
 
-std::wstring WinDialogs::OpenFileName(HWND owner, const std::wstring& filter) {
-  Choose(owner, filter);
-  return fileName_;
-}
-
-std::optional<std::wstring> WinDialogs::PickFile(HWND owner, const std::wstring& filter) {
-  if (!Choose(owner, filter)) return std::nullopt;
-  return fileName_;
-}
-
-bool WinDialogs::Choose(HWND owner, const std::wstring& filter) {
+std::optional<std::wstring> WinDialogs::PickFile(HWND owner, const std::wstring& filter,
+                                                 const std::wstring& startPath) {
+  const win::KeptFocus keptFocus;
   const std::wstring filterList = DialogFilter(filter);
   std::vector<wchar_t> buffer(32768, L'\0');
-  fileName_.copy(buffer.data(), buffer.size() - 1);
+  startPath.copy(buffer.data(), buffer.size() - 1);
+  // The dialog opens in the folder the path names; its name alone stays in the file-name box.
+  const std::wstring folder = FolderOf(startPath);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -42,10 +39,15 @@ bool WinDialogs::Choose(HWND owner, const std::wstring& filter) {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = static_cast<DWORD>(buffer.size());
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-  if (!::GetOpenFileNameW(&dialog)) return false;
-  fileName_ = buffer.data();
-  return true;
+  if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
+  return std::wstring(buffer.data());
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 }  // namespace tovrek::system

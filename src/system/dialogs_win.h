@@ -6,21 +6,15 @@ namespace tovrek::system {
 
 class WinDialogs : public Dialogs {
  public:
+  // Both give the focus back to the owner's control when they close.
   int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, unsigned style) override;
-  // The dialog keeps its file name between uses: after a cancel the earlier name (or nothing) comes back.
-  std::wstring OpenFileName(HWND owner, const std::wstring& filter) override;
-  // The same dialog, which also remembers a chosen file for the next use; nothing after a cancel.
-  std::optional<std::wstring> PickFile(HWND owner, const std::wstring& filter) override;
-
-  const std::wstring& FileName() const noexcept { return fileName_; }
-
- private:
-  // Shows the dialog; true when the user chose a file, which is then in fileName_.
-  bool Choose(HWND owner, const std::wstring& filter);
-  std::wstring fileName_;
+  std::optional<std::wstring> PickFile(HWND owner, const std::wstring& filter, const std::wstring& startPath) override;
 };
 
 // "描述|*.ext|..." as the file dialog wants it: each '|' becomes a NUL, and the list ends in two NULs.
 std::wstring DialogFilter(const std::wstring& filter);
+
+// The folder part of a path (C:\\a\\b.exe -> C:\\a); empty for a bare name.
+std::wstring FolderOf(const std::wstring& path);
 
 }  // namespace tovrek::system

@@ -43,11 +43,10 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // A modal message box; returns the button pressed (IDOK, IDYES, IDNO ...).
   virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, unsigned style) = 0;
-  // The modal file-open dialog with `filter` ("描述|*.ext"); returns the dialog's file name when it closes:
-  // the chosen file, or after a cancel the name it held before (the dialog keeps it between uses).
-  virtual std::wstring OpenFileName(HWND owner, const std::wstring& filter) = 0;
-  // The same dialog for a caller that keeps its own text: the chosen file, or nothing after a cancel.
-  virtual std::optional<std::wstring> PickFile(HWND owner, const std::wstring& filter) = 0;
+  // The modal file-open dialog with `filter` ("描述|*.ext"), opening in the folder of `startPath` with its name
+  // in the file-name box (empty: neither). The chosen file, or nothing after a cancel.
+  virtual std::optional<std::wstring> PickFile(HWND owner, const std::wstring& filter,
+                                               const std::wstring& startPath) = 0;
 };
 
 }  // namespace tovrek::system

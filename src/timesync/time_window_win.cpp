@@ -146,7 +146,7 @@ LRESULT FrmTime::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         StartSynchronising();
         return 0;
       }
-      if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == kCommand2 || LOWORD(wParam) == IDCANCEL)) {
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCommand2) {
         Run(session_.OnCloseRequested());
         return 0;
       }

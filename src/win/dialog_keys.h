@@ -28,9 +28,23 @@ class FocusKeeper {
   HWND last_ = nullptr;
 };
 
+// Gives the keyboard focus back, when a modal window closes, to the control that had it when the window opened
+// (a message box or a file dialog takes the focus from its owner, which gets none back by itself). Nothing
+// happens when that control is gone, hidden or disabled by then.
+class KeptFocus {
+ public:
+  KeptFocus() : control_(::GetFocus()) {}
+  ~KeptFocus();
+  KeptFocus(const KeptFocus&) = delete;
+  KeptFocus& operator=(const KeptFocus&) = delete;
+
+ private:
+  HWND control_;
+};
+
 // What every small window of the program answers alike: Enter presses the focused push button, else
-// `defaultButton`; activation gives the focus back to the control that had it (the first time to `firstFocus`);
-// the backdrop paints under the controls.
+// `defaultButton`; Escape (which the dialog keys turn into IDCANCEL) acts as the close box; activation gives the
+// focus back to the control that had it (the first time to `firstFocus`); the backdrop paints under the controls.
 class DialogManners {
  public:
   // For the window procedure, before its own cases. True when handled; `result` holds the reply.

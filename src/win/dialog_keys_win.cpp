@@ -19,20 +19,45 @@ LRESULT DefaultButtonReply(HWND window, int defaultId) {
   return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
 }
 
+namespace {
+
+// True when `control` and every parent between it and `window` are shown; `window` itself may not be yet (it is
+// activated while it is being shown).
+bool ShownWithin(HWND window, HWND control) {
+  for (HWND part = control; part && part != window; part = ::GetParent(part)) {
+    if (!(::GetWindowLongPtrW(part, GWL_STYLE) & WS_VISIBLE)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool FocusKeeper::OnActivate(HWND window, WPARAM wParam, HWND first) {
   if (LOWORD(wParam) == WA_INACTIVE) {
     HWND focus = ::GetFocus();
     if (focus && ::IsChild(window, focus)) last_ = focus;
     return false;  // the default handling is fine for losing the activation
   }
-  HWND target = (last_ && ::IsChild(window, last_) && ::IsWindowVisible(last_)) ? last_ : first;
+  HWND target = (last_ && ::IsChild(window, last_) && ShownWithin(window, last_)) ? last_ : first;
   ::SetFocus(target ? target : window);
   return true;
+}
+
+KeptFocus::~KeptFocus() {
+  if (control_ && ::IsWindow(control_) && ::IsWindowVisible(control_) && ::IsWindowEnabled(control_) &&
+      ::GetFocus() != control_)
+    ::SetFocus(control_);
 }
 
 bool DialogManners::Handle(HWND window, UINT message, WPARAM wParam, const Backdrop& backdrop, int defaultButton,
                            HWND firstFocus, LRESULT& result) {
   switch (message) {
+    case WM_COMMAND:
+      // Escape: no control of ours has the id IDCANCEL, so the command is the key's.
+      if (LOWORD(wParam) != IDCANCEL || HIWORD(wParam) != BN_CLICKED) return false;
+      ::SendMessageW(window, WM_CLOSE, 0, 0);
+      result = 0;
+      return true;
     case DM_GETDEFID:
       result = DefaultButtonReply(window, defaultButton);
       return true;

@@ -201,6 +201,9 @@ TEST_F(AboutWindowTest, OneWindowOnlyAndEachOpeningStartsAfresh) {
   EXPECT_EQ(win::kBlue, LinkColour());
   ClickAt(CloseBoxOf(about_->hwnd()));
   EXPECT_TRUE(PumpUntil([&] { return !about_->IsOpen(); }));
+  Open();
+  PressKey(VK_ESCAPE);  // as the close box
+  EXPECT_TRUE(PumpUntil([&] { return !about_->IsOpen(); }));
   EXPECT_TRUE(launcher_.addresses.empty());
 }
 

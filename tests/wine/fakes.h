@@ -89,9 +89,8 @@ class FakeDialogs : public system::Dialogs {
   std::deque<int> answers;          // answered in order; IDNO (or IDOK for OK-only boxes) when empty
   std::function<void()> whileOpen;  // runs while a box "is open", e.g. to let timers tick
   std::vector<std::wstring> filters;
-  std::deque<std::wstring> fileNames;  // the name the dialog holds when it closes
-  std::wstring lastFileName;
-  std::deque<std::optional<std::wstring>> pickedFiles;  // PickFile's answers in order; a cancel when empty
+  std::vector<std::wstring> startPaths;                 // each file dialog's starting path
+  std::deque<std::optional<std::wstring>> pickedFiles;  // the file dialog's answers in order; a cancel when empty
 
   int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, unsigned style) override {
     messages.push_back({owner, text, title, style});
@@ -101,16 +100,9 @@ class FakeDialogs : public system::Dialogs {
     answers.pop_front();
     return answer;
   }
-  std::wstring OpenFileName(HWND, const std::wstring& filter) override {
+  std::optional<std::wstring> PickFile(HWND, const std::wstring& filter, const std::wstring& startPath) override {
     filters.push_back(filter);
-    if (!fileNames.empty()) {
-      lastFileName = fileNames.front();
-      fileNames.pop_front();
-    }
-    return lastFileName;
-  }
-  std::optional<std::wstring> PickFile(HWND, const std::wstring& filter) override {
-    filters.push_back(filter);
+    startPaths.push_back(startPath);
     if (pickedFiles.empty()) return std::nullopt;
     std::optional<std::wstring> answer = pickedFiles.front();
     pickedFiles.pop_front();

@@ -424,6 +424,12 @@ TEST_F(LockWindowTest, LeaveBeforeLockingClosesAndShowsTheMainWindow) {
   EXPECT_EQ(L"锁屏", Text(FrmOntop::kCommand2));
   EXPECT_EQ(L"请先设置您的密码:", Text(FrmOntop::kLabel2));
   EXPECT_TRUE(::IsWindowEnabled(Control(FrmOntop::kCommand1)));
+
+  // Escape leaves as "退出" does.
+  testing::PressChord({VK_ESCAPE});
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(window_->IsLoaded());
+  EXPECT_EQ(2, shows_);
 }
 
 TEST_F(LockWindowTest, AFilterThatCannotBeInstalledLeavesTheScreenUnlockedAndSaysSo) {
@@ -483,11 +489,13 @@ TEST_F(LockWindowTest, ThePanelHidesAtEachTickAndAClickEnterOrSpaceShowsIt) {
     row.act();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(row.shows, ::IsWindowVisible(panel) != FALSE);
+    // The panel shown again has the focus in its password box.
+    EXPECT_EQ(row.shows ? Control(FrmOntop::kText1) : window, ::GetFocus());
     EXPECT_TRUE(window_->IsLocked());
   }
-  // Showing the panel leaves the focus where it was; the box takes it again when clicked.
-  EXPECT_EQ(window, ::GetFocus());
-  testing::ClickOn(Control(FrmOntop::kText1));
+  // What is typed after Space has shown the panel goes into the box.
+  testing::Tick(window, FrmOntop::kTimer2);
+  testing::PressChord({VK_SPACE});
   ASSERT_TRUE(Settle());
   TypeAndEnter(L"pw");
   EXPECT_FALSE(window_->IsLoaded());
@@ -608,12 +616,15 @@ TEST_F(LockWindowTest, SystemKeysAreDroppedWhileLockedAndPassAgainAfterwards) {
   }
 }
 
-TEST_F(LockWindowTest, AltF4DoesNotCloseTheLockedWindow) {
+TEST_F(LockWindowTest, AltF4AndEscapeDoNotCloseTheLockedWindow) {
   OpenAndFocus();
   LockWith(L"pw");
   testing::PressChord({VK_LMENU, VK_F4});
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(window_->IsLoaded());
+  EXPECT_TRUE(window_->IsLocked());
+  testing::PressChord({VK_ESCAPE});  // nor does Escape
+  ASSERT_TRUE(Settle());
   EXPECT_TRUE(window_->IsLocked());
   // Alt is not left held: the password can still be typed and confirmed.
   EXPECT_EQ(0, ::GetAsyncKeyState(VK_MENU) & 0x8000);

@@ -25,6 +25,7 @@
 #include "modal_script.h"
 #include "window_checks.h"
 #include "resource_ids.h"
+#include "scheduler/input_prompt_win.h"
 #include "scheduler/running_task.h"
 #include "tray/tray_icon.h"
 #include "win/controls.h"
@@ -76,7 +77,8 @@ class MainWindowTest : public ::testing::Test {
         .exePath = (folder_ / L"Tovrek2010.exe").native(),
         .anotherInstanceRunning = [this] { return anotherInstance_; },
         .endProcess = [this] { ++ended_; },
-        .prompt = [this](HWND, const std::wstring& caption) -> std::optional<std::wstring> {
+        .prompt = [this](HWND owner, const std::wstring& caption) -> std::optional<std::wstring> {
+          if (realPrompt_) return scheduler::FrmShow::Ask(owner, caption, background_.get(), icons_.smallIcon);
           promptCaptions_.push_back(caption);
           promptWhileListDropped_.push_back(
               ::SendMessageW(Control(ids::kActionList), CB_GETDROPPEDSTATE, 0, 0) != FALSE);
@@ -118,11 +120,14 @@ class MainWindowTest : public ::testing::Test {
   void Command(int id, int code = BN_CLICKED) {
     ::SendMessageW(MainHwnd(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(Control(id)));
   }
-  // Entry `index` of a drop-down list is picked with the keys while the list is closed (the list then sends
-  // only its selection change); the choice runs once the host has handled its posted message.
+  // Entry `index` of a drop-down list is browsed to with the list closed and settled on as the focus moves on to
+  // "执行"; a choice runs once the host has handled its posted message.
   void Pick(int listId, int index) {
-    ::SendMessageW(Control(listId), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    HWND list = Control(listId);
+    ::SetFocus(list);
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     Command(listId, CBN_SELCHANGE);
+    ::SetFocus(Control(ids::kArm));
     PumpPending();
   }
   // A tray menu item chosen: the menu pops up at a right click on the icon, and the item is taken from it.
@@ -151,6 +156,7 @@ class MainWindowTest : public ::testing::Test {
   win::UniqueBitmap taskPicture_;
   bool anotherInstance_ = false;
   int ended_ = 0;
+  bool realPrompt_ = false;  // the program's own prompt instead of the answers below
   std::deque<std::optional<std::wstring>> promptAnswers_;
   std::vector<std::wstring> promptCaptions_;
   std::vector<bool> promptWhileListDropped_;

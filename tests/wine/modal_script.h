@@ -55,4 +55,45 @@ class ModalScript {
   std::deque<std::function<void()>> steps_;
 };
 
+// Hands each window of class `className` (the system's dialog boxes by default) that opens on this thread to
+// `act`, from inside the loop that runs while it is open.
+class WindowOpenDriver {
+ public:
+  explicit WindowOpenDriver(std::function<void(HWND window)> act, const wchar_t* className = L"#32770")
+      : act_(std::move(act)), className_(className) {
+    current_ = this;
+    hook_ = ::SetWindowsHookExW(WH_CBT, &WindowOpenDriver::Hook, nullptr, ::GetCurrentThreadId());
+  }
+  ~WindowOpenDriver() {
+    ::UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  WindowOpenDriver(const WindowOpenDriver&) = delete;
+  WindowOpenDriver& operator=(const WindowOpenDriver&) = delete;
+  int opened = 0;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && current_) {
+      const auto window = reinterpret_cast<HWND>(wParam);
+      wchar_t className[64]{};
+      ::GetClassNameW(window, className, 64);
+      if (lstrcmpW(className, current_->className_) == 0 && window != current_->last_) {
+        current_->last_ = window;
+        ++current_->opened;
+        WindowOpenDriver* self = current_;
+        self->script_.Post([self, window] { self->act_(window); });
+      }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static inline WindowOpenDriver* current_ = nullptr;
+  std::function<void(HWND)> act_;
+  const wchar_t* className_;
+  ModalScript script_;
+  HHOOK hook_ = nullptr;
+  HWND last_ = nullptr;
+};
+
 }  // namespace tovrek::testing

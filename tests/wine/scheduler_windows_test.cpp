@@ -16,6 +16,7 @@
 #include "wine/fakes.h"
 #include "wine/window_checks.h"
 #include "wine/modal_script.h"
+#include "wine/real_input.h"
 
 namespace tovrek {
 namespace {
@@ -218,6 +219,20 @@ TEST_F(WarningWindowTest, CloseAndTheCloseBoxLeaveTheTaskAlone) {
   EXPECT_EQ(0, cancels);
 }
 
+TEST_F(WarningWindowTest, EscapeClosesEitherWindowAsItsCloseBoxDoes) {
+  // The warning closes and its task goes on; the reminder closes.
+  shut.Show(L"关闭计算机");
+  ASSERT_TRUE(testing::BringToFront(shut.hwnd()));
+  testing::PressKey(VK_ESCAPE);
+  EXPECT_FALSE(shut.IsOpen());
+  EXPECT_EQ(0, cancels);
+
+  tx.Show(L"下午三点开会");
+  ASSERT_TRUE(testing::BringToFront(tx.hwnd()));
+  testing::PressKey(VK_ESCAPE);
+  EXPECT_FALSE(tx.IsOpen());
+}
+
 TEST_F(WarningWindowTest, CancelTaskButtonCancelsEveryTimeItIsPressed) {
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
@@ -347,7 +362,7 @@ TEST_F(InputPromptTest, EnterInTheTextBoxPressesOk) {
 }
 
 TEST_F(InputPromptTest, CloseAndTheCloseBoxAnswerNothing) {
-  // A row per way out: "关闭", the close box, Escape (which does nothing by itself, so "关闭" follows).
+  // A row per way out: "关闭", the close box, Escape typed in the text box.
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
     WhenOpen([way](HWND prompt) {
@@ -355,8 +370,9 @@ TEST_F(InputPromptTest, CloseAndTheCloseBoxAnswerNothing) {
       if (way == 0) Click(prompt, FrmShow::kCommand2);
       if (way == 1) ::PostMessageW(prompt, WM_SYSCOMMAND, SC_CLOSE, 0);
       if (way == 2) {
-        ::PostMessageW(::GetDlgItem(prompt, FrmShow::kText1), WM_KEYDOWN, VK_ESCAPE, 1);
-        Click(prompt, FrmShow::kCommand2);
+        testing::BringToFront(prompt);
+        ::SetFocus(::GetDlgItem(prompt, FrmShow::kText1));
+        testing::PressKey(VK_ESCAPE);
       }
     });
     const auto answer = FrmShow::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);

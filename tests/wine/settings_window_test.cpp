@@ -296,12 +296,15 @@ TEST_F(SettingsWindowTest, OpensWithTheStoredValuesAndTheKeysDefaultsForWhatDoes
 }
 
 TEST_F(SettingsWindowTest, EveryCloseWritesTheSixValuesInOrderInOneWrite) {
-  enum class Way { CloseBox, SaveButton, EnterKey };
+  enum class Way { CloseBox, SaveButton, EnterKey, EscapeKey };
   struct Row {
     const char* name;
     Way way;
   };
-  const Row rows[] = {{"close box", Way::CloseBox}, {"保存设置", Way::SaveButton}, {"Enter", Way::EnterKey}};
+  const Row rows[] = {{"close box", Way::CloseBox},
+                      {"保存设置", Way::SaveButton},
+                      {"Enter", Way::EnterKey},
+                      {"Escape", Way::EscapeKey}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::filesystem::remove(configPath_);
@@ -317,6 +320,9 @@ TEST_F(SettingsWindowTest, EveryCloseWritesTheSixValuesInOrderInOneWrite) {
         break;
       case Way::EnterKey:
         PressKey(VK_RETURN);  // the focus is on the check box: Enter presses the default button
+        break;
+      case Way::EscapeKey:
+        PressKey(VK_ESCAPE);  // as the close box
         break;
     }
     ASSERT_TRUE(WaitClosed());
@@ -471,6 +477,8 @@ TEST_F(SettingsWindowTest, ACancelledPictureDialogKeepsThePath) {
   Click(Control(FrmSet::kCommand1));  // cancelled again: the chosen picture stays
   ASSERT_TRUE(PumpUntil([&] { return dialogs_.filters.size() == 3; }));
   EXPECT_EQ(L"E:\\新 图\\海边.jpg", Text(FrmSet::kText1));
+  // Each time the dialog starts from the picture the box holds.
+  EXPECT_EQ((std::vector<std::wstring>{L"D:\\旧图.jpg", L"D:\\旧图.jpg", L"E:\\新 图\\海边.jpg"}), dialogs_.startPaths);
   ClickCloseBox();
   ASSERT_TRUE(WaitClosed());
   EXPECT_EQ((Written{L"E:\\新 图\\海边.jpg", 0, 1, 0, 1, kDefaultPrompt}.Bytes()), ConfigBytes());

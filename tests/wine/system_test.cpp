@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <windows.h>
+
+#include <commdlg.h>
+
 #include "system/clock_win.h"
 #include "system/dialogs_win.h"
 #include "system/launcher_win.h"
@@ -311,48 +315,12 @@ TEST(DialogFilter, BarsBecomeNulsAndTheListEndsInTwo) {
   }
 }
 
-// Hands each dialog box that opens on this thread to `act` from inside its own modal loop.
-class DialogDriver {
- public:
-  explicit DialogDriver(std::function<void(HWND dialog)> act) : act_(std::move(act)) {
-    current_ = this;
-    hook_ = ::SetWindowsHookExW(WH_CBT, &DialogDriver::Hook, nullptr, ::GetCurrentThreadId());
-  }
-  ~DialogDriver() {
-    ::UnhookWindowsHookEx(hook_);
-    current_ = nullptr;
-  }
-  int opened = 0;
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && current_) {
-      const auto dialog = reinterpret_cast<HWND>(wParam);
-      wchar_t className[16]{};
-      ::GetClassNameW(dialog, className, 16);
-      if (lstrcmpW(className, L"#32770") == 0 && dialog != current_->last_) {
-        current_->last_ = dialog;
-        ++current_->opened;
-        DialogDriver* self = current_;
-        self->script_.Post([self, dialog] { self->act_(dialog); });
-      }
-    }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-
-  static inline DialogDriver* current_ = nullptr;
-  std::function<void(HWND)> act_;
-  testing::ModalScript script_;
-  HHOOK hook_ = nullptr;
-  HWND last_ = nullptr;
-};
-
 TEST(WinDialogs, ShowMessageShowsTheTextAndReturnsTheButton) {
   const int answers[] = {IDYES, IDNO};
   for (int answer : answers) {
     SCOPED_TRACE(answer);
     std::wstring shown, title;
-    DialogDriver driver([&](HWND box) {
+    testing::WindowOpenDriver driver([&](HWND box) {
       shown = win::WindowText(::GetDlgItem(box, 0xFFFF));
       title = win::WindowText(box);
       ::PostMessageW(box, WM_COMMAND, answer, 0);
@@ -365,61 +333,69 @@ TEST(WinDialogs, ShowMessageShowsTheTextAndReturnsTheButton) {
   }
 }
 
-TEST(WinDialogs, OpenFileNameKeepsTheLastChoiceAcrossACancel) {
-  ScratchFolder scratch(L"tovrek_dialog");
+TEST(WinDialogs, PickFileStartsFromTheGivenPathAndTellsACancelFromAChoice) {
+  ScratchFolder scratch(L"tovrek_pick");
   const std::wstring file = scratch.path() + L"新建 文件夹\\程序.exe";
   ::CreateDirectoryW(FolderOf(file).c_str(), nullptr);
   ASSERT_TRUE(WriteWholeFile(file, L"x"));
   constexpr int kFileNameBox = 0x47C;  // cmb13
+  const std::wstring filter = L"可执行程序(*.exe)|*.exe";
 
   system::WinDialogs dialogs;
   {
-    DialogDriver cancel([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-    EXPECT_EQ(L"", dialogs.OpenFileName(nullptr, L"可执行程序(*.exe)|*.exe"));
+    testing::WindowOpenDriver cancel([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(std::nullopt, dialogs.PickFile(nullptr, filter, L""));
     EXPECT_EQ(1, cancel.opened);
   }
   {
-    DialogDriver choose([&](HWND dialog) {
+    testing::WindowOpenDriver choose([&](HWND dialog) {
       ::SetDlgItemTextW(dialog, kFileNameBox, file.c_str());
       ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
-    EXPECT_TRUE(SamePath(file, dialogs.OpenFileName(nullptr, L"可执行程序(*.exe)|*.exe")));
-    EXPECT_EQ(1, choose.opened);
-  }
-  {
-    std::wstring offered;
-    DialogDriver cancel([&](HWND dialog) {
-      offered = win::WindowText(::GetDlgItem(dialog, kFileNameBox));
-      ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_TRUE(SamePath(file, dialogs.OpenFileName(nullptr, L"可执行程序(*.exe)|*.exe")));
-    EXPECT_EQ(1, cancel.opened);
-    // The dialog opens with the earlier choice in its name box.
-    EXPECT_NE(std::wstring::npos, offered.find(L"程序.exe")) << offered;
-  }
-}
-
-TEST(WinDialogs, PickFileTellsACancelFromAChoice) {
-  ScratchFolder scratch(L"tovrek_pick");
-  const std::wstring file = scratch.path() + L"图片 夹\\背景.jpg";
-  ::CreateDirectoryW(FolderOf(file).c_str(), nullptr);
-  ASSERT_TRUE(WriteWholeFile(file, L"x"));
-  constexpr int kFileNameBox = 0x47C;  // cmb13
-
-  system::WinDialogs dialogs;
-  {
-    DialogDriver choose([&](HWND dialog) {
-      ::SetDlgItemTextW(dialog, kFileNameBox, file.c_str());
-      ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    });
-    const auto picked = dialogs.PickFile(nullptr, L"图片(*.jpg)|*.jpg");
+    const auto picked = dialogs.PickFile(nullptr, filter, L"");
     ASSERT_TRUE(picked.has_value());
     EXPECT_TRUE(SamePath(file, *picked));
   }
   {
-    DialogDriver cancel([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-    EXPECT_EQ(std::nullopt, dialogs.PickFile(nullptr, L"图片(*.jpg)|*.jpg"));
+    // Given a path, the dialog opens in its folder with its name in the box.
+    std::wstring offered;
+    wchar_t folder[MAX_PATH]{};
+    testing::WindowOpenDriver cancel([&](HWND dialog) {
+      offered = win::WindowText(::GetDlgItem(dialog, kFileNameBox));
+      ::SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+      ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(std::nullopt, dialogs.PickFile(nullptr, filter, file));
+    EXPECT_NE(std::wstring::npos, offered.find(L"程序.exe")) << offered;
+    EXPECT_TRUE(SamePath(FolderOf(file), std::wstring(folder) + L"\\")) << folder;
+  }
+}
+
+TEST(WinDialogs, TheFocusComesBackToTheOwnersControlWhenABoxOrTheFileDialogCloses) {
+  // An owner window with two buttons; the second has the focus when each dialog opens.
+  win::UniqueWindow owner(::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+                                            nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(owner);
+  HWND first = ::CreateWindowExW(0, L"BUTTON", L"a", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 25, owner.get(),
+                                 reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  HWND second = ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 50, 80, 25,
+                                  owner.get(), reinterpret_cast<HMENU>(2), nullptr, nullptr);
+  ASSERT_TRUE(first && second);
+  ::SetForegroundWindow(owner.get());
+  system::WinDialogs dialogs;
+  {
+    ::SetFocus(second);
+    testing::WindowOpenDriver close([](HWND box) { ::PostMessageW(box, WM_COMMAND, IDOK, 0); });
+    dialogs.ShowMessage(owner.get(), L"提示", L"提示", MB_OK);
+    EXPECT_EQ(1, close.opened);
+    EXPECT_EQ(::GetFocus(), second) << "after the message box";
+  }
+  {
+    ::SetFocus(second);
+    testing::WindowOpenDriver cancel([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+    dialogs.PickFile(owner.get(), L"图片(*.jpg)|*.jpg", L"");
     EXPECT_EQ(1, cancel.opened);
+    EXPECT_EQ(::GetFocus(), second) << "after the file dialog";
   }
 }
 

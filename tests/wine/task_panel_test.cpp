@@ -160,7 +160,7 @@ TEST_F(TaskPanelTest, WarningsCancelTaskStopsTheCountdown) {
 
 TEST_F(TaskPanelTest, ProgramAndAddressTasksHandTheirArgumentOver) {
   Load();
-  dialogs_.fileNames = {L"C:\\Program Files\\My Tools\\tool.exe"};
+  dialogs_.pickedFiles = {std::wstring(L"C:\\Program Files\\My Tools\\tool.exe")};
   DefineDelayTask(L"1", 3);
   ASSERT_EQ(dialogs_.filters.size(), 1u);
   EXPECT_EQ(dialogs_.filters[0], L"可执行程序(*.exe)|*.exe");
@@ -176,6 +176,17 @@ TEST_F(TaskPanelTest, ProgramAndAddressTasksHandTheirArgumentOver) {
   for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
   EXPECT_EQ(launcher_.addresses, (std::vector<std::wstring>{L"www.example.com"}));
   EXPECT_TRUE(power_.calls.empty());
+}
+
+TEST_F(TaskPanelTest, TheProgramChooserStartsFromTheProgramChosenLast) {
+  Load();
+  dialogs_.pickedFiles = {std::wstring(L"C:\\tools\\a.exe")};
+  DefineDelayTask(L"1", 3);  // nothing chosen yet: the chooser starts empty
+  promptAnswers_ = {std::wstring(L"提醒")};
+  Pick(ids::kActionList, 5);  // a reminder text in between
+  Pick(ids::kActionList, 3);  // cancelled: the program chosen before is the task's again
+  EXPECT_EQ(Main().Tasks().TaskArgument(), L"C:\\tools\\a.exe");
+  EXPECT_EQ(dialogs_.startPaths, (std::vector<std::wstring>{L"", L"C:\\tools\\a.exe"}));
 }
 
 TEST_F(TaskPanelTest, EmptyProgramOrAddressIsRefusedAtArming) {
@@ -355,7 +366,7 @@ TEST_F(TaskPanelTest, AProgramOrAddressThatCannotBeOpenedIsReportedOnceIdle) {
     Load();
     launcher_.fail = true;
     dialogs_.messages.clear();
-    dialogs_.fileNames = {row.argument};
+    dialogs_.pickedFiles = {std::wstring(row.argument)};
     promptAnswers_ = {std::wstring(row.argument)};
     DefineDelayTask(L"1", row.action);
     Command(ids::kArm);

@@ -234,14 +234,22 @@ TEST_F(TimeWindowTest, CloseWhileConnectingEndsEveryConnectionAndLeavesTheClock)
   EXPECT_EQ(timesync::SessionState::Idle, window.session().state());
 }
 
-TEST_F(TimeWindowTest, TheCloseBoxClosesLikeTheButton) {
-  DaytimeTestServer silent(ServerKind::Silent);
-  FrmTime& window = Open({silent.Address()});
-  Press();
-  ASSERT_TRUE(PumpUntil([&] { return silent.accepted() == 1; }));
-  ::SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
-  EXPECT_FALSE(window.IsOpen());
-  EXPECT_TRUE(PumpUntil([&] { return silent.closedByClient() == 1; }));
+TEST_F(TimeWindowTest, TheCloseBoxAndEscapeCloseLikeTheButton) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    DaytimeTestServer silent(ServerKind::Silent);
+    FrmTime& window = Open({silent.Address()});
+    Press();
+    ASSERT_TRUE(PumpUntil([&] { return silent.accepted() == 1; }));
+    if (escape) {
+      ASSERT_TRUE(testing::BringToFront(window.hwnd()));
+      testing::PressKey(VK_ESCAPE);
+    } else {
+      ::SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+    }
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_TRUE(PumpUntil([&] { return silent.closedByClient() == 1; }));
+  }
 }
 
 // With the system's clocks and short intervals, the window's own timers carry the whole attempt.

@@ -4,6 +4,10 @@
 
 #include <commctrl.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "real_input.h"
 
 namespace tovrek::testing {
@@ -31,6 +35,11 @@ class UserInputTest : public MainWindowTest {
     PumpUntil([&] { return ::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == FALSE; }, 2000);
     PumpPending();
   }
+  // Presses Tab until `control` has the focus (a full round at most).
+  void TabTo(HWND control) {
+    for (int step = 0; step < 20 && ::GetFocus() != control; ++step) PressKey(VK_TAB);
+    ASSERT_EQ(::GetFocus(), control) << "Tab reaches control " << ::GetDlgCtrlID(control);
+  }
 };
 
 TEST_F(UserInputTest, AMousePickInTheActionListChoosesOnceAfterTheListHasClosed) {
@@ -45,10 +54,116 @@ TEST_F(UserInputTest, AMousePickInTheActionListChoosesOnceAfterTheListHasClosed)
   EXPECT_FALSE(promptWhileListDropped_[0]) << "the prompt opens after the list has closed";
   EXPECT_EQ(Main().Tasks().TaskArgument(), L"该喝水了");
 
-  dialogs_.fileNames = {L"C:\\tools\\a.exe", L"C:\\tools\\b.exe"};
+  dialogs_.pickedFiles = {std::wstring(L"C:\\tools\\a.exe"), std::wstring(L"C:\\tools\\b.exe")};
   MousePick(ids::kActionList, 3);
   EXPECT_EQ(dialogs_.filters.size(), 1u) << "one file dialog for one pick";
   EXPECT_EQ(Main().Tasks().TaskArgument(), L"C:\\tools\\a.exe");
+}
+
+TEST_F(UserInputTest, AKeyboardUserArmsAOneMinuteReminderMeetingOnlyTheDialogAskedFor) {
+  LoadInFront();
+  promptAnswers_ = {std::wstring(L"该休息了")};
+  TabTo(Control(ids::kTaskToggle));
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(Visible(ids::kTaskPanel));
+
+  TabTo(Control(ids::kOption1));
+  PressKey(VK_DOWN);
+  ASSERT_TRUE(Checked(ids::kOption2));
+  TabTo(Control(ids::kMinutesBox));
+  TypeText(L"1");
+
+  // Arrowing from the first entry to the last opens nothing on the way.
+  const HWND list = Control(ids::kActionList);
+  TabTo(list);
+  for (int entry = 1; entry <= 5; ++entry) {
+    PressKey(VK_DOWN);
+    EXPECT_EQ(::SendMessageW(list, CB_GETCURSEL, 0, 0), entry);
+  }
+  EXPECT_EQ(Text(ids::kActionList), L"消息提醒");
+  EXPECT_TRUE(promptCaptions_.empty()) << "no prompt while browsing";
+  EXPECT_TRUE(dialogs_.filters.empty()) << "no file dialog while browsing";
+
+  // Enter settles on the entry: its prompt opens once, and nothing is armed yet.
+  PressKey(VK_RETURN);
+  ASSERT_EQ(promptCaptions_, (std::vector<std::wstring>{L"请输入您要提醒的消息"}));
+  EXPECT_FALSE(TaskRunning());
+  EXPECT_EQ(::GetFocus(), list);
+
+  // Enter again presses "执行".
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_EQ(app_->Task().Task().count, 60);
+  EXPECT_EQ(app_->Task().Task().argument, L"该休息了");
+  EXPECT_EQ(promptCaptions_.size(), 1u);
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(UserInputTest, LeavingTheListSettlesOnTheBrowsedEntryAndArrowingBackOpensNothing) {
+  LoadInFront();
+  promptAnswers_ = {std::wstring(L"www.example.com")};
+  TabTo(Control(ids::kTaskToggle));
+  PressKey(VK_RETURN);
+  const HWND list = Control(ids::kActionList);
+  TabTo(list);
+  // Down and back up again: the chosen entry, nothing to ask.
+  PressKey(VK_DOWN);
+  PressKey(VK_UP);
+  PressKey(VK_TAB);
+  EXPECT_TRUE(promptCaptions_.empty());
+  EXPECT_TRUE(dialogs_.filters.empty());
+
+  TabTo(list);
+  for (int entry = 1; entry <= 4; ++entry) PressKey(VK_DOWN);
+  PressKey(VK_TAB);  // on to "执行"
+  EXPECT_EQ(promptCaptions_, (std::vector<std::wstring>{L"请输入您要打开的网址"}));
+  EXPECT_EQ(Main().Tasks().TaskArgument(), L"www.example.com");
+  EXPECT_FALSE(TaskRunning());
+}
+
+TEST_F(UserInputTest, TheFocusComesBackAfterThePromptAndAfterTheTray) {
+  realPrompt_ = true;
+  LoadInFront();
+  TabTo(Control(ids::kTaskToggle));
+  PressKey(VK_RETURN);
+  const HWND list = Control(ids::kActionList);
+  TabTo(list);
+  for (int entry = 1; entry <= 4; ++entry) PressKey(VK_DOWN);
+  {
+    WindowOpenDriver prompt(
+        [](HWND) {
+          TypeText(L"www.example.com");
+          PressKey(VK_RETURN);
+        },
+        scheduler::FrmShow::kClassName);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([] { return !::FindWindowW(scheduler::FrmShow::kClassName, nullptr); }));
+    EXPECT_EQ(prompt.opened, 1);
+  }
+  EXPECT_EQ(Main().Tasks().TaskArgument(), L"www.example.com");
+  EXPECT_EQ(::GetFocus(), list) << "back on the list after the prompt";
+
+  // Escape closes the prompt as its close box does: the earlier text stays.
+  PressKey(VK_DOWN);
+  {
+    WindowOpenDriver prompt(
+        [](HWND) {
+          TypeText(L"不要");
+          PressKey(VK_ESCAPE);
+        },
+        scheduler::FrmShow::kClassName);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([] { return !::FindWindowW(scheduler::FrmShow::kClassName, nullptr); }));
+    EXPECT_EQ(prompt.opened, 1);
+  }
+  EXPECT_EQ(Main().Tasks().TaskArgument(), L"www.example.com");
+  EXPECT_EQ(::GetFocus(), list) << "back on the list after Escape";
+
+  TrayCommand(tray::MenuCommand::Hide);
+  ASSERT_FALSE(::IsWindowVisible(MainHwnd()));
+  TrayCommand(tray::MenuCommand::Show);
+  ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == MainHwnd(); }));
+  EXPECT_EQ(::GetFocus(), list) << "back on the list when shown from the tray";
 }
 
 TEST_F(UserInputTest, AfterArmingTheFocusLeavesTheHiddenPanelAndArmingAgainDoesNothing) {
