@@ -1,0 +1,96 @@
+#pragma once
+// The command line, for scripts and administrators: one task armed, the running task cancelled or reported,
+// the window kept in the tray, all without a click. The arguments come in as UTF-8, one string each, without
+// the program's own name.
+//
+// Every switch starts with "/" or "-" and is read in any letter case: "/shutdown", "-ShutDown" and
+// "/SHUTDOWN" are one switch. A switch that takes a value takes the NEXT argument as it stands, whatever it
+// looks like: "/remind -5度" reminds of "-5度", and "/remind /at" reminds of "/at" (the line then lacks a
+// time). Only a switch that ends the line is missing its value.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tovrek::app {
+
+// "/at HH:MM[:SS]": a time of day, today or (with "/tomorrow") tomorrow.
+struct ClockTime {
+  int hour = 0;    // 0-23
+  int minute = 0;  // 0-59
+  int second = 0;  // 0-59; 0 when left out
+  bool tomorrow = false;
+  friend bool operator==(const ClockTime&, const ClockTime&) = default;
+};
+
+// "/in MINUTES": a delay, kept as typed. Whether it is acceptable is the task panel's own rule
+// (scheduler::CountDelay), which the program applies when it arms the task, with the panel's own message.
+struct Delay {
+  std::string minutesText;
+  friend bool operator==(const Delay&, const Delay&) = default;
+};
+
+// No time, a time of day or a delay.
+using TaskTime = std::variant<std::monostate, ClockTime, Delay>;
+
+// What a well-formed line asks for. An action always comes with a time and a time with an action.
+struct Command {
+  std::optional<int> action;  // a system::task_action index
+  std::string argument;       // the program path, address or reminder text of actions 3 to 5, as given
+  TaskTime time;
+  bool cancel = false;  // "/cancel": the running task goes first (a new task replaces it even without this)
+  bool status = false;  // "/status": report the running task; nothing else but "/hide" comes with it
+  bool hide = false;    // "/hide": the window stays in the tray
+  bool help = false;    // "/?" or "/help": the usage text, and nothing else happens
+  friend bool operator==(const Command&, const Command&) = default;
+};
+
+// An empty line: the program starts as usual.
+struct NoCommand {
+  friend bool operator==(const NoCommand&, const NoCommand&) = default;
+};
+
+// A line that cannot be carried out: what is wrong with it (UTF-8), naming the switch as it was written.
+struct CommandLineError {
+  std::string message;
+  friend bool operator==(const CommandLineError&, const CommandLineError&) = default;
+};
+
+using ParsedCommandLine = std::variant<NoCommand, Command, CommandLineError>;
+
+// Reads the arguments after the program's name. "/?" or "/help" anywhere on the line (as a switch, not as
+// the value of one) gives the usage request alone, whatever else the line holds. An empty line is
+// NoCommand. Otherwise the line is wrong at its first fault, looking first along the line, switch by switch:
+//  - an unknown switch, a word that is no switch's value, a switch given twice, a value missing at the end
+//    of the line, a second action, a second time;
+//  - a value of /at that is no time "H:MM", "HH:MM", "H:MM:SS" or "HH:MM:SS" (hour 0-23, minute and second
+//    0-59, ASCII digits); an empty value of /in; a value of /run, /open or /remind that is empty or only
+//    blanks (spaces, tabs, line breaks, the ideographic space U+3000);
+// and then at the line as a whole:
+//  - /status with an action, a time, /tomorrow or /cancel;
+//  - /tomorrow without /at;
+//  - an action without a time, a time without an action.
+ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
+
+// The process's exit code once a command line has been handled.
+enum class ExitCode : int {
+  Done = 0,         // carried out; for /status: a task runs
+  NothingToDo = 1,  // /status: no task runs; /cancel alone: there was no task to cancel
+  Refused = 2,      // the line is wrong, or the running program refused it (e.g. a time already past)
+  NoAnswer = 3,     // the running program did not answer
+};
+
+// The text shown for "/?": every switch, the exit codes and examples (UTF-8, lines ending in "\n").
+std::string_view UsageText();
+
+// The /status answer while no task runs.
+inline constexpr std::string_view kIdleStatus = "没有正在执行的任务";
+
+// The /status answer while a task runs: its caption, its due time of day and the time left, e.g.
+// "关闭计算机 23:30:00 还有 12分05秒", "消息提醒 08:00:00 还有 1小时02分05秒", "重启计算机 00:00:09 还有 0分09秒".
+// A negative time left is shown as 0.
+std::string StatusLine(std::string_view actionCaption, std::string_view dueTime, int64_t secondsLeft);
+
+}  // namespace tovrek::app
