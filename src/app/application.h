@@ -7,9 +7,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/about_window_win.h"
+#include "app/answering_dialogs.h"
+#include "app/command_line.h"
+#include "app/command_payload.h"
 #include "app/config/config_file.h"
 #include "app/main_window.h"
 #include "lock/lock_window_win.h"
@@ -51,8 +55,14 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   // The start-up: the main window with its saved inputs, one instance only, the window shown unless it is to
-  // start hidden, then the tray icon and its tip. False when the process is to end (a second instance).
-  bool Start();
+  // start hidden (the setting, or `hidden`), then the tray icon and its tip. False when the process is to end (a
+  // second instance).
+  bool Start(bool hidden = false);
+
+  // A command line (after the program's name), carried out as the window's own commands are: a task is armed
+  // through the same definition and refusals as "执行", with the task panel's inputs set as if typed.
+  Answer CarryOut(std::span<const std::string> arguments);
+  Answer CarryOut(const Command& command);
 
   // "退出软件": asks only while a task runs, then ends at once.
   void QuitProgram();
@@ -73,7 +83,9 @@ class Application {
   int16_t WarnBeforePowerAction() const { return warnBeforePowerAction_; }
 
  private:
-  void OnCommand(Command command);
+  void OnCommand(ColumnCommand command);
+  bool OnRequest(HWND replyWindow, const COPYDATASTRUCT& data);
+  Answer Status() const;
   void OnTrayCommand(tray::MenuCommand command);
   void ToggleTask();
   void CancelTask();
@@ -86,6 +98,7 @@ class Application {
   int Message(const std::wstring& text, const std::wstring& title, unsigned style);
 
   AppServices& services_;
+  AnsweringDialogs panelDialogs_;
   scheduler::TaskPanelServices panelServices_;
   scheduler::RunningTaskServices taskServices_;
   FrmMain main_;

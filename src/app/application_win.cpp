@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/command_channel.h"
 #include "app/config/conversions.h"
 #include "app/config/settings_keys.h"
 #include "app/config/settings_win.h"
@@ -27,8 +28,9 @@ std::wstring FolderOf(const std::wstring& path) {
 
 Application::Application(AppServices& services)
     : services_(services),
+      panelDialogs_(services.dialogs),
       panelServices_{.clock = services.clock,
-                     .dialogs = services.dialogs,
+                     .dialogs = panelDialogs_,
                      .config = services.config,
                      .prompt = services.prompt,
                      .picture = services.taskPanelPicture},
@@ -39,9 +41,10 @@ Application::Application(AppServices& services)
                     .icon = services.icon},
       main_(MainWindowArgs{.clock = services.clock,
                            .taskPanel = panelServices_,
-                           .onCommand = [this](Command command) { OnCommand(command); },
+                           .onCommand = [this](ColumnCommand command) { OnCommand(command); },
                            .onArm = [this] { ArmTask(); },
                            .onClose = [this] { RequestClose(); },
+                           .onRequest = [this](HWND reply, const COPYDATASTRUCT& data) { return OnRequest(reply, data); },
                            .icon = services.icon,
                            .smallIcon = services.smallIcon,
                            .background = services.background}),
@@ -68,7 +71,7 @@ Application::Application(AppServices& services)
 
 Application::~Application() = default;
 
-bool Application::Start() {
+bool Application::Start(bool hidden) {
   // Two settings, read once for this run: each is on only when it holds 1; any other whole number means off,
   // and only a text that is no number at all takes the key's default.
   auto flag = [this](const config::SettingKey& key) {
@@ -80,14 +83,15 @@ bool Application::Start() {
   warnBeforePowerAction_ = flag(config::kCk6);
   win::MarkStartupStep("settings_read");
   // A start hidden in the tray makes the window's controls only when it is first shown.
-  if (!main_.Load(/*withControls=*/startHidden_ != 1)) return false;
+  const bool shown = startHidden_ != 1 && !hidden;
+  if (!main_.Load(/*withControls=*/shown)) return false;
   if (services_.anotherInstanceRunning && services_.anotherInstanceRunning()) {
     services_.dialogs.ShowMessage(nullptr, L"Tovrek2010已启动！", L"重复启动", MB_OK);
     services_.endProcess();
     return false;
   }
   // The window first, then the icon: the icon is no part of the first screen.
-  if (startHidden_ != 1) {
+  if (shown) {
     ::ShowWindow(main_.hwnd(), SW_SHOW);
     win::MarkStartupStep("shown");
     ::UpdateWindow(main_.hwnd());
@@ -120,30 +124,93 @@ void Application::RequestClose() {
   services_.endProcess();
 }
 
-void Application::OnCommand(Command command) {
+void Application::OnCommand(ColumnCommand command) {
   switch (command) {
-    case Command::Hide:
+    case ColumnCommand::Hide:
       ::ShowWindow(main_.hwnd(), SW_HIDE);
       return;
-    case Command::ToggleTask:
+    case ColumnCommand::ToggleTask:
       ToggleTask();
       return;
-    case Command::Quit:
+    case ColumnCommand::Quit:
       QuitProgram();
       return;
-    case Command::TimeSync:
+    case ColumnCommand::TimeSync:
       TimeWindow().Show();
       return;
-    case Command::Settings:
+    case ColumnCommand::Settings:
       SettingsWindow().Show();
       return;
-    case Command::About:
+    case ColumnCommand::About:
       AboutWindow().Show();
       return;
-    case Command::Lock:
+    case ColumnCommand::Lock:
       LockWindow().Open();
       return;
   }
+}
+
+Answer Application::CarryOut(std::span<const std::string> arguments) {
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  if (const auto* wrong = std::get_if<CommandLineError>(&parsed)) return {ExitCode::Refused, wrong->message};
+  if (const auto* command = std::get_if<Command>(&parsed)) return CarryOut(*command);
+  return {ExitCode::Done, ""};
+}
+
+Answer Application::CarryOut(const Command& command) {
+  if (command.help) return {ExitCode::Done, std::string(UsageText())};
+  if (command.status) return Status();
+  if (!command.action) {
+    if (!command.cancel) return {ExitCode::Done, ""};  // "/hide" alone
+    if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
+    CancelTask();
+    return {ExitCode::Done, "已取消任务"};
+  }
+
+  scheduler::TaskInputs inputs{.action = *command.action, .argument = win::Widen(command.argument)};
+  if (const auto* at = std::get_if<ClockTime>(&command.time)) {
+    inputs.clockTime = true;
+    inputs.tomorrow = at->tomorrow;
+    inputs.hour = at->hour;
+    inputs.minute = at->minute;
+    inputs.second = at->second;
+  } else if (const auto* in = std::get_if<Delay>(&command.time)) {
+    inputs.clockTime = false;
+    inputs.minutes = win::Widen(in->minutesText);
+  }
+  main_.EnsureControls();
+  scheduler::TaskPanel& panel = main_.Tasks();
+  panel.Enter(inputs);
+  // The definition refuses as "执行" does; what it would have shown is the answer, and the running task (if any)
+  // stays as it was.
+  panelDialogs_.Start();
+  const std::optional<scheduler::TaskDefinition> task = panel.Define();
+  std::wstring refusal = panelDialogs_.Stop();
+  if (!task) {
+    while (!refusal.empty() && refusal.back() == L' ') refusal.pop_back();
+    return {ExitCode::Refused, win::Narrow(refusal)};
+  }
+  // A new task replaces the running one.
+  if (task_.Running()) CancelTask();
+  main_.SetTaskBusy(true);
+  main_.ShowTaskPanel(false);
+  task_.Start(*task, warnBeforePowerAction_ == 1);
+  return {ExitCode::Done, Status().text};
+}
+
+Answer Application::Status() const {
+  if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
+  const scheduler::TaskDefinition& task = task_.Task();
+  const system::TaskActionInfo* info = system::TaskActionAt(task.action);
+  return {ExitCode::Done, StatusLine(info ? info->caption : "", win::Narrow(task_.DueTime()),
+                                     task_.SecondsLeft().value_or(task.count))};
+}
+
+bool Application::OnRequest(HWND replyWindow, const COPYDATASTRUCT& data) {
+  const std::optional<std::vector<std::string>> arguments = ReadRequest(data);
+  if (!arguments) return false;
+  SendAnswer(replyWindow, main_.hwnd(), CarryOut(*arguments));
+  return true;
 }
 
 void Application::OnTrayCommand(tray::MenuCommand command) {

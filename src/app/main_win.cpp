@@ -3,12 +3,17 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/config/config_file.h"
 #include "app/config/config_location_win.h"
 #include "app/config/win_file_store.h"
 #include "app/application.h"
+#include "app/command_channel.h"
+#include "app/command_line.h"
 #include "app/program_icons.h"
 #include "resource_ids.h"
 #include "scheduler/input_prompt_win.h"
@@ -20,6 +25,7 @@
 #include "system/power_win.h"
 #include "win/picture.h"
 #include "win/startup_trace.h"
+#include "win/text.h"
 #include "win/unique_handle.h"
 
 namespace {
@@ -37,6 +43,13 @@ std::wstring ExecutablePath() {
   return path;
 }
 
+// The arguments after the program's name, as UTF-8.
+std::vector<std::string> CommandArguments() {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < __argc; ++i) arguments.push_back(tovrek::win::Narrow(__wargv[i]));
+  return arguments;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -47,9 +60,34 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   ::InitCommonControlsEx(&controls);
   win::MarkStartupStep("common_controls");
 
+  // A command line is read before anything else: a wrong one, or the usage asked for, ends the process here.
+  const std::vector<std::string> arguments = CommandArguments();
+  const app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
+  if (const auto* wrong = std::get_if<app::CommandLineError>(&parsed)) {
+    app::TellCaller({app::ExitCode::Refused, wrong->message});
+    return static_cast<int>(app::ExitCode::Refused);
+  }
+  const app::Command* command = std::get_if<app::Command>(&parsed);
+  if (command && command->help) {
+    app::TellCaller({app::ExitCode::Done, std::string(app::UsageText())}, /*alwaysShow=*/true);
+    return static_cast<int>(app::ExitCode::Done);
+  }
+
   // One instance per user session; the mutex lives as long as the process.
   win::UniqueHandleKernel instanceMutex(::CreateMutexW(nullptr, FALSE, L"Local\\Tovrek2010.SingleInstance"));
   const bool anotherInstance = ::GetLastError() == ERROR_ALREADY_EXISTS;
+  if (command && anotherInstance) {
+    // The running program carries the command out; this process only passes on its answer.
+    const app::Answer answer = app::HandOver(arguments).value_or(
+        app::Answer{app::ExitCode::NoAnswer, "正在运行的Tovrek2010没有回答"});
+    app::TellCaller(answer);
+    return static_cast<int>(answer.code);
+  }
+  if (command && (command->status || (command->cancel && !command->action))) {
+    // Nothing runs, so no task either.
+    app::TellCaller({app::ExitCode::NothingToDo, std::string(app::kIdleStatus)});
+    return static_cast<int>(app::ExitCode::NothingToDo);
+  }
 
   config::WinFileStore store;
   const std::wstring exePath = ExecutablePath();
@@ -90,7 +128,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   };
 
   app::Application application(services);
-  if (!application.Start()) return 0;
+  if (!application.Start(/*hidden=*/command && command->hide)) return 0;
   win::FinishStartupTrace();
+  if (command && command->action) {
+    // Armed at start, or refused: then the process ends with the refusal's code.
+    const app::Answer answer = application.CarryOut(*command);
+    app::TellCaller(answer);
+    if (answer.code != app::ExitCode::Done) return static_cast<int>(answer.code);
+  }
   return win::RunMessageLoop();
 }

@@ -16,15 +16,20 @@
 
 namespace tovrek::app {
 
+// The class of the main window, by which a second start finds the running program.
+inline constexpr wchar_t kMainWindowClass[] = L"Tovrek2010.FrmMain";
+
 // The command column, by the control-array index of each button.
-enum class Command { Hide = 0, ToggleTask = 1, TimeSync = 2, Settings = 3, About = 4, Quit = 5, Lock = 6 };
+enum class ColumnCommand { Hide = 0, ToggleTask = 1, TimeSync = 2, Settings = 3, About = 4, Quit = 5, Lock = 6 };
 
 struct MainWindowArgs {
   system::Clock& clock;
   scheduler::TaskPanelServices& taskPanel;
-  std::function<void(Command)> onCommand;
+  std::function<void(ColumnCommand)> onCommand;
   std::function<void()> onArm;    // "执行"
   std::function<void()> onClose;  // the close box
+  // A second start's request (WM_COPYDATA): the reply window it names, and the data; true when taken.
+  std::function<bool(HWND replyWindow, const COPYDATASTRUCT& data)> onRequest;
   HICON icon = nullptr;           // not owned
   HICON smallIcon = nullptr;      // not owned
   HBITMAP background = nullptr;   // not owned
@@ -47,6 +52,9 @@ class FrmMain : public win::Window {
   // Shows or hides the task panel; hiding it moves the focus to the task button.
   void ShowTaskPanel(bool visible);
 
+  // Makes the controls now, if the window has not been shown yet (a command needs the task panel's inputs).
+  void EnsureControls();
+
   ClockPanel& Clock() { return clockPanel_; }
   scheduler::TaskPanel& Tasks() { return taskPanel_; }
   // A control of the window or of either panel.
@@ -56,7 +64,6 @@ class FrmMain : public win::Window {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void EnsureControls();
   void CreateCommandColumn(HFONT font);
   void OnCommand(int id, int code, HWND control);
   void ShowHintFor(HWND control);

@@ -19,7 +19,6 @@ namespace {
 
 using win::Place;
 
-constexpr wchar_t kMainClass[] = L"Tovrek2010.FrmMain";
 constexpr wchar_t kIdleCaption[] = L"添加任务";
 constexpr wchar_t kBusyCaption[] = L"取消任务";
 
@@ -53,7 +52,7 @@ HWND FrmMain::Control(int id) const {
 
 bool FrmMain::Load(bool withControls) {
   CreateArgs args;
-  args.className = kMainClass;
+  args.className = kMainWindowClass;
   args.title = L"Tovrek2010";
   args.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   args.exStyle = WS_EX_CONTROLPARENT;
@@ -148,7 +147,7 @@ void FrmMain::ShowHintFor(HWND control) {
 void FrmMain::OnCommand(int id, int code, HWND control) {
   if (taskPanel_.OnCommand(id, code, control)) return;
   if (id >= ids::kCommand1 && id <= ids::kLock && code == BN_CLICKED && args_.onCommand)
-    args_.onCommand(static_cast<Command>(id - ids::kCommand1));
+    args_.onCommand(static_cast<ColumnCommand>(id - ids::kCommand1));
 }
 
 LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,6 +169,10 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (args_.onClose) args_.onClose();
       return 0;
+    case WM_COPYDATA:
+      if (!lParam || !args_.onRequest) return FALSE;
+      return args_.onRequest(reinterpret_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE
+                                                                                                              : FALSE;
     case WM_SHOWWINDOW:
       if (wParam) {
         EnsureControls();

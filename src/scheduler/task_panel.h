@@ -33,6 +33,16 @@ struct TaskDefinition {
   std::wstring targetTime;    // "hh:mm:ss" of a time-of-day task
 };
 
+// The inputs of a task given all at once (from the command line), entered as if the user had made them.
+struct TaskInputs {
+  int action = 0;            // index into the action table
+  std::wstring argument;     // program path, address or reminder text
+  bool clockTime = true;     // "定时时间" rather than "延时时间"
+  bool tomorrow = false;     // "明天" rather than "今天"
+  int hour = 0, minute = 0, second = 0;
+  std::wstring minutes;      // the minutes box, as typed
+};
+
 class TaskPanel {
  public:
   // The host posts this to itself for the panel; see OnDeferredMessage.
@@ -62,6 +72,10 @@ class TaskPanel {
   // Shows or hides the panel; hiding moves the keyboard focus from the panel to `focusAfterHiding`.
   void SetVisible(bool visible, HWND focusAfterHiding);
   bool Visible() const;
+
+  // Sets every input at once: the mode with its switch, the day, the time, the minutes, the action with its
+  // argument chosen (no chooser or prompt opens). The panel is made if need be and stays as shown or hidden.
+  void Enter(const TaskInputs& inputs);
 
   // The task the inputs define, or nothing after telling the user what is wrong.
   std::optional<TaskDefinition> Define();

@@ -357,6 +357,34 @@ void TaskPanel::ChooseAction() {
   choosing_ = false;
 }
 
+void TaskPanel::Enter(const TaskInputs& inputs) {
+  EnsureCreated();
+  if (!panel_) return;
+  SetOptionValue(inputs.clockTime ? ids::kOption2 : ids::kOption1, false);
+  SetOptionValue(inputs.clockTime ? ids::kOption1 : ids::kOption2, true);
+  ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, inputs.tomorrow ? kDayTomorrow : kDayToday, 0);
+  SetPickerTime(Item(ids::kTimePicker), inputs.hour, inputs.minute, inputs.second);
+  ::SetWindowTextW(Item(ids::kMinutesBox), inputs.minutes.c_str());
+  const system::TaskActionInfo* info = system::TaskActionAt(inputs.action);
+  if (!info) return;
+  ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(inputs.action), 0);
+  chosenAction_ = inputs.action;
+  browsing_ = false;
+  switch (info->argument) {
+    case system::ActionArgument::None:
+      actionName_ = win::Widen(info->caption);
+      break;
+    case system::ActionArgument::ProgramPath:
+      programPath_ = inputs.argument;
+      taskArgument_ = inputs.argument;
+      break;
+    case system::ActionArgument::Address:
+    case system::ActionArgument::ReminderText:
+      taskArgument_ = inputs.argument;
+      break;
+  }
+}
+
 // A program or an address task needs its argument: refuse to arm one that would do nothing at zero.
 bool TaskPanel::ArgumentReady() {
   const int action = TaskAction();

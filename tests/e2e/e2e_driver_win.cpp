@@ -339,14 +339,37 @@ bool Process::Start(const AppFolder& folder, const std::wstring& what) {
 }
 
 bool Process::Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& what) {
-  std::wstring commandLine = L"\"" + exe + L"\"";
+  return Launch(exe, L"\"" + exe + L"\"", folder, nullptr, what);
+}
+
+bool Process::StartWithArguments(const AppFolder& folder, const std::wstring& arguments,
+                                 const std::wstring& outputName, const std::wstring& what) {
+  outputPath_ = folder.File(outputName);
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE output = ::CreateFileW(outputPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!Check(output != INVALID_HANDLE_VALUE, what + L": its output file made")) return false;
+  const bool started = Launch(folder.exe(), L"\"" + folder.exe() + L"\" " + arguments, folder.path(), output, what);
+  ::CloseHandle(output);  // the child holds its own
+  return started;
+}
+
+bool Process::Launch(const std::wstring& exe, std::wstring commandLine, const std::wstring& folder, HANDLE output,
+                     const std::wstring& what) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  const bool started = ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        folder.c_str(), &startup, &info_) != 0;
+  if (output) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+  }
+  const bool started = ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE, 0,
+                                        nullptr, folder.c_str(), &startup, &info_) != 0;
   if (!started) info_ = {};
   return Check(started, what + L" started");
 }
+
+std::wstring Process::Output() const { return outputPath_.empty() ? L"" : Decode(ReadBytes(outputPath_), CP_UTF8); }
 
 bool Process::Running() const { return info_.hProcess && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
 

@@ -140,6 +140,12 @@ class Process {
   bool Start(const AppFolder& folder, const std::wstring& what);
   // The same for an exe that lies in a folder made otherwise.
   bool Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& what);
+  // The folder's exe with `arguments` on its command line, its standard output and error going to the file
+  // `outputName` in the folder (read with Output).
+  bool StartWithArguments(const AppFolder& folder, const std::wstring& arguments, const std::wstring& outputName,
+                          const std::wstring& what);
+  // What the process has written so far to its standard output and error, as UTF-8 text.
+  std::wstring Output() const;
   DWORD pid() const { return info_.dwProcessId; }
   HANDLE handle() const { return info_.hProcess; }
   bool Running() const;
@@ -151,7 +157,11 @@ class Process {
   bool Terminate();
 
  private:
+  bool Launch(const std::wstring& exe, std::wstring commandLine, const std::wstring& folder, HANDLE output,
+              const std::wstring& what);
+
   PROCESS_INFORMATION info_{};
+  std::wstring outputPath_;
 };
 
 // Waits for the process's visible main window "Tovrek2010" and checks it showed. When the program shows

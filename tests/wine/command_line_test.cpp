@@ -1,0 +1,163 @@
+// The command line carried out by the running program: the same definition, refusals and countdown as "执行",
+// and the request handed over from a second start through the main window.
+#include "main_window_fixture.h"
+
+#include <string>
+#include <vector>
+
+#include "app/command_channel.h"
+#include "app/command_line.h"
+#include "system/task_actions.h"
+#include "win/text.h"
+
+namespace tovrek::testing {
+namespace {
+
+using app::Answer;
+using app::ExitCode;
+
+class CommandLineTest : public MainWindowTest {
+ protected:
+  Answer CarryOut(std::vector<std::string> arguments) { return app_->CarryOut(arguments); }
+  const scheduler::TaskDefinition& Armed() const { return app_->Task().Task(); }
+};
+
+TEST_F(CommandLineTest, ALineArmsAsExecuteDoesWithThePanelsInputsSetAsTyped) {
+  struct Row {
+    std::vector<std::string> line;
+    int action;
+    std::wstring argument;
+    int64_t count;
+    std::string answer;
+  };
+  // The clock reads 10:00:00.
+  const Row rows[] = {
+      {{"/remind", "测试", "/in", "1"}, system::task_action::kShowReminder, L"测试", 60, "消息提醒 10:01:00 还有 1分00秒"},
+      {{"/shutdown", "/at", "10:30"}, system::task_action::kShutDown, L"", 1800, "关闭计算机 10:30:00 还有 30分00秒"},
+      {{"-RUN", "C:\\tools\\a b.exe", "-at", "9:00:05", "-tomorrow"}, system::task_action::kRunProgram,
+       L"C:\\tools\\a b.exe", 86400 - 3595, "打开程序 09:00:05 还有 23小时00分05秒"},
+      {{"/open", "www.example.com", "/in", "2.5"}, system::task_action::kOpenAddress, L"www.example.com", 150,
+       "打开网页 10:02:30 还有 2分30秒"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answer);
+    Load();
+    const Answer answer = CarryOut(row.line);
+    EXPECT_EQ(answer.code, ExitCode::Done);
+    EXPECT_EQ(answer.text, row.answer);
+    ASSERT_TRUE(TaskRunning());
+    EXPECT_EQ(Armed().action, row.action);
+    EXPECT_EQ(Armed().argument, row.argument);
+    EXPECT_EQ(Armed().count, row.count);
+    // As after "执行": the panel has gone, the command reads "取消任务", no box was shown.
+    EXPECT_FALSE(Visible(ids::kTaskPanel));
+    EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
+    EXPECT_EQ(Text(ids::kActionList), win::Widen(system::kTaskActions[static_cast<size_t>(row.action)].caption));
+    EXPECT_TRUE(dialogs_.messages.empty());
+    EXPECT_TRUE(promptCaptions_.empty());
+    EXPECT_TRUE(dialogs_.filters.empty());
+  }
+}
+
+TEST_F(CommandLineTest, TheInputsAreSavedOnCloseAsTypedOnes) {
+  Load();
+  ASSERT_EQ(CarryOut({"/logoff", "/in", "7"}).code, ExitCode::Done);
+  EXPECT_TRUE(Checked(ids::kOption2));
+  EXPECT_EQ(Text(ids::kMinutesBox), L"7");
+  dialogs_.answers = {IDYES};
+  ::SendMessageW(MainHwnd(), WM_CLOSE, 0, 0);
+  EXPECT_NE(std::string::npos, ConfigBytes().value_or("").find("TxtMm=7\r\n"));
+  EXPECT_NE(std::string::npos, ConfigBytes().value_or("").find("Opt2=True\r\n"));
+}
+
+TEST_F(CommandLineTest, ARefusedLineArmsNothingLeavesTheRunningTaskAndSaysWhyInTheWindowsWords) {
+  Load();
+  ASSERT_EQ(CarryOut({"/remind", "first", "/in", "5"}).code, ExitCode::Done);
+  struct Row {
+    std::vector<std::string> line;
+    std::string text;
+  };
+  const Row rows[] = {
+      {{"/shutdown", "/in", "500"}, "请输入一个1到300以内的数字！"},
+      {{"/shutdown", "/in", "abc"}, "请输入一个1到300以内的数字！"},
+      {{"/restart", "/at", "09:59"}, "您设置的时间已过,请重新设置时间"},
+      {{"/bogus"}, "未知的参数：/bogus"},
+      {{"/shutdown"}, "任务 /shutdown 需要一个时间（/at 或 /in）"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const Answer answer = CarryOut(row.line);
+    EXPECT_EQ(answer.code, ExitCode::Refused);
+    EXPECT_EQ(answer.text, row.text);
+    ASSERT_TRUE(TaskRunning());
+    EXPECT_EQ(Armed().argument, L"first");
+    EXPECT_EQ(Armed().count, 300);
+  }
+  EXPECT_TRUE(dialogs_.messages.empty()) << "a command's refusal shows no box";
+
+  // The window's own refusals still show their boxes.
+  Command(ids::kTaskToggle);  // cancels
+  Command(ids::kTaskToggle);
+  Command(ids::kArm);  // the inputs as the refused lines left them: 09:59 today
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, L"您设置的时间已过,请重新设置时间  ");
+}
+
+TEST_F(CommandLineTest, StatusCancelAndANewTaskReplacingTheRunningOne) {
+  Load();
+  EXPECT_EQ(CarryOut({"/status"}), (Answer{ExitCode::NothingToDo, "没有正在执行的任务"}));
+  EXPECT_EQ(CarryOut({"/cancel"}), (Answer{ExitCode::NothingToDo, "没有正在执行的任务"}));
+
+  ASSERT_EQ(CarryOut({"/remind", "a", "/in", "1"}).code, ExitCode::Done);
+  for (int second = 0; second < 5; ++second) Second(kTimer1);
+  const Answer status = CarryOut({"/STATUS"});
+  EXPECT_EQ(status.code, ExitCode::Done);
+  EXPECT_EQ(status.text, "消息提醒 10:01:00 还有 0分55秒");  // as the countdown line shows it
+
+  // A new task replaces the running one, with or without /cancel.
+  ASSERT_EQ(CarryOut({"/shutdown", "/in", "3"}).code, ExitCode::Done);
+  EXPECT_EQ(Armed().action, system::task_action::kShutDown);
+  ASSERT_EQ(CarryOut({"/cancel", "/restart", "/in", "4"}).code, ExitCode::Done);
+  EXPECT_EQ(Armed().action, system::task_action::kRestart);
+  EXPECT_EQ(Armed().count, 240);
+
+  EXPECT_EQ(CarryOut({"/cancel"}), (Answer{ExitCode::Done, "已取消任务"}));
+  EXPECT_FALSE(TaskRunning());
+  EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
+  EXPECT_TRUE(power_.calls.empty());
+}
+
+TEST_F(CommandLineTest, ARequestHandedToTheMainWindowIsAnsweredAndAMalformedOneRefused) {
+  Load();
+  const std::vector<std::string> line = {"/remind", "交接", "/in", "1"};
+  const std::optional<Answer> answer = app::HandOver(line, 2000);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->code, ExitCode::Done);
+  EXPECT_EQ(answer->text, "消息提醒 10:01:00 还有 1分00秒");
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_EQ(Armed().argument, L"交接");
+
+  // Not a request of ours: a wrong tag, a payload cut short, an unpaired surrogate.
+  const std::u16string cut = u"\xF7C1/cancel";  // the argument lacks its end
+  const std::u16string surrogate = std::u16string(u"\xF7C1/remind") + u'\0' + u"\xD800" + u'\0';
+  struct Row {
+    ULONG_PTR tag;
+    const std::u16string* payload;
+  };
+  const std::u16string good = std::u16string(u"\xF7C1/cancel") + u'\0';
+  const Row rows[] = {{0x1234, &good}, {app::kRequestTag, &cut}, {app::kRequestTag, &surrogate}};
+  for (const Row& row : rows) {
+    COPYDATASTRUCT data{row.tag, static_cast<DWORD>(row.payload->size() * sizeof(char16_t)),
+                        const_cast<char16_t*>(row.payload->data())};
+    EXPECT_EQ(FALSE, ::SendMessageW(MainHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+    EXPECT_TRUE(TaskRunning()) << "nothing was cancelled";
+  }
+  // The well-formed one, with no reply window: carried out, the answer goes nowhere.
+  COPYDATASTRUCT data{app::kRequestTag, static_cast<DWORD>(good.size() * sizeof(char16_t)),
+                      const_cast<char16_t*>(good.data())};
+  EXPECT_EQ(TRUE, ::SendMessageW(MainHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+  EXPECT_FALSE(TaskRunning());
+}
+
+}  // namespace
+}  // namespace tovrek::testing
