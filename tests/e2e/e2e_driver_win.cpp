@@ -458,10 +458,16 @@ bool SetUpDelayReminder(DWORD pid, MainControls& c, int minutes, const std::wstr
              L"minutes box reads \"" + typed + L"\" (got \"" + TextOf(c.minutesBox) + L"\")"))
     return false;
 
-  // "消息提醒" opens the modal prompt inside the choice's handler: the choice is posted, never sent.
-  Send(c.actionList, CB_SETCURSEL, kReminderAction, 0);
-  ::PostMessageW(c.main, WM_COMMAND, MAKEWPARAM(ids::kActionList, CBN_SELENDOK),
-                 reinterpret_cast<LPARAM>(c.actionList));
+  // "消息提醒" picked as a user does: a click opens the list, End goes to its last entry, Enter takes it; the
+  // prompt opens once the list has closed.
+  Click(c.actionList);
+  if (!Check(WaitFor(kStepTimeoutMs, [&] { return Send(c.actionList, CB_GETDROPPEDSTATE, 0, 0) != 0; }),
+             L"a click opens the action list"))
+    return false;
+  PressKeys({VK_END});
+  Check(WaitFor(kStepTimeoutMs, [&] { return Send(c.actionList, CB_GETCURSEL, 0, 0) == kReminderAction; }),
+        L"End goes to \"消息提醒\"");
+  PressKeys({VK_RETURN});
   HWND prompt = nullptr;
   WaitFor(kStepTimeoutMs, [&] { return (prompt = FindTopLevel(pid, FrmShow::kClassName, kPromptCaption)) != nullptr; });
   if (!Check(prompt != nullptr, std::wstring(L"prompt \"") + kPromptCaption + L"\" shown")) return false;
