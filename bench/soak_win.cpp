@@ -236,7 +236,7 @@ HWND Descendant(HWND window, int id) {
 
 class Driver {
  public:
-  Driver(const Process& program, const MainControls& controls) : program_(program), c_(controls) {}
+  Driver(const Process& program, MainControls& controls) : program_(program), c_(controls) {}
 
   // Each step checks what it expects; a step that fails stops the round.
   bool Round() {
@@ -277,7 +277,12 @@ class Driver {
   }
 
   bool TaskPanel() {
-    Click(c_.toggle);
+    if (!c_.taskPanel) {
+      // The panel and its controls are made when it first opens.
+      if (!OpenTaskPanel(c_)) return false;
+    } else {
+      Click(c_.toggle);
+    }
     if (!Expect([&] { return ::IsWindowVisible(c_.taskPanel) && TextOf(c_.toggle) == L"取消任务"; },
                 L"\"添加任务\" opens the task panel"))
       return false;
@@ -295,9 +300,14 @@ class Driver {
     if (!Expect([&] { return ::IsWindowEnabled(c_.minutesBox) != 0; }, L"\"延时时间\" enables the minutes box"))
       return false;
     Send(c_.minutesBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(minutes.c_str()));
+    // The action taken from the opened list with Enter, as a user picks it.
+    tovrek::e2e::Click(c_.actionList);
+    if (!Expect([&] { return Send(c_.actionList, CB_GETDROPPEDSTATE, 0, 0) != 0; }, L"the action list opens"))
+      return false;
     Send(c_.actionList, CB_SETCURSEL, static_cast<WPARAM>(action), 0);
-    ::PostMessageW(c_.main, WM_COMMAND, MAKEWPARAM(ids::kActionList, CBN_SELENDOK),
-                   reinterpret_cast<LPARAM>(c_.actionList));
+    PressKeys({VK_RETURN});
+    if (!Expect([&] { return Send(c_.actionList, CB_GETDROPPEDSTATE, 0, 0) == 0; }, L"Enter takes the action"))
+      return false;
     if (action != kReminderAction) return true;
     const HWND prompt = AwaitWindow(tovrek::scheduler::FrmShow::kClassName, kPromptCaption, L"the prompt");
     if (!prompt) return false;
@@ -393,7 +403,7 @@ class Driver {
   }
 
   const Process& program_;
-  const MainControls& c_;
+  MainControls& c_;
 };
 
 // ---------------------------------------------------------------------------------------------------------
