@@ -31,6 +31,7 @@ struct TaskDefinition {
   int64_t count = 0;          // seconds to wait
   bool clockTime = false;     // a time of day (Timer2) rather than a delay (Timer1)
   std::wstring targetTime;    // "hh:mm:ss" of a time-of-day task
+  bool daily = false;         // a time-of-day task that repeats every day
 };
 
 // The inputs of a task given all at once (from the command line), entered as if the user had made them.
@@ -41,6 +42,7 @@ struct TaskInputs {
   bool tomorrow = false;     // "明天" rather than "今天"
   int hour = 0, minute = 0, second = 0;
   std::wstring minutes;      // the minutes box, as typed
+  bool daily = false;        // "每天"
 };
 
 class TaskPanel {
@@ -114,6 +116,7 @@ class TaskPanel {
     int hour = 12, minute = 0, second = 0;
     std::wstring minutes;
     bool option1 = true, option2 = false;
+    bool daily = false;
   } inputs_;
   bool choicePending_ = false;  // a choice is posted to run
   bool browsing_ = false;       // see Browsing()

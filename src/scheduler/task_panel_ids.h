@@ -15,5 +15,6 @@ inline constexpr int kActionList = 1208;    // Combo2
 inline constexpr int kNowCaption = 1209;    // Label13
 inline constexpr int kNowLabel = 1210;      // Label14
 inline constexpr int kArm = 1211;           // Command2
+inline constexpr int kDailyBox = 1212;      // "每天"
 
 }  // namespace tovrek::scheduler::ids

@@ -127,6 +127,9 @@ void TaskPanel::CreateControls() {
                                            .id = ids::kTimePicker,
                                            .style = DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, .font = plain});
   ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"HH:mm:ss"));
+  // "每天", right of the time picker.
+  win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"每天", .place = Place{4440, 600, 735, 255},
+                             .id = ids::kDailyBox, .style = BS_AUTOCHECKBOX | WS_TABSTOP, .font = plain});
   HWND minutes = win::CreateControl(panel, {.className = WC_EDITW, .place = Place{2160, 1080, 1095, 270},
                                             .id = ids::kMinutesBox, .style = ES_AUTOHSCROLL | WS_TABSTOP,
                                             .exStyle = WS_EX_CLIENTEDGE, .font = plain});
@@ -157,6 +160,7 @@ void TaskPanel::Restore() {
   const bool second = config::OptionValue(stored(config::kOpt2), false);
   inputs_.option1 = config::OptionValue(stored(config::kOpt1), true) && !second;
   inputs_.option2 = second;
+  inputs_.daily = config::OptionValue(stored(config::kDaily), false);
   if (panel_) ShowInputs();
   // The first action, chosen as the user's choice would be (a power action: nothing to ask).
   actionName_ = win::Widen(system::kTaskActions[ta::kShutDown].caption);
@@ -169,6 +173,7 @@ void TaskPanel::Restore() {
 void TaskPanel::ShowInputs() {
   SetPickerTime(Item(ids::kTimePicker), inputs_.hour, inputs_.minute, inputs_.second);
   ::SetWindowTextW(Item(ids::kMinutesBox), inputs_.minutes.c_str());
+  ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs_.daily ? BST_CHECKED : BST_UNCHECKED, 0);
   SetOptionValue(ids::kOption1, inputs_.option1);
   SetOptionValue(ids::kOption2, inputs_.option2);
   ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, 0, 0);
@@ -184,13 +189,15 @@ void TaskPanel::Save() {
     inputs_.minutes = win::WindowText(Item(ids::kMinutesBox));
     inputs_.option1 = OptionSelected(ids::kOption1);
     inputs_.option2 = OptionSelected(ids::kOption2);
+    inputs_.daily = OptionSelected(ids::kDailyBox);
   }
   config::WriteSettings(services_.config, {{config::kDtHh, std::to_wstring(inputs_.hour)},
                                           {config::kDtMm, std::to_wstring(inputs_.minute)},
                                           {config::kDtSs, std::to_wstring(inputs_.second)},
                                           {config::kTxtMm, inputs_.minutes},
                                           {config::kOpt1, inputs_.option1 ? L"True" : L"False"},
-                                          {config::kOpt2, inputs_.option2 ? L"True" : L"False"}});
+                                          {config::kOpt2, inputs_.option2 ? L"True" : L"False"},
+                                          {config::kDaily, inputs_.daily ? L"True" : L"False"}});
 }
 
 bool TaskPanel::OnCommand(int id, int code, HWND control) {
@@ -272,7 +279,7 @@ std::optional<LRESULT> TaskPanel::OnColour(UINT message, HDC dc, HWND control) {
   if (!panel_ || ::GetParent(control) != panel_) return std::nullopt;
   const int id = ::GetDlgCtrlID(control);
   COLORREF text = 0;
-  if (id == ids::kOption1 || id == ids::kOption2) {
+  if (id == ids::kOption1 || id == ids::kOption2 || id == ids::kDailyBox) {
     ::SetBkColor(dc, win::kWhite);
     return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
   } else if (id == ids::kMinutesBox) {
@@ -322,6 +329,7 @@ void TaskPanel::ModeSwitch(bool clockTime) {
   ::EnableWindow(Item(ids::kMinutesBox), !clockTime);
   ::EnableWindow(Item(ids::kDayList), clockTime);
   ::EnableWindow(Item(ids::kTimePicker), clockTime);
+  ::EnableWindow(Item(ids::kDailyBox), clockTime);
 }
 
 int TaskPanel::TaskAction() const {
@@ -365,6 +373,7 @@ void TaskPanel::Enter(const TaskInputs& inputs) {
   ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, inputs.tomorrow ? kDayTomorrow : kDayToday, 0);
   SetPickerTime(Item(ids::kTimePicker), inputs.hour, inputs.minute, inputs.second);
   ::SetWindowTextW(Item(ids::kMinutesBox), inputs.minutes.c_str());
+  ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs.daily ? BST_CHECKED : BST_UNCHECKED, 0);
   const system::TaskActionInfo* info = system::TaskActionAt(inputs.action);
   if (!info) return;
   ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(inputs.action), 0);
@@ -408,6 +417,7 @@ std::optional<TaskDefinition> TaskPanel::Define() {
       return std::nullopt;
     }
     task.clockTime = true;
+    task.daily = OptionSelected(ids::kDailyBox);
     task.count = counted.seconds;
     task.targetTime = win::Widen(target);
   } else if (OptionSelected(ids::kOption2)) {

@@ -107,7 +107,9 @@ TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
   time.wMinute = 5;
   time.wSecond = 0;
   ::SendMessageW(Control(ids::kTimePicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+  ::SendMessageW(Control(ids::kDailyBox), BM_CLICK, 0, 0);  // "每天" ticked (in the clock-time mode)
   ::SendMessageW(Control(ids::kOption2), BM_CLICK, 0, 0);
+  EXPECT_FALSE(Enabled(ids::kDailyBox)) << "\"每天\" belongs to the clock-time mode";
   SetText(ids::kMinutesBox, L"45");
   dialogs_.answers = {IDYES};
 
@@ -122,7 +124,7 @@ TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
   EXPECT_FALSE(win::SkinAttached(main.hwnd()));
   EXPECT_EQ(ConfigBytes().value_or("<none>"),
             "[ShtuTime]\r\nDtHh=7\r\nDtMm=5\r\nDtSs=0\r\nTxtMm=45\r\n"
-            "[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\n");
+            "[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\nDaily=True\r\n");
 }
 
 TEST_F(MainWindowTest, RefusedCloseChangesNothing) {
@@ -269,7 +271,8 @@ TEST_F(MainWindowTest, TheTaskPanelIsMadeOnFirstUseAndAnUnopenedOneSavesWhatWasR
   // The hour that did not convert is saved as the picker would have shown it; both options set leave the
   // second selected.
   EXPECT_EQ(ConfigBytes().value_or("<none>"),
-            "[ShtuTime]\r\nDtHh=12\r\nDtMm=7\r\nDtSs=8\r\nTxtMm=45\r\n[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\n");
+            "[ShtuTime]\r\nDtHh=12\r\nDtMm=7\r\nDtSs=8\r\nTxtMm=45\r\n[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\n"
+            "Daily=False\r\n");
 }
 
 }  // namespace

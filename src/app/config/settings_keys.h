@@ -27,6 +27,8 @@ inline constexpr SettingKey kDtSs{kSectionShtuTime, "DtSs", "00"};
 inline constexpr SettingKey kTxtMm{kSectionShtuTime, "TxtMm", "30"};
 inline constexpr SettingKey kOpt1{kSectionTimeStyle, "Opt1", "1"};
 inline constexpr SettingKey kOpt2{kSectionTimeStyle, "Opt2", "0"};
+// "每天": a time-of-day task repeats every day.
+inline constexpr SettingKey kDaily{kSectionTimeStyle, "Daily", "False"};
 
 // Settings window (and the main window and lock window for some of them).
 inline constexpr SettingKey kCk1{kSectionFormSet, "CK_1", "1"};
@@ -44,8 +46,8 @@ inline constexpr SettingKey kBackPicLock{kSectionFormSet, "BackPic", "Pic"};
 inline constexpr SettingKey kTimeSyncServers{kSectionTimeSync, "Servers", ""};
 
 // In the order the windows write them: main window close, then settings window close.
-inline constexpr std::array<SettingKey, 13> kAllSettings{
-    kDtHh, kDtMm, kDtSs, kTxtMm, kOpt1, kOpt2,
+inline constexpr std::array<SettingKey, 14> kAllSettings{
+    kDtHh, kDtMm, kDtSs, kTxtMm, kOpt1, kOpt2, kDaily,
     kBackPicSettings, kBackPicLock, kFrmTransparency, kCk1, kCk2, kCk6, kPrompt,
 };
 
