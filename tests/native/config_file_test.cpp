@@ -170,6 +170,23 @@ TEST(ConfigFile, OversizedFileIsNeitherReadNorReplaced) {
     EXPECT_EQ(store.files[kFile].size(), huge.size());
 }
 
+TEST(ConfigFile, RemovingASectionReplacesTheFileOnlyWhenItHoldsOne) {
+    FakeFileStore store;
+    ConfigFile config(kFile, store);
+    EXPECT_TRUE(config.RemoveSection("Task"));
+    EXPECT_TRUE(store.files.empty()) << "a missing file is not created";
+
+    store.files[kFile] = "[ShtuTime]\r\nDtHh=7\r\n[Task]\r\nAction=5\r\n";
+    EXPECT_TRUE(config.RemoveSection("Task"));
+    EXPECT_EQ(store.files[kFile], "[ShtuTime]\r\nDtHh=7\r\n");
+    EXPECT_EQ(store.replaceAttempts, 1);
+    EXPECT_TRUE(config.RemoveSection("Task"));
+    EXPECT_EQ(store.replaceAttempts, 1) << "nothing to remove: the file is left alone";
+
+    store.unreadable = true;
+    EXPECT_FALSE(config.RemoveSection("Task"));
+}
+
 TEST(ConfigFile, WritingTheStoredValueAgainLeavesTheFileAlone) {
     FakeFileStore store;
     store.files[kFile] = "[TimeStyle]\r\nOpt1=True\r\n";

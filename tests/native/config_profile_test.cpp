@@ -295,6 +295,32 @@ TEST(ProfileSet, WriteChangesOnlyTheKeyWritten) {
     }
 }
 
+TEST(ProfileRemove, TakesTheFirstSectionOfTheNameAndKeepsEveryOtherByte) {
+    struct Row {
+        const char* what;
+        std::string file;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"a middle section", "[A]\r\na=1\r\n[Task]\r\nAction=0\r\n\r\n[B]\nb=2\n",
+         "[A]\r\na=1\r\n[B]\nb=2\n"},
+        {"the last section, no final break", "[A]\r\na=1\r\n[task]\r\nDue=x", "[A]\r\na=1\r\n"},
+        {"the only section", "[Task]\r\nAction=0\r\n", ""},
+        {"only the first of two", "[Task]\r\nx=1\r\n[A]\r\n[Task]\r\ny=2\r\n", "[A]\r\n[Task]\r\ny=2\r\n"},
+        {"none", "[A]\r\nTask=1\r\n", "[A]\r\nTask=1\r\n"},
+        {"a name inside a Chinese character is no match", "[" + kTrailBracket + "Task]\r\n",
+         "[" + kTrailBracket + "Task]\r\n"},
+        {"blanks around the section line", "  [Task]  \r\nk=v\r\n[A]\r\n", "[A]\r\n"},
+        {"an empty file", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(RemoveProfileSection(row.file, "Task"), row.expected);
+        EXPECT_EQ(FindProfileValue(RemoveProfileSection(row.file, "Task"), "Task", "Action"),
+                  FindProfileValue(row.expected, "Task", "Action"));
+    }
+}
+
 TEST(ProfileHostileInput, BinaryDataNeitherCrashesNorHidesNewKeys) {
     std::mt19937 random(936);
     for (int round = 0; round < 50; ++round) {

@@ -34,4 +34,13 @@ bool ConfigFile::WriteSettings(std::span<const Entry> entries) {
     return store_.ReplaceAtomically(file_, updated);
 }
 
+bool ConfigFile::RemoveSection(std::string_view section) {
+    const ReadResult read = store_.ReadAll(file_, kMaxFileBytes);
+    if (read.status == ReadStatus::Missing) return true;
+    if (read.status == ReadStatus::Failed) return false;
+    const std::string updated = RemoveProfileSection(read.bytes, section);
+    if (updated == read.bytes) return true;
+    return store_.ReplaceAtomically(file_, updated);
+}
+
 }  // namespace tovrek::config

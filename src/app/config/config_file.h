@@ -42,6 +42,9 @@ public:
     };
     bool WriteSettings(std::span<const Entry> entries);
 
+    // Removes `section` with all its keys; true when the file holds no such section afterwards (a missing file
+    // holds none and is not created).
+    bool RemoveSection(std::string_view section);
     const FilePath& Path() const { return file_; }
 
 private:

@@ -125,6 +125,22 @@ std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::str
     return std::nullopt;
 }
 
+std::string RemoveProfileSection(std::string_view fileBytes, std::string_view section) {
+    std::size_t begin = std::string_view::npos;
+    for (std::size_t pos = 0; pos < fileBytes.size();) {
+        const RawLine raw = ReadLine(fileBytes, pos);
+        pos = raw.next;
+        const ParsedLine line = ParseLine(fileBytes.substr(raw.begin, raw.contentEnd - raw.begin));
+        if (line.kind != LineKind::Section) continue;
+        if (begin != std::string_view::npos) {
+            return std::string(fileBytes.substr(0, begin)).append(fileBytes.substr(raw.begin));
+        }
+        if (NamesEqual(line.name, section)) begin = raw.begin;
+    }
+    if (begin == std::string_view::npos) return std::string(fileBytes);
+    return std::string(fileBytes.substr(0, begin));
+}
+
 std::string SetProfileValue(std::string_view fileBytes, std::string_view section, std::string_view key,
                             std::string_view value) {
     std::string out;

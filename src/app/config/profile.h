@@ -54,6 +54,11 @@ inline constexpr std::size_t kMaxValueBytes = 255;
 std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,
                                             std::string_view key);
 
+// The file bytes without the first section named `section`: its section line and every line up to the next
+// section line go, as the system's writer removes a section; every other byte stays. The bytes unchanged when
+// there is no such section.
+std::string RemoveProfileSection(std::string_view fileBytes, std::string_view section);
+
 // The file bytes after storing `value` under `key` in `section`, creating the section and the
 // key as needed. An empty `fileBytes` stands for a missing file.
 std::string SetProfileValue(std::string_view fileBytes, std::string_view section, std::string_view key,
