@@ -2,6 +2,10 @@
 // windows write them, and the file is read back. It must still parse, hold the value written and keep every
 // other key as it was.
 //
+// The task kept in the [Task] section reads without harm too; a task read back is one the program could have
+// written, written back into the file it reads back the same, and at start it is never carried out for an
+// instant that has passed.
+//
 // Input: a selector byte, the value, a section name and a key name (each a length-prefixed string of
 // FuzzedDataProvider), then the file's bytes.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -19,6 +23,8 @@
 #include "app/config/profile.h"
 #include "app/config/settings_keys.h"
 #include "fuzz_check.h"
+#include "scheduler/civil_time.h"
+#include "scheduler/kept_task.h"
 #include "settings/lock_message.h"
 
 namespace {
@@ -104,6 +110,64 @@ std::vector<std::pair<std::string, std::string>> NamedPairs(std::string_view fil
   return pairs;
 }
 
+// China's time, which has no daylight saving: UTC+8.
+class ChinaZone final : public tovrek::scheduler::TimeZone {
+ public:
+  tovrek::system::LocalTime ToLocal(int64_t utc) const override {
+    return tovrek::scheduler::CivilFromSeconds(utc + kOffset);
+  }
+  int64_t ToUtc(const tovrek::system::LocalTime& local) const override {
+    return tovrek::scheduler::SecondsFromCivil(local) - kOffset;
+  }
+
+ private:
+  static constexpr int64_t kOffset = 8 * 3600;
+};
+
+// `selector` sets the present: from 32 hours before the kept instant to 31 hours after it, so that a task
+// read back is sometimes still ahead and sometimes missed.
+void CheckKeptTask(const std::string& file, uint8_t selector) {
+  using namespace tovrek::scheduler;
+  using Kind = StartDecision::Kind;
+  auto readerOf = [](const std::string& bytes) {
+    return [&bytes](std::string_view key) { return FindProfileValue(bytes, kTaskSection, key); };
+  };
+  const std::optional<std::string> dueText = FindProfileValue(file, kTaskSection, kept_key::kDue);
+  const int64_t kept = ParseUtcText(dueText.value_or("")).value_or(kEarliestDueUtc);
+  const int64_t now = kept + (static_cast<int64_t>(selector & 0x3f) - 32) * 3600;
+
+  const std::optional<KeptTask> task = ReadKeptTask(readerOf(file), now);
+  if (!task) return;
+  FUZZ_CHECK(CanKeep(*task, now), "a task read back that the program would not have written");
+
+  std::string rewritten = file;
+  for (const auto& [key, value] : KeptTaskValues(*task, now))
+    rewritten = SetProfileValue(rewritten, kTaskSection, key, value);
+  FUZZ_CHECK(ReadKeptTask(readerOf(rewritten), now) == task, "a kept task written back reads back otherwise");
+
+  const StartDecision decision = DecideAtStart(*task, now, ChinaZone());
+  switch (decision.kind) {
+    case Kind::ArmAgain:
+      FUZZ_CHECK(task->dueUtc > now, "a missed task armed again");
+      FUZZ_CHECK(decision.dueUtc == task->dueUtc, "a task armed again for another instant");
+      FUZZ_CHECK(decision.seconds == task->dueUtc - now, "a task armed again with the wrong count");
+      break;
+    case Kind::MissedDropped:
+      FUZZ_CHECK(task->dueUtc <= now && decision.missedDueUtc == task->dueUtc, "a task dropped but not missed");
+      FUZZ_CHECK(!task->daily, "a missed daily task dropped");
+      break;
+    case Kind::MissedNextDay:
+      FUZZ_CHECK(task->dueUtc <= now && decision.missedDueUtc == task->dueUtc, "a task moved on but not missed");
+      FUZZ_CHECK(task->daily, "a missed one-off task armed again");
+      FUZZ_CHECK(decision.dueUtc > now && decision.dueUtc - now <= 86400, "the next day's instant is not within a day");
+      FUZZ_CHECK(decision.seconds == decision.dueUtc - now, "the next day's count is not the time to it");
+      break;
+  }
+
+  for (const auto& [key, value] : NoKeptTaskValues()) rewritten = SetProfileValue(rewritten, kTaskSection, key, value);
+  FUZZ_CHECK(!ReadKeptTask(readerOf(rewritten), now), "an ended task is taken up again");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -124,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(read.size() <= kMaxValueBytes, "a value longer than the read limit");
     FUZZ_CHECK(GbkPrefix(read, kMaxValueBytes) == read, "a value that ends inside a double-byte character");
   }
+  CheckKeptTask(store.file.value_or(""), selector);
 
   // The key to write: one of the program's own, or any other well-formed name.
   std::string section;

@@ -54,6 +54,12 @@ SETTINGS_FILE = (b"[FormSet]\r\nBackPic=" + gbk("请自定义您的图片...") +
                  b"DtSs=0\r\nTxtMm=30\r\n[TimeStyle]\r\nOpt1=True\r\nOpt2=False\r\n")
 HAND_EDITED = (b"; edited by hand\n[formset]\n  ck_2 = 1  \nPrompt=\"" + gbk("锁定中") + b"\"\n\n[ShtuTime]\nTxtMm=\n"
                b"[TimeSync]\nServers=127.0.0.1:1313, time.nist.gov\n[FormSet]\nCK_2=0\n")
+# The kept task's section as the program writes it (in UTF-8 here: the engine reads bytes either way).
+TASK_DAILY = (b"[Task]\r\nAction=0\r\nArgument=\"\"\r\nDue=2026-12-14T15:00:00Z\r\nMode=Clock\r\nDaily=1\r\n"
+              b"Time=23:00:00\r\n")
+TASK_REMINDER = (SETTINGS_FILE + b"[Task]\r\nAction=5\r\nArgument=\"  " + "\"该休息了\"".encode("utf-8") +
+                 b"  \"\r\nDue=2026-12-14T15:00:00Z\r\nMode=Delay\r\nDaily=0\r\nTime=\r\n")
+TASK_ENDED = TASK_DAILY.replace(b"Mode=Clock", b"Mode=None")
 SETTINGS_FILES = [b"", SETTINGS_FILE, HAND_EDITED, SETTINGS_FILE.replace(b"\r\n", b"\n"), b"[ShtuTime]\r\nDtHh=23",
                   b"\xef\xbb\xbf[FormSet]\r\nCK_1=2\r\n\x00\x1a"]
 
@@ -95,6 +101,13 @@ def config_file_seeds():
     ]
     for file in SETTINGS_FILES:
         cases.append((0x01 | (10 << 1), b"1", b"", b"", file))
+    # The kept task: bits 0 to 5 also set the present, (selector & 0x3f) - 32 hours from the kept instant.
+    cases += [
+        (0x3e, b"0", b"Task", b"Daily", TASK_DAILY),  # missed by 30 hours: the next day's instant
+        (0x10, b"Clock", b"Task", b"Mode", TASK_DAILY),  # 16 hours ahead: armed again
+        (0x20, b"C:\\" + "工具".encode("utf-8") + b"\\a.exe", b"Task", b"Argument", TASK_REMINDER),  # due now: missed
+        (0x14, b"1", b"Task", b"Action", TASK_ENDED),
+    ]
     return [Provider().integral(selector, 0, 255).text(value).text(section).text(key).rest(file).bytes()
             for selector, value, section, key, file in cases]
 

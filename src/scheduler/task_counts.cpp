@@ -15,7 +15,8 @@ void AppendTwoDigits(std::string& out, int value) {
   out += static_cast<char>('0' + value % 10);
 }
 
-// Seconds since midnight of an "hh:mm:ss" text, or nullopt when it is not one.
+}  // namespace
+
 std::optional<int32_t> SecondsOfDay(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
   for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
@@ -26,8 +27,6 @@ std::optional<int32_t> SecondsOfDay(std::string_view text) {
   if (h > 23 || m > 59 || s > 59) return std::nullopt;
   return h * 3600 + m * 60 + s;
 }
-
-}  // namespace
 
 std::string TimeText(int h, int m, int s) {
   std::string out;

@@ -17,6 +17,10 @@ inline constexpr int32_t kSecondsPerDay = 86400;
 // usual range (0-23, 0-59, 0-59); a value outside 0-99 is clamped to it.
 std::string TimeText(int h, int m, int s);
 
+// Seconds since midnight of a valid "hh:mm:ss" text (00:00:00 to 23:59:59, two digits each), or nullopt for
+// any other text.
+std::optional<int32_t> SecondsOfDay(std::string_view text);
+
 // The time of day `seconds` after h:m:s, as TimeText (past midnight it wraps round to the next day).
 std::string TimeOfDayAfter(int h, int m, int s, int64_t seconds);
 

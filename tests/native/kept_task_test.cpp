@@ -1,0 +1,418 @@
+#include "scheduler/kept_task.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/config/profile.h"
+#include "scheduler/civil_time.h"
+#include "system/task_actions.h"
+
+namespace tovrek::scheduler {
+namespace {
+
+namespace ta = system::task_action;
+using system::LocalTime;
+using Kind = StartDecision::Kind;
+
+// Central European Time as the EU keeps it, for any year: UTC+1, and UTC+2 from the last Sunday of March
+// 01:00 UTC to the last Sunday of October 01:00 UTC.
+class EuropeanZone final : public TimeZone {
+ public:
+  LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc + OffsetAt(utc)); }
+
+  int64_t ToUtc(const LocalTime& local) const override {
+    const int64_t reading = SecondsFromCivil(local);
+    // Summer time when the reading is one in summer time (the first of an autumn hour shown twice); else
+    // winter time, which is also the offset before the spring change for a reading the clocks skip.
+    return OffsetAt(reading - kSummer) == kSummer ? reading - kSummer : reading - kWinter;
+  }
+
+ private:
+  static constexpr int64_t kWinter = 3600;
+  static constexpr int64_t kSummer = 7200;
+
+  static int64_t LastSundayAt0100Utc(int year, int month) {
+    const int64_t lastDay = DaysFromCivil({year, month, DaysInMonth(year, month)});
+    const int64_t weekday = ((lastDay + 4) % 7 + 7) % 7;  // 0 is Sunday: 1970-01-01 was a Thursday
+    return (lastDay - weekday) * 86400 + 3600;
+  }
+
+  static int64_t OffsetAt(int64_t utc) {
+    const int year = CivilFromSeconds(utc).year;
+    const bool summer = utc >= LastSundayAt0100Utc(year, 3) && utc < LastSundayAt0100Utc(year, 10);
+    return summer ? kSummer : kWinter;
+  }
+};
+
+int64_t Utc(const char* text) {
+  const std::optional<int64_t> utc = ParseUtcText(text);
+  if (!utc) ADD_FAILURE() << "not an instant: " << text;
+  return utc.value_or(0);
+}
+
+auto Fields(const LocalTime& t) { return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second); }
+
+// A file holding only the [Task] section written from `values`, through the settings file's own engine.
+std::string FileOf(const KeptValues& values) {
+  std::string file;
+  for (const auto& [key, value] : values) file = config::SetProfileValue(file, kTaskSection, key, value);
+  return file;
+}
+
+std::optional<KeptTask> ReadFromFile(const std::string& file, int64_t nowUtc) {
+  return ReadKeptTask([&](std::string_view key) { return config::FindProfileValue(file, kTaskSection, key); },
+                      nowUtc);
+}
+
+using Texts = std::map<std::string, std::optional<std::string>, std::less<>>;
+
+// A reader of the [Task] section holding `texts` (nullopt: that key is missing).
+auto ReaderOf(const Texts& texts) {
+  return [&texts](std::string_view key) -> std::optional<std::string> {
+    const auto found = texts.find(key);
+    return found == texts.end() ? std::nullopt : found->second;
+  };
+}
+
+// The texts a reader would give for each field of `task` as it is, whether or not it could be written.
+Texts TextsOf(const KeptTask& task) {
+  return {{"Action", std::to_string(task.action)}, {"Argument", task.argument}, {"Due", UtcText(task.dueUtc)},
+          {"Mode", task.clockTime ? "Clock" : "Delay"}, {"Daily", task.daily ? "1" : "0"}, {"Time", task.timeOfDay}};
+}
+
+// ---- Civil time ----
+
+TEST(CivilTime, KnownInstantsAndTheirTexts) {
+  struct Row {
+    LocalTime civil;
+    int64_t seconds;
+    const char* text;
+  };
+  const Row rows[] = {
+      {{1970, 1, 1, 0, 0, 0}, 0, "1970-01-01T00:00:00Z"},
+      {{1969, 12, 31, 23, 59, 59}, -1, "1969-12-31T23:59:59Z"},
+      {{2000, 1, 1, 0, 0, 0}, 946684800, "2000-01-01T00:00:00Z"},
+      {{2000, 2, 29, 12, 34, 56}, 951827696, "2000-02-29T12:34:56Z"},
+      {{2026, 12, 14, 23, 0, 0}, 1797289200, "2026-12-14T23:00:00Z"},
+      {{2100, 3, 1, 0, 0, 0}, 4107542400, "2100-03-01T00:00:00Z"},
+      {{1600, 2, 29, 0, 0, 0}, -11670998400, "1600-02-29T00:00:00Z"},
+      {{0, 3, 1, 0, 0, 0}, -62162035200, "0000-03-01T00:00:00Z"},
+      {{9999, 12, 31, 23, 59, 59}, 253402300799, "9999-12-31T23:59:59Z"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_TRUE(IsValidCivil(row.civil));
+    EXPECT_EQ(SecondsFromCivil(row.civil), row.seconds);
+    EXPECT_EQ(Fields(CivilFromSeconds(row.seconds)), Fields(row.civil));
+    EXPECT_EQ(UtcText(row.seconds), row.text);
+    EXPECT_EQ(ParseUtcText(row.text), row.seconds);
+  }
+}
+
+TEST(CivilTime, EveryDayOfEightCenturiesFollowsTheOneBefore) {
+  CivilDate previous = CivilFromDays(-150001);
+  for (int64_t days = -150000; days <= 150000; ++days) {
+    const CivilDate date = CivilFromDays(days);
+    const bool nextInMonth = date.year == previous.year && date.month == previous.month && date.day == previous.day + 1;
+    const bool firstOfMonth = date.day == 1 && previous.day == DaysInMonth(previous.year, previous.month) &&
+                              (previous.month == 12 ? date.year == previous.year + 1 && date.month == 1
+                                                    : date.year == previous.year && date.month == previous.month + 1);
+    ASSERT_TRUE(nextInMonth || firstOfMonth) << days;
+    ASSERT_EQ(DaysFromCivil(date), days);
+    previous = date;
+  }
+}
+
+TEST(CivilTime, ReadingsThatDoNotExistAreInvalid) {
+  struct Row {
+    LocalTime civil;
+    bool valid;
+  };
+  const Row rows[] = {
+      {{2026, 2, 28, 23, 59, 59}, true},  {{2026, 2, 29, 0, 0, 0}, false},  {{2026, 2, 30, 0, 0, 0}, false},
+      {{2024, 2, 29, 0, 0, 0}, true},     {{2000, 2, 29, 0, 0, 0}, true},   {{1900, 2, 29, 0, 0, 0}, false},
+      {{2026, 4, 31, 0, 0, 0}, false},    {{2026, 12, 31, 0, 0, 0}, true},  {{2026, 13, 1, 0, 0, 0}, false},
+      {{2026, 0, 1, 0, 0, 0}, false},     {{2026, 1, 0, 0, 0, 0}, false},   {{2026, 1, 1, 24, 0, 0}, false},
+      {{2026, 1, 1, 23, 60, 0}, false},   {{2026, 1, 1, 23, 59, 60}, false}, {{2026, 1, 1, -1, 0, 0}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(UtcText(SecondsFromCivil(row.civil)));
+    EXPECT_EQ(IsValidCivil(row.civil), row.valid);
+  }
+}
+
+TEST(CivilTime, ParseRefusesAnyOtherForm) {
+  const char* texts[] = {
+      "",
+      "2026-12-14T23:00:00",
+      "2026-12-14T23:00:00z",
+      "2026-12-14t23:00:00Z",
+      "2026-12-14 23:00:00Z",
+      "2026-12-14T23:00:00Z ",
+      " 2026-12-14T23:00:00Z",
+      "2026-12-14T23:00:00+00:00",
+      "2026-12-14T23:00Z",
+      "26-12-14T23:00:00Z",
+      "+026-12-14T23:00:00Z",
+      "2026-1-14T023:00:00Z",
+      "2026/12/14T23:00:00Z",
+      "2026-02-30T10:00:00Z",
+      "2025-02-29T10:00:00Z",
+      "2026-13-01T00:00:00Z",
+      "2026-00-10T00:00:00Z",
+      "2026-12-00T00:00:00Z",
+      "2026-12-14T24:00:00Z",
+      "2026-12-14T23:60:00Z",
+      "2026-12-14T23:00:60Z",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ParseUtcText(text), std::nullopt);
+  }
+}
+
+// ---- The next instant of a daily task ----
+
+TEST(NextDailyInstant, FirstLocalShowingOfTheTimeStrictlyAfter) {
+  struct Row {
+    const char* what;
+    const char* time;
+    const char* after;
+    const char* expected;
+  };
+  const Row rows[] = {
+      // Winter, UTC+1: 12:00Z is 13:00 local.
+      {"passed today: tomorrow", "08:00:00", "2026-01-15T12:00:00Z", "2026-01-16T07:00:00Z"},
+      {"still ahead today: today", "20:00:00", "2026-01-15T12:00:00Z", "2026-01-15T19:00:00Z"},
+      {"exactly now: tomorrow", "08:00:00", "2026-01-15T07:00:00Z", "2026-01-16T07:00:00Z"},
+      {"a second before: today", "08:00:00", "2026-01-15T06:59:59Z", "2026-01-15T07:00:00Z"},
+      {"midnight, from the afternoon", "00:00:00", "2026-01-15T12:00:00Z", "2026-01-15T23:00:00Z"},
+      {"midnight, a second before it", "00:00:00", "2026-01-15T22:59:59Z", "2026-01-15T23:00:00Z"},
+      {"midnight, exactly at it", "00:00:00", "2026-01-15T23:00:00Z", "2026-01-16T23:00:00Z"},
+      {"the local date, not the UTC one", "00:15:00", "2026-01-15T23:30:00Z", "2026-01-16T23:15:00Z"},
+      {"the last second of the day", "23:59:59", "2026-01-15T12:00:00Z", "2026-01-15T22:59:59Z"},
+      // Spring change on 2026-03-29: 08:00 CET then 08:00 CEST, 23 hours later.
+      {"into summer time", "08:00:00", "2026-03-28T07:00:00Z", "2026-03-29T06:00:00Z"},
+      // Autumn change on 2026-10-25: 08:00 CEST then 08:00 CET, 25 hours later.
+      {"into winter time", "08:00:00", "2026-10-24T06:00:00Z", "2026-10-25T07:00:00Z"},
+      // The same in another year, whose changes fall on other dates (2027-03-28 and 2027-10-31).
+      {"into summer time, 2027", "08:00:00", "2027-03-27T07:00:00Z", "2027-03-28T06:00:00Z"},
+      {"into winter time, 2027", "08:00:00", "2027-10-30T06:00:00Z", "2027-10-31T07:00:00Z"},
+      // 02:30 does not exist on 2026-03-29: taken with the winter offset, it is the instant shown as 03:30 CEST.
+      {"inside the spring gap", "02:30:00", "2026-03-28T12:00:00Z", "2026-03-29T01:30:00Z"},
+      {"the day after the gap", "02:30:00", "2026-03-29T01:30:00Z", "2026-03-30T00:30:00Z"},
+      // 02:30 shows twice on 2026-10-25 (00:30Z and 01:30Z): the first counts, and only once.
+      {"shown twice: the first", "02:30:00", "2026-10-24T12:00:00Z", "2026-10-25T00:30:00Z"},
+      {"shown twice: not again", "02:30:00", "2026-10-25T00:30:00Z", "2026-10-26T01:30:00Z"},
+  };
+  const EuropeanZone zone;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(NextDailyInstant(row.time, Utc(row.after), zone), Utc(row.expected));
+  }
+}
+
+TEST(NextDailyInstant, NoInstantForATextThatIsNoTimeOfDay) {
+  const EuropeanZone zone;
+  for (const char* time : {"", "24:00:00", "8:00:00", "08:00", "08:00:00 ", "08:60:00"}) {
+    SCOPED_TRACE(time);
+    EXPECT_EQ(NextDailyInstant(time, Utc("2026-01-15T12:00:00Z"), zone), std::nullopt);
+  }
+}
+
+// ---- The decision at start ----
+
+TEST(DecideAtStart, AheadArmsTheSameInstantAndMissedIsNeverCarriedOut) {
+  struct Row {
+    const char* what;
+    KeptTask kept;
+    const char* nowText;
+    StartDecision expected;
+  };
+  const int64_t now = Utc("2026-01-15T12:00:00Z");
+  const Row rows[] = {
+      // Armed at 11:50 for 30 minutes: after a restart at 12:00 it has 20 minutes left, not 30 again.
+      {"delay kept over a restart", {ta::kShutDown, "", Utc("2026-01-15T12:20:00Z"), false, false, ""},
+       "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-15T12:20:00Z"), 1200, 0}},
+      {"clock task tomorrow, still ahead", {ta::kShowReminder, "开会", Utc("2026-01-16T22:00:00Z"), true, false,
+       "23:00:00"}, "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-16T22:00:00Z"), 122400, 0}},
+      {"daily, still ahead", {ta::kRestart, "", Utc("2026-01-15T12:00:01Z"), true, true, "13:00:01"},
+       "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-15T12:00:01Z"), 1, 0}},
+      // One-off tasks whose instant passed are dropped, power actions above all.
+      {"one-off shutdown missed", {ta::kShutDown, "", Utc("2026-01-15T11:00:00Z"), true, false, "12:00:00"},
+       "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-15T11:00:00Z")}},
+      {"one-off restart due this very second", {ta::kRestart, "", now, false, false, ""},
+       "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, now}},
+      {"one-off log off missed by days", {ta::kLogOff, "", Utc("2026-01-10T08:00:00Z"), false, false, ""},
+       "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-10T08:00:00Z")}},
+      {"one-off program missed", {ta::kRunProgram, "C:\\备份.exe", Utc("2026-01-15T11:59:59Z"), false, false, ""},
+       "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-15T11:59:59Z")}},
+      // Daily tasks whose instant passed move on, never carried out for the instant missed.
+      {"daily shutdown missed, today's still ahead",
+       {ta::kShutDown, "", Utc("2026-01-14T22:00:00Z"), true, true, "23:00:00"}, "2026-01-15T12:00:00Z",
+       {Kind::MissedNextDay, Utc("2026-01-15T22:00:00Z"), 36000, Utc("2026-01-14T22:00:00Z")}},
+      {"daily shutdown missed, today's passed too",
+       {ta::kShutDown, "", Utc("2026-01-14T07:00:00Z"), true, true, "08:00:00"}, "2026-01-15T12:00:00Z",
+       {Kind::MissedNextDay, Utc("2026-01-16T07:00:00Z"), 68400, Utc("2026-01-14T07:00:00Z")}},
+      {"daily reminder missed over the spring change",
+       {ta::kShowReminder, "", Utc("2026-03-28T21:00:00Z"), true, true, "22:00:00"}, "2026-03-29T10:00:00Z",
+       {Kind::MissedNextDay, Utc("2026-03-29T20:00:00Z"), 36000, Utc("2026-03-28T21:00:00Z")}},
+  };
+  const EuropeanZone zone;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const StartDecision got = DecideAtStart(row.kept, Utc(row.nowText), zone);
+    EXPECT_EQ(got.kind, row.expected.kind);
+    EXPECT_EQ(UtcText(got.dueUtc), UtcText(row.expected.dueUtc));
+    EXPECT_EQ(got.seconds, row.expected.seconds);
+    EXPECT_EQ(UtcText(got.missedDueUtc), UtcText(row.expected.missedDueUtc));
+  }
+}
+
+// ---- Keeping the task in the settings file ----
+
+constexpr const char* kNow = "2026-12-14T12:00:00Z";
+
+TEST(KeptTask, WrittenAsTheSectionsValuesInOrder) {
+  const KeptTask task{ta::kShutDown, "", Utc("2026-12-14T15:00:00Z"), true, true, "16:00:00"};
+  const KeptValues expected{{"Action", "0"}, {"Argument", "\"\""}, {"Due", "2026-12-14T15:00:00Z"},
+                            {"Mode", "Clock"}, {"Daily", "1"},     {"Time", "16:00:00"}};
+  EXPECT_EQ(KeptTaskValues(task, Utc(kNow)), expected);
+  EXPECT_EQ(kTaskSection, "Task");
+}
+
+TEST(KeptTask, ComesBackFromTheFileAsWritten) {
+  const int64_t now = Utc(kNow);
+  // 84 Chinese characters and one letter: exactly the longest argument kept.
+  std::string longest = "x";
+  for (int i = 0; i < 84; ++i) longest += "长";
+  ASSERT_EQ(longest.size(), kMaxArgumentBytes);
+  const KeptTask tasks[] = {
+      {ta::kShutDown, "", Utc("2026-12-14T15:00:00Z"), true, true, "23:00:00"},
+      {ta::kRestart, "", Utc("2026-12-14T12:30:00Z"), false, false, ""},
+      {ta::kLogOff, "留下的提醒", Utc("2026-12-15T00:00:00Z"), true, false, "01:00:00"},
+      {ta::kRunProgram, "C:\\Program Files\\工具\\备份 程序.exe", now + 1, false, false, ""},
+      {ta::kOpenAddress, "https://example.com/a?b=c&d=\"e\"", now + kLongestDueAhead, true, false, "14:00:00"},
+      {ta::kShowReminder, "  \"该休息了\"  ", kEarliestDueUtc, true, true, "00:00:00"},
+      {ta::kShowReminder, "'单引号'", now - 86400, false, false, ""},
+      {ta::kShowReminder, "", now, true, true, "23:59:59"},
+      {ta::kShowReminder, longest, now, false, false, ""},
+      {ta::kShowReminder, "喝茶 \xF0\x9F\x8D\xB5 = [Task]", now, false, false, ""},
+  };
+  for (const KeptTask& task : tasks) {
+    SCOPED_TRACE(task.argument);
+    EXPECT_TRUE(CanKeep(task, now));
+    EXPECT_EQ(ReadFromFile(FileOf(KeptTaskValues(task, now)), now), task);
+  }
+}
+
+TEST(KeptTask, WhatCannotBeKeptIsNeitherWrittenNorAcceptedOnReading) {
+  const int64_t now = Utc(kNow);
+  const KeptTask good{ta::kShowReminder, "提醒", now + 600, false, false, ""};
+  struct Row {
+    const char* what;
+    KeptTask task;
+  };
+  auto with = [&](auto change) {
+    KeptTask task = good;
+    change(task);
+    return task;
+  };
+  const Row rows[] = {
+      {"action past the list", with([](KeptTask& t) { t.action = 6; })},
+      {"action before the list", with([](KeptTask& t) { t.action = -1; })},
+      {"argument one byte too long", with([](KeptTask& t) { t.argument = std::string(kMaxArgumentBytes + 1, 'a'); })},
+      {"argument cut by the file", with([](KeptTask& t) { t.argument = std::string(300, 'a'); })},
+      {"argument not UTF-8", with([](KeptTask& t) { t.argument = "\xC0\xAF"; })},
+      {"argument ending inside a character", with([](KeptTask& t) { t.argument = "提\xE9\x86"; })},
+      {"argument with a line break", with([](KeptTask& t) { t.argument = "一\r\n[Task]"; })},
+      {"argument with a tab", with([](KeptTask& t) { t.argument = "a\tb"; })},
+      {"argument with DEL", with([](KeptTask& t) { t.argument = "a\x7F"; })},
+      {"argument with a C1 control", with([](KeptTask& t) { t.argument = "a\xC2\x85"; })},
+      {"argument with a line separator", with([](KeptTask& t) { t.argument = "a\xE2\x80\xA8"; })},
+      {"program without a path", with([](KeptTask& t) { t.action = ta::kRunProgram; t.argument = ""; })},
+      {"address without an address", with([](KeptTask& t) { t.action = ta::kOpenAddress; t.argument = ""; })},
+      {"due before 2000", with([](KeptTask& t) { t.dueUtc = kEarliestDueUtc - 1; })},
+      {"due too far ahead", with([&](KeptTask& t) { t.dueUtc = now + kLongestDueAhead + 1; })},
+      {"daily delay", with([](KeptTask& t) { t.daily = true; })},
+      {"delay with a time of day", with([](KeptTask& t) { t.timeOfDay = "12:00:00"; })},
+      {"clock without a time of day", with([](KeptTask& t) { t.clockTime = true; })},
+      {"clock at 24:00:00", with([](KeptTask& t) { t.clockTime = true; t.timeOfDay = "24:00:00"; })},
+      {"clock at 7:00:00", with([](KeptTask& t) { t.clockTime = true; t.timeOfDay = "7:00:00"; })},
+  };
+  ASSERT_TRUE(CanKeep(good, now));
+  ASSERT_EQ(ReadKeptTask(ReaderOf(TextsOf(good)), now), good);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_FALSE(CanKeep(row.task, now));
+    EXPECT_EQ(KeptTaskValues(row.task, now), NoKeptTaskValues());
+    EXPECT_EQ(ReadKeptTask(ReaderOf(TextsOf(row.task)), now), std::nullopt);
+  }
+}
+
+TEST(KeptTask, ForeignOrDamagedTextsAreRefused) {
+  const int64_t now = Utc(kNow);
+  const Texts good{{"Action", "5"}, {"Argument", "提醒"}, {"Due", "2026-12-14T13:00:00Z"},
+                    {"Mode", "Clock"}, {"Daily", "1"},    {"Time", "14:00:00"}};
+  struct Row {
+    const char* key;
+    std::optional<std::string> value;  // nullopt: the key is missing
+  };
+  const Row rows[] = {
+      {"Action", std::nullopt},         {"Argument", std::nullopt},         {"Due", std::nullopt},
+      {"Mode", std::nullopt},           {"Daily", std::nullopt},            {"Time", std::nullopt},
+      {"Action", ""},                   {"Action", "05"},                   {"Action", "+5"},
+      {"Action", "5.0"},                {"Action", "x"},                    {"Due", "2026-12-14 13:00:00"},
+      {"Due", "2026-12-14T13:00:00"},   {"Due", "2026-02-30T13:00:00Z"},    {"Due", "1999-12-31T23:59:59Z"},
+      {"Due", "2026-12-16T13:00:01Z"},  {"Mode", "clock"},                  {"Mode", "None"},
+      {"Mode", ""},                     {"Mode", "Daily"},                  {"Daily", ""},
+      {"Daily", "2"},                   {"Daily", "true"},                  {"Time", "14:00"},
+      {"Time", ""},
+  };
+  ASSERT_NE(ReadKeptTask(ReaderOf(good), now), std::nullopt);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.key << "=" << row.value.value_or("(missing)"));
+    Texts texts = good;
+    if (row.value) {
+      texts[row.key] = row.value;
+    } else {
+      texts.erase(row.key);
+    }
+    EXPECT_EQ(ReadKeptTask(ReaderOf(texts), now), std::nullopt);
+  }
+}
+
+TEST(KeptTask, AnEndedTaskIsNotTakenUpAgain) {
+  const int64_t now = Utc(kNow);
+  const KeptTask task{ta::kShutDown, "", now + 600, false, false, ""};
+  std::string file = FileOf(KeptTaskValues(task, now));
+  ASSERT_EQ(ReadFromFile(file, now), task);
+  for (const auto& [key, value] : NoKeptTaskValues()) file = config::SetProfileValue(file, kTaskSection, key, value);
+  EXPECT_EQ(ReadFromFile(file, now), std::nullopt);
+}
+
+// ---- Telling the user ----
+
+TEST(MissedTaskText, LocalDueTimeZeroPaddedThenTheAction) {
+  struct Row {
+    LocalTime due;
+    int action;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {{2026, 12, 14, 23, 0, 0}, ta::kShutDown, "已错过 2026/12/14 23:00:00 的任务：关闭计算机"},
+      {{2027, 1, 5, 7, 3, 9}, ta::kShowReminder, "已错过 2027/01/05 07:03:09 的任务：消息提醒"},
+      {{2026, 10, 25, 0, 0, 0}, ta::kRunProgram, "已错过 2026/10/25 00:00:00 的任务：打开程序"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(MissedTaskText(row.due, system::kTaskActions[row.action].caption), row.expected);
+  }
+}
+
+}  // namespace
+}  // namespace tovrek::scheduler
