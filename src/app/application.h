@@ -17,6 +17,7 @@
 #include "app/config/config_file.h"
 #include "app/main_window.h"
 #include "lock/lock_window_win.h"
+#include "scheduler/civil_time.h"
 #include "scheduler/running_task.h"
 #include "scheduler/task_panel.h"
 #include "settings/start_with_windows.h"
@@ -36,6 +37,7 @@ struct AppServices {
   config::ConfigFile& config;
   system::SystemClockSetter& clockSetter;
   settings::RunRegistry& runRegistry;
+  const scheduler::TimeZone& zone;  // the wall clock's time zone, for a task kept over a restart
   std::wstring exePath;  // the running executable's full path
   std::function<bool()> anotherInstanceRunning;
   std::function<void()> endProcess;  // ends the process at once
@@ -90,6 +92,16 @@ class Application {
   void ToggleTask();
   void CancelTask();
   void ArmTask();
+  // Starts `task` (the command column says "取消任务") and keeps it in the settings file.
+  void StartTask(const scheduler::TaskDefinition& task);
+  void KeepTask(const scheduler::TaskDefinition& task, int64_t dueUtc);
+  void ForgetKeptTask();
+  // At start: the task kept by an earlier run, armed again, moved to its next day or dropped.
+  void ResumeKeptTask();
+  // A daily task's next instant after `afterUtc`, armed.
+  void ArmNextDay(scheduler::TaskDefinition task, int64_t afterUtc);
+  void TellMissed(int64_t dueUtc, int taskAction);
+  void OnTaskMissed();
   void OnTaskChanged();
   void PowerNow(int taskAction);
   void ReportFailure(const std::wstring& text);
@@ -111,6 +123,8 @@ class Application {
   std::unique_ptr<timesync::FrmTime> time_;
   std::unique_ptr<settings::FrmSet> settings_;
   std::unique_ptr<FrmAbout> about_;
+  int64_t keptDueUtc_ = 0;  // the due instant of the task kept last
+  bool keptEnding_ = false;  // an ended task's next day is being armed
   int16_t startHidden_ = 0;
   int16_t warnBeforePowerAction_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/config/settings_win.h"
 #include "app/product.h"
 #include "app/tray_tip.h"
+#include "scheduler/kept_task.h"
 #include "scheduler/task_texts.h"
 #include "system/carry_out_win.h"
 #include "system/task_actions.h"
@@ -50,7 +51,8 @@ Application::Application(AppServices& services)
                            .background = services.background}),
       task_(taskServices_, {.beforePowerAction = [this] { BeforePowerAction(); },
                             .changed = [this] { OnTaskChanged(); },
-                            .failed = [this](const std::wstring& text) { ReportFailure(text); }}),
+                            .failed = [this](const std::wstring& text) { ReportFailure(text); },
+                            .missed = [this] { OnTaskMissed(); }}),
       lockServices_{.config = services.config,
                     .dialogs = services.dialogs,
                     .appFolder = FolderOf(services.exePath),
@@ -102,6 +104,7 @@ bool Application::Start(bool hidden) {
                                            [this](tray::MenuCommand command) { OnTrayCommand(command); });
   UpdateTrayTip();
   win::MarkStartupStep("tray_icon");
+  ResumeKeptTask();
   return true;
 }
 
@@ -192,9 +195,8 @@ Answer Application::CarryOut(const Command& command) {
   }
   // A new task replaces the running one.
   if (task_.Running()) CancelTask();
-  main_.SetTaskBusy(true);
   main_.ShowTaskPanel(false);
-  task_.Start(*task, warnBeforePowerAction_ == 1);
+  StartTask(*task);
   return {ExitCode::Done, Status().text};
 }
 
@@ -263,10 +265,116 @@ void Application::ArmTask() {
   const std::optional<scheduler::TaskDefinition> task = main_.Tasks().Define();
   if (!task) return;
   main_.ShowTaskPanel(false);
-  task_.Start(*task, warnBeforePowerAction_ == 1);
+  StartTask(*task);
+}
+
+void Application::StartTask(const scheduler::TaskDefinition& task) {
+  main_.SetTaskBusy(true);
+  if (!task_.Start(task, warnBeforePowerAction_ == 1)) return;
+  keptDueUtc_ = services_.clock.UtcSeconds() + task.count;
+  KeepTask(task, keptDueUtc_);
+}
+
+void Application::KeepTask(const scheduler::TaskDefinition& task, int64_t dueUtc) {
+  const int64_t now = services_.clock.UtcSeconds();
+  const scheduler::KeptTask kept{.action = task.action,
+                                 .argument = win::Narrow(task.argument),
+                                 .dueUtc = dueUtc,
+                                 .clockTime = task.clockTime,
+                                 .daily = task.daily,
+                                 .timeOfDay = task.clockTime ? win::Narrow(task.targetTime) : std::string()};
+  // Kept only when it reads back as it is: within the file's value size, and in its code page.
+  const std::string argumentInFile = win::ToCodePage(task.argument, win::kChineseCodePage);
+  if (!scheduler::CanKeep(kept, now) || win::FromCodePage(argumentInFile, win::kChineseCodePage) != task.argument) {
+    ForgetKeptTask();
+    return;
+  }
+  const scheduler::KeptValues values = scheduler::KeptTaskValues(kept, now);
+  std::vector<std::string> encoded;
+  encoded.reserve(values.size());
+  for (const auto& [key, value] : values) encoded.push_back(win::ToCodePage(win::Widen(value), win::kChineseCodePage));
+  std::vector<config::ConfigFile::Entry> entries;
+  for (size_t i = 0; i < values.size(); ++i) entries.push_back({scheduler::kTaskSection, values[i].first, encoded[i]});
+  services_.config.WriteSettings(entries);
+}
+
+void Application::ForgetKeptTask() { services_.config.RemoveSection(scheduler::kTaskSection); }
+
+void Application::ResumeKeptTask() {
+  auto value = [this](std::string_view key) -> std::optional<std::string> {
+    constexpr std::string_view kMissing = "\x01";  // no value in the file reads so
+    const std::string raw = services_.config.ReadSetting(scheduler::kTaskSection, key, kMissing);
+    if (raw == kMissing) return std::nullopt;
+    return win::Narrow(win::FromCodePage(raw, win::kChineseCodePage));
+  };
+  const int64_t now = services_.clock.UtcSeconds();
+  const std::optional<scheduler::KeptTask> kept = scheduler::ReadKeptTask(value, now);
+  if (!kept) {
+    ForgetKeptTask();  // none, or one that cannot be read: the rest of the file stays
+    return;
+  }
+  const scheduler::StartDecision decision = scheduler::DecideAtStart(*kept, now, services_.zone);
+  scheduler::TaskDefinition task{.action = kept->action,
+                                 .argument = win::Widen(kept->argument),
+                                 .count = decision.seconds,
+                                 .clockTime = kept->clockTime,
+                                 .targetTime = win::Widen(kept->timeOfDay),
+                                 .daily = kept->daily};
+  switch (decision.kind) {
+    case scheduler::StartDecision::Kind::ArmAgain:
+      StartTask(task);
+      return;
+    case scheduler::StartDecision::Kind::MissedNextDay:
+      StartTask(task);
+      TellMissed(decision.missedDueUtc, kept->action);
+      return;
+    case scheduler::StartDecision::Kind::MissedDropped:
+      ForgetKeptTask();
+      TellMissed(decision.missedDueUtc, kept->action);
+      return;
+  }
+}
+
+void Application::ArmNextDay(scheduler::TaskDefinition task, int64_t afterUtc) {
+  const int64_t now = services_.clock.UtcSeconds();
+  std::optional<int64_t> next = scheduler::NextDailyInstant(win::Narrow(task.targetTime), afterUtc, services_.zone);
+  if (next && *next <= now) next = scheduler::NextDailyInstant(win::Narrow(task.targetTime), now, services_.zone);
+  if (!next) {
+    ForgetKeptTask();
+    return;
+  }
+  task.count = *next - now;
+  StartTask(task);
+}
+
+void Application::TellMissed(int64_t dueUtc, int taskAction) {
+  const system::TaskActionInfo* info = system::TaskActionAt(taskAction);
+  const std::string text = scheduler::MissedTaskText(services_.zone.ToLocal(dueUtc), info ? info->caption : "");
+  Message(win::Widen(text), L"提示", MB_OK | MB_ICONINFORMATION);
+}
+
+void Application::OnTaskMissed() {
+  // A daily task whose instant passed while the machine slept: as at start, not carried out late, and its next
+  // day armed.
+  const scheduler::TaskDefinition task = task_.Task();
+  const int64_t due = keptDueUtc_;
+  OnTaskChanged();
+  ArmNextDay(task, services_.clock.UtcSeconds());
+  TellMissed(due, task.action);
 }
 
 void Application::OnTaskChanged() {
+  if (!task_.Running() && !keptEnding_) {
+    // The task ended: a daily one comes back the next day; any other is no longer kept.
+    keptEnding_ = true;
+    if (task_.CarriedOut() && task_.Task().daily) {
+      ArmNextDay(task_.Task(), keptDueUtc_);
+    } else {
+      ForgetKeptTask();
+    }
+    keptEnding_ = false;
+    if (task_.Running()) return;  // the next day is armed and has said so
+  }
   if (task_.Running()) {
     const std::optional<int64_t> left = task_.SecondsLeft();
     main_.Clock().ShowTimeLeft(left ? win::Widen(scheduler::CountdownText(*left)) : std::wstring());
@@ -314,6 +422,14 @@ FrmAbout& Application::AboutWindow() {
 // as it is.
 void Application::BeforePowerAction() {
   if (lock_ && lock_->IsLoaded()) lock_->Unload();
+  // The session may end with the request: the settings file has the task's next day, or no task, first.
+  const scheduler::TaskDefinition& task = task_.Task();
+  if (!task.daily) {
+    ForgetKeptTask();
+    return;
+  }
+  if (const auto next = scheduler::NextDailyInstant(win::Narrow(task.targetTime), keptDueUtc_, services_.zone))
+    KeepTask(task, *next);
 }
 
 void Application::ReportFailure(const std::wstring& text) { Message(text, L"提示", MB_OK | MB_ICONEXCLAMATION); }

@@ -17,6 +17,7 @@
 #include "app/program_icons.h"
 #include "resource_ids.h"
 #include "scheduler/input_prompt_win.h"
+#include "scheduler/system_time_zone_win.h"
 #include "settings/run_registry_win.h"
 #include "system/clock_setter_win.h"
 #include "system/clock_win.h"
@@ -98,6 +99,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   system::WinDialogs dialogs;
   system::WinClockSetter clockSetter;
   settings::WinRunRegistry runRegistry;
+  scheduler::SystemTimeZone zone;
   win::MarkStartupStep("settings_file");
   win::UniqueBitmap background = win::LoadBitmapResource(IDR_BACKGROUND);
   win::MarkStartupStep("background_picture");
@@ -112,6 +114,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             .config = configFile,
                             .clockSetter = clockSetter,
                             .runRegistry = runRegistry,
+                            .zone = zone,
                             .exePath = exePath,
                             .anotherInstanceRunning = [anotherInstance] { return anotherInstance; },
                             .endProcess = [] { ::ExitProcess(0); },

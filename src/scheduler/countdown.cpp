@@ -18,9 +18,10 @@ int64_t RoundToSeconds(int64_t ms) {
 
 }  // namespace
 
-void Countdown::Arm(TickTime now, int64_t count, bool powerAction, bool warningOn) {
+void Countdown::Arm(TickTime now, int64_t count, bool powerAction, bool warningOn, bool daily) {
   if (count < 0) count = 0;
   running_ = true;
+  daily_ = daily;
   powerAction_ = powerAction;
   warningOn_ = warningOn;
   warningDue_ = powerAction && warningOn && count > kWarningSeconds;
@@ -38,7 +39,13 @@ Countdown::Tick Countdown::OnTick(TickTime now) {
                         Difference(now.awakeMs, previous_.awakeMs);
   previous_ = now;
 
-  if (powerAction_ && slept >= kSleepGapMs && Difference(now.monotonicMs, dueMs_) > kOverdueMs) {
+  const bool wokenPastDue = slept >= kSleepGapMs && Difference(now.monotonicMs, dueMs_) > kOverdueMs;
+  if (daily_ && wokenPastDue) {
+    running_ = false;
+    tick.missed = true;
+    return tick;
+  }
+  if (powerAction_ && wokenPastDue) {
     // Woken past the due instant: give the user the time to see it coming.
     dueMs_ = now.monotonicMs + static_cast<uint64_t>(kGraceAfterWakeSeconds + 1) * kSecondMs;
     tick.secondsLeft = kGraceAfterWakeSeconds;

@@ -31,7 +31,8 @@ struct TickTime {
 // If the machine slept past the due instant, a power action is not carried out
 // the moment it wakes: it is given 30 more seconds (that tick shows 30 and, with
 // the warning setting on, opens the warning again). Any other action is
-// dispatched at once, as is everything after a stall without sleep.
+// dispatched at once, as is everything after a stall without sleep. A daily task is never carried out late
+// after a sleep: woken past its due instant, it is missed (its next day is someone else's business).
 class Countdown {
  public:
   // The awake clock must lag the monotonic one by this much between two ticks
@@ -51,7 +52,8 @@ class Countdown {
 
   // Starts (or restarts) the countdown of `count` seconds from `now`.
   // warningOn: the warning setting equals 1.
-  void Arm(TickTime now, int64_t count, bool powerAction, bool warningOn);
+  // daily: a task that comes back every day, missed rather than carried out when woken past its instant.
+  void Arm(TickTime now, int64_t count, bool powerAction, bool warningOn, bool daily = false);
   void Cancel();
   bool IsRunning() const { return running_; }
 
@@ -59,6 +61,7 @@ class Countdown {
     std::optional<int64_t> secondsLeft;  // the label's value, when it is to be written
     bool openWarning = false;            // show the warning window now
     bool dispatch = false;               // carry the task out now; the countdown has stopped
+    bool missed = false;                 // a daily task woken past its instant: not carried out; stopped
     std::optional<int64_t> aimInMs;      // tick once more after this many ms: then it is due
   };
   // One timer tick. A tick while not running returns an empty Tick.
@@ -68,6 +71,7 @@ class Countdown {
   bool running_ = false;
   bool powerAction_ = false;
   bool warningOn_ = false;
+  bool daily_ = false;
   bool warningDue_ = false;  // the warning is still to open on reaching 30 s
   uint64_t dueMs_ = 0;       // monotonic due instant
   TickTime previous_;        // the arming or the last tick

@@ -39,6 +39,8 @@ class RunningTask : public win::Window {
     std::function<void()> changed;            // started, a second passed, ended or cancelled
     // The task could not be carried out; runs after the task has ended (and `changed` has run).
     std::function<void(const std::wstring& failureText)> failed;
+    // A daily task found its instant passed on waking from sleep: it was not carried out and has stopped.
+    std::function<void()> missed;
   };
 
   RunningTask(RunningTaskServices& services, Callbacks callbacks);

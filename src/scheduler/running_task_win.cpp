@@ -34,7 +34,7 @@ bool RunningTask::Start(const TaskDefinition& task, bool warningOn) {
     const system::LocalTime now = services_.clock.Now();
     dueTime_ = win::Widen(TimeOfDayAfter(now.hour, now.minute, now.second, task.count));
   }
-  countdown_.Arm(Now(), task.count, system::IsPowerAction(task.action), warningOn);
+  countdown_.Arm(Now(), task.count, system::IsPowerAction(task.action), warningOn, task.daily);
   timer_ = task.clockTime ? kTimer2 : kTimer1;
   ::SetTimer(hwnd(), timer_, 1000, nullptr);
   if (callbacks_.changed) callbacks_.changed();
@@ -62,7 +62,11 @@ void RunningTask::OnTick() {
   if (tick.openWarning) ShowWarning();
   // The last tick is aimed at the due instant rather than left to the second's timer.
   if (tick.aimInMs) ::SetTimer(hwnd(), kAimTimer, static_cast<UINT>(*tick.aimInMs > 0 ? *tick.aimInMs : 1), nullptr);
-  if (tick.dispatch) {
+  if (tick.missed) {
+    Stop();
+    carriedOut_ = false;
+    if (callbacks_.missed) callbacks_.missed();
+  } else if (tick.dispatch) {
     Dispatch();
   } else if (tick.secondsLeft && callbacks_.changed) {
     callbacks_.changed();

@@ -9,6 +9,7 @@ class WinClock : public Clock {
   LocalTime Now() override;         // GetLocalTime
   uint64_t MonotonicMs() override;  // GetTickCount64
   uint64_t AwakeMs() override;      // QueryUnbiasedInterruptTime, in milliseconds
+  int64_t UtcSeconds() override;    // GetSystemTimeAsFileTime
 };
 
 // The same instant in the form Windows calls take.

@@ -362,6 +362,33 @@ TEST(Countdown, WakingPastTheDueInstantDispatchesOtherActionsAtOnce) {
   EXPECT_FALSE(countdown.IsRunning());
 }
 
+TEST(Countdown, ADailyTaskWokenPastItsInstantIsMissedWhateverItsAction) {
+  for (const bool power : {true, false}) {
+    SCOPED_TRACE(power ? "power action" : "reminder");
+    FakeClock clock;
+    Countdown countdown;
+    countdown.Arm(clock.Now(), 60, power, true, /*daily=*/true);
+    clock.Run(1000);
+    countdown.OnTick(clock.Now());
+    clock.Sleep(600'000);
+    clock.Run(50);
+    const Countdown::Tick wake = countdown.OnTick(clock.Now());
+    EXPECT_TRUE(wake.missed);
+    EXPECT_FALSE(wake.dispatch);
+    EXPECT_FALSE(wake.openWarning);
+    EXPECT_FALSE(countdown.IsRunning());
+  }
+  // Woken before its instant, it counts on and is carried out at the instant.
+  FakeClock clock;
+  Countdown countdown;
+  countdown.Arm(clock.Now(), 60, true, false, true);
+  clock.Sleep(30'000);
+  clock.Run(1000);
+  EXPECT_FALSE(countdown.OnTick(clock.Now()).missed);
+  clock.Run(30'000);
+  EXPECT_TRUE(countdown.OnTick(clock.Now()).dispatch);
+}
+
 TEST(Countdown, ASleepThatEndsBeforeTheDueInstantKeepsCountingThroughIt) {
   FakeClock clock;
   Countdown countdown;

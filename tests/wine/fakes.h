@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scheduler/civil_time.h"
 #include "settings/run_registry_win.h"
 #include "system/clock_setter.h"
 #include "system/services.h"
@@ -24,6 +25,8 @@ class FakeClock : public system::Clock {
   system::LocalTime Now() override { return now; }
   uint64_t MonotonicMs() override { return monotonic; }
   uint64_t AwakeMs() override { return awake; }
+  // The fake's wall clock reads UTC (see UtcZone).
+  int64_t UtcSeconds() override { return scheduler::SecondsFromCivil(now); }
   // Time passes while the machine is awake.
   void Advance(uint64_t ms) {
     monotonic += ms;
@@ -45,6 +48,13 @@ class FakeClock : public system::Clock {
     now.minute = total % 3600 / 60;
     now.second = total % 60;
   }
+};
+
+// A time zone at UTC all year, as the fake clock's wall clock reads.
+class UtcZone : public scheduler::TimeZone {
+ public:
+  system::LocalTime ToLocal(int64_t utc) const override { return scheduler::CivilFromSeconds(utc); }
+  int64_t ToUtc(const system::LocalTime& local) const override { return scheduler::SecondsFromCivil(local); }
 };
 
 class FakePower : public system::Power {

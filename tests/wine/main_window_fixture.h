@@ -74,6 +74,7 @@ class MainWindowTest : public ::testing::Test {
         .config = *config_,
         .clockSetter = clockSetter_,
         .runRegistry = runRegistry_,
+        .zone = zone_,
         .exePath = (folder_ / L"Tovrek2010.exe").native(),
         .anotherInstanceRunning = [this] { return anotherInstance_; },
         .endProcess = [this] { ++ended_; },
@@ -142,6 +143,7 @@ class MainWindowTest : public ::testing::Test {
   static constexpr UINT_PTR kTimer2 = scheduler::RunningTask::kTimer2;
 
   FakeClock clock_;
+  UtcZone zone_;
   FakePower power_;
   FakeLauncher launcher_;
   FakeDialogs dialogs_;
