@@ -166,6 +166,24 @@ TEST_F(UserInputTest, TheFocusComesBackAfterThePromptAndAfterTheTray) {
   EXPECT_EQ(::GetFocus(), list) << "back on the list when shown from the tray";
 }
 
+TEST_F(UserInputTest, ADailyTaskSetWithTheMouseIsKeptForTheNextStart) {
+  LoadInFront();  // 10:00:00; the picker holds 12:00:00
+  Click(Control(ids::kTaskToggle));
+  Click(Control(ids::kDailyBox));
+  ASSERT_TRUE(Checked(ids::kDailyBox));
+  Click(Control(ids::kArm));
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_TRUE(app_->Task().Task().daily);
+  EXPECT_NE(ConfigBytes().value_or("").find("Due=2011-01-03T12:00:00Z\r\nMode=Clock\r\nDaily=1\r\nTime=12:00:00\r\n"),
+            std::string::npos);
+
+  clock_.Advance(60'000);
+  Load();  // the program started again
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_TRUE(app_->Task().Task().daily);
+  EXPECT_EQ(app_->Task().Task().count, 2 * 3600 - 60);
+}
+
 TEST_F(UserInputTest, AfterArmingTheFocusLeavesTheHiddenPanelAndArmingAgainDoesNothing) {
   LoadInFront();
   Click(Control(ids::kTaskToggle));

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# End-to-end check of the task kept over a restart and of a missed daily shutdown (kept_task_e2e.exe), in a
+# throwaway Wine prefix of its own: a shutdown carried out by mistake would end that prefix's session only (and
+# the driver with it, failing the run), never the build's.
+#
+# Usage: kept_task_e2e.sh <Tovrek2010.exe> <kept_task_e2e.exe>      (needs DISPLAY, as the other Wine tests)
+set -u
+exe="$(realpath "$1")"
+driver="$(realpath "$2")"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tovrek-kept-e2e.XXXXXX")"
+prefix="$work/prefix"
+source "$(dirname "$0")/../../scripts/wine-loader.sh"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+cleanup() {
+  wineserver -k >/dev/null 2>&1 </dev/null || true
+  wineserver -w >/dev/null 2>&1 </dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$(dirname "$0")/../../scripts/wine-prefix.sh" "$prefix" || { echo "FAIL: throwaway prefix"; exit 1; }
+wineserver -p60 </dev/null >/dev/null 2>&1
+wine64 wineboot </dev/null >/dev/null 2>&1
+
+# The driver's output goes to a file: the programs it starts must hold no pipe of ours.
+"$(tovrek_wine_for "$driver")" "$driver" "$exe" >"$work/driver.log" 2>&1 </dev/null
+status=$?
+cat "$work/driver.log"
+exit $status
