@@ -19,11 +19,12 @@ namespace {
 // "Unhandled illegal instruction" in the file dialog, in the shell opening a file, in the settings window; a
 // lock window test that never settled). Such a run, asked for the whole suite, takes the suites that came through
 // every emulated run: the main window with its task panel (where the 32-bit exe once crashed: its picture comes
-// through the delay-loaded COM), its keys and mouse, the command line it is handed, the tray icon and its menu,
-// the task manager the lock holds.
+// through the delay-loaded COM), its keys and mouse, the command line it is handed, the task it keeps, the tray
+// icon and its menu, the task manager the lock holds.
 // The rest runs for the 32-bit exe in its end-to-end runs, and in full for the 64-bit build.
 constexpr char kRunsUnderEmulation[] =
-    "TaskPanelTest.*:TrayIconTest.*:UserInputTest.*:MainWindowTest.*:CommandLineTest.*:LockTaskManagerPath.*";
+    "TaskPanelTest.*:TrayIconTest.*:UserInputTest.*:MainWindowTest.*:CommandLineTest.*:KeptTaskTest.*:"
+    "LockTaskManagerPath.*";
 
 void TakeWhatComesThroughEmulation() {
   if (!std::getenv("TOVREK_EMULATED_I386") || GTEST_FLAG_GET(filter) != "*") return;
