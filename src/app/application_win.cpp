@@ -174,6 +174,7 @@ Answer Application::CarryOut(const Command& command) {
   if (const auto* at = std::get_if<ClockTime>(&command.time)) {
     inputs.clockTime = true;
     inputs.tomorrow = at->tomorrow;
+    inputs.daily = at->daily;
     inputs.hour = at->hour;
     inputs.minute = at->minute;
     inputs.second = at->second;

@@ -11,7 +11,7 @@ namespace {
 
 namespace ta = system::task_action;
 
-enum class Role { Action, At, In, Tomorrow, Cancel, Status, Hide, Help };
+enum class Role { Action, At, In, Tomorrow, Daily, Cancel, Status, Hide, Help };
 
 struct Switch {
   std::string_view name;  // lower case, without its "/" or "-"
@@ -20,7 +20,7 @@ struct Switch {
   std::string_view missing;  // what a switch that takes a value lacks without it; empty: takes no value
 };
 
-constexpr std::array<Switch, 14> kSwitches{{
+constexpr std::array<Switch, 15> kSwitches{{
     {"shutdown", Role::Action, ta::kShutDown, ""},
     {"restart", Role::Action, ta::kRestart, ""},
     {"logoff", Role::Action, ta::kLogOff, ""},
@@ -30,6 +30,7 @@ constexpr std::array<Switch, 14> kSwitches{{
     {"at", Role::At, -1, "缺少时间"},
     {"in", Role::In, -1, "缺少分钟数"},
     {"tomorrow", Role::Tomorrow, -1, ""},
+    {"daily", Role::Daily, -1, ""},
     {"cancel", Role::Cancel, -1, ""},
     {"status", Role::Status, -1, ""},
     {"hide", Role::Hide, -1, ""},
@@ -113,7 +114,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     if (!fault) fault = std::move(message);
   };
   // Each switch as written, for the faults of the line as a whole.
-  std::string actionSwitch, timeSwitch, tomorrowSwitch, statusSwitch;
+  std::string actionSwitch, timeSwitch, tomorrowSwitch, dailySwitch, statusSwitch;
   std::array<bool, kSwitches.size()> seen{};
 
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -176,6 +177,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
       case Role::Tomorrow:
         tomorrowSwitch = written;
         break;
+      case Role::Daily:
+        dailySwitch = written;
+        break;
       case Role::Cancel:
         command.cancel = true;
         break;
@@ -195,13 +199,19 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   if (fault) return CommandLineError{*fault};
 
   const bool hasTime = !std::holds_alternative<std::monostate>(command.time);
-  if (command.status && (command.action || hasTime || !tomorrowSwitch.empty() || command.cancel)) {
+  if (command.status &&
+      (command.action || hasTime || !tomorrowSwitch.empty() || !dailySwitch.empty() || command.cancel)) {
     return CommandLineError{statusSwitch + " 不能与任务、时间或 /cancel 一起使用"};
   }
   if (!tomorrowSwitch.empty()) {
     ClockTime* at = std::get_if<ClockTime>(&command.time);
     if (!at) return CommandLineError{tomorrowSwitch + " 需要与 /at 一起使用"};
     at->tomorrow = true;
+  }
+  if (!dailySwitch.empty()) {
+    ClockTime* at = std::get_if<ClockTime>(&command.time);
+    if (!at) return CommandLineError{dailySwitch + " 需要与 /at 一起使用"};
+    at->daily = true;
   }
   if (command.action && !hasTime) return CommandLineError{"任务 " + actionSwitch + " 需要一个时间（/at 或 /in）"};
   if (hasTime && !command.action) {
@@ -224,6 +234,7 @@ std::string_view UsageText() {
          "时间（至多一个，须与一个任务一起给出）：\n"
          "  /at HH:MM[:SS]     今天的这一时刻（小时可只写一位）\n"
          "  /tomorrow          与 /at 一起使用：改为明天的这一时刻\n"
+         "  /daily             与 /at 一起使用：每天这一时刻执行（程序重新启动后照常）\n"
          "  /in 分钟数         多少分钟之后（大于 0、小于 300，可带小数）\n"
          "\n"
          "其他：\n"
@@ -242,7 +253,7 @@ std::string_view UsageText() {
          "  3  正在运行的程序没有回应\n"
          "\n"
          "示例：\n"
-         "  Tovrek2010.exe /shutdown /at 23:00\n"
+         "  Tovrek2010.exe /shutdown /at 23:00 /daily\n"
          "  Tovrek2010.exe /restart /in 5\n"
          "  Tovrek2010.exe /remind \"该休息了\" /at 7:30 /tomorrow\n"
          "  Tovrek2010.exe /cancel\n";

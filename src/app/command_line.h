@@ -16,12 +16,13 @@
 
 namespace tovrek::app {
 
-// "/at HH:MM[:SS]": a time of day, today or (with "/tomorrow") tomorrow.
+// "/at HH:MM[:SS]": a time of day, today or (with "/tomorrow") tomorrow; with "/daily", every day.
 struct ClockTime {
   int hour = 0;    // 0-23
   int minute = 0;  // 0-59
   int second = 0;  // 0-59; 0 when left out
   bool tomorrow = false;
+  bool daily = false;  // "每天": after each dispatch the same time the next day
   friend bool operator==(const ClockTime&, const ClockTime&) = default;
 };
 
@@ -69,8 +70,8 @@ using ParsedCommandLine = std::variant<NoCommand, Command, CommandLineError>;
 //    0-59, ASCII digits); an empty value of /in; a value of /run, /open or /remind that is empty or only
 //    blanks (spaces, tabs, line breaks, the ideographic space U+3000);
 // and then at the line as a whole:
-//  - /status with an action, a time, /tomorrow or /cancel;
-//  - /tomorrow without /at;
+//  - /status with an action, a time, /tomorrow, /daily or /cancel;
+//  - /tomorrow or /daily without /at;
 //  - an action without a time, a time without an action.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
 

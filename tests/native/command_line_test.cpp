@@ -15,7 +15,8 @@ static void PrintTo(const Command& command, std::ostream* out) {
   *out << "Command{action=" << (command.action ? std::to_string(*command.action) : "none") << " argument=\""
        << command.argument << "\" time=";
   if (const auto* at = std::get_if<ClockTime>(&command.time)) {
-    *out << "at " << at->hour << ':' << at->minute << ':' << at->second << (at->tomorrow ? " tomorrow" : "");
+    *out << "at " << at->hour << ':' << at->minute << ':' << at->second << (at->tomorrow ? " tomorrow" : "")
+         << (at->daily ? " daily" : "");
   } else if (const auto* in = std::get_if<Delay>(&command.time)) {
     *out << "in \"" << in->minutesText << '"';
   } else {
@@ -63,6 +64,9 @@ TEST(ParseCommandLine, ReadsEverySwitchWithEitherPrefixInAnyCase) {
       // Any order; a day is only meaningful for /at; the minutes are judged later, by the task panel's rule.
       {{"-TOMORROW", "/at", "09:30", "/shutdown"}, {.action = ta::kShutDown, .time = ClockTime{9, 30, 0, true}}},
       {{"/in", "abc", "/logoff"}, {.action = ta::kLogOff, .time = Delay{"abc"}}},
+      {{"/shutdown", "/at", "22:30", "-DAILY"}, {.action = ta::kShutDown, .time = ClockTime{22, 30, 0, false, true}}},
+      {{"/daily", "/remind", "x", "/at", "8:00", "/tomorrow"},
+       {.action = ta::kShowReminder, .argument = "x", .time = ClockTime{8, 0, 0, true, true}}},
       {{"/cancel"}, {.cancel = true}},
       {{"/cancel", "/shutdown", "/in", "5"}, {.action = ta::kShutDown, .time = Delay{"5"}, .cancel = true}},
       {{"/Status"}, {.status = true}},
@@ -132,6 +136,9 @@ TEST(ParseCommandLine, RefusesAWrongLineNamingItsFirstFault) {
       {{"-STATUS", "/at", "1:00"}, "-STATUS 不能与任务、时间或 /cancel 一起使用"},
       {{"/status", "/tomorrow"}, "/status 不能与任务、时间或 /cancel 一起使用"},
       {{"/tomorrow"}, "/tomorrow 需要与 /at 一起使用"},
+      {{"/shutdown", "/in", "5", "/daily"}, "/daily 需要与 /at 一起使用"},
+      {{"/status", "/Daily"}, "/status 不能与任务、时间或 /cancel 一起使用"},
+      {{"/daily", "/at", "1:00", "/shutdown", "-daily"}, "参数 -daily 重复"},
       {{"/shutdown", "/in", "5", "-Tomorrow"}, "-Tomorrow 需要与 /at 一起使用"},
       {{"/shutdown"}, "任务 /shutdown 需要一个时间（/at 或 /in）"},
       {{"/cancel", "-Remind", "x"}, "任务 -Remind 需要一个时间（/at 或 /in）"},
@@ -194,7 +201,8 @@ std::vector<Args> UsageExamples() {
 }
 
 TEST(UsageText, ListsEverySwitchAndExitCodeAndItsExamplesAreCommands) {
-  for (const char* name : {"/shutdown", "/restart", "/logoff", "/run", "/open", "/remind", "/at", "/tomorrow", "/in",
+  for (const char* name : {"/shutdown", "/restart", "/logoff", "/run", "/open", "/remind", "/at", "/tomorrow", "/daily",
+                           "/in",
                            "/cancel", "/status", "/hide", "/?", "/help"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(UsageText().find(name), std::string_view::npos);

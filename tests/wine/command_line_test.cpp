@@ -59,6 +59,19 @@ TEST_F(CommandLineTest, ALineArmsAsExecuteDoesWithThePanelsInputsSetAsTyped) {
   }
 }
 
+TEST_F(CommandLineTest, DailyTicksEveryDayAndTheTaskComesBackTheNextDay) {
+  Load();  // 10:00:00
+  const Answer answer = CarryOut({"/shutdown", "/at", "10:00:30", "/daily", "/hide"});
+  EXPECT_EQ(answer, (Answer{ExitCode::Done, "关闭计算机 10:00:30 还有 0分30秒"}));
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_TRUE(Armed().daily);
+  EXPECT_TRUE(Checked(ids::kDailyBox));
+  for (int second = 0; second < 31; ++second) Second(kTimer2);
+  EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"})) << "carried out at its instant";
+  ASSERT_TRUE(TaskRunning()) << "armed again for the next day";
+  EXPECT_EQ(Armed().count, 86400 - 1);
+}
+
 TEST_F(CommandLineTest, TheInputsAreSavedOnCloseAsTypedOnes) {
   Load();
   ASSERT_EQ(CarryOut({"/logoff", "/in", "7"}).code, ExitCode::Done);
