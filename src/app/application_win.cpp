@@ -290,13 +290,10 @@ void Application::KeepTask(const scheduler::TaskDefinition& task, int64_t dueUtc
     ForgetKeptTask();
     return;
   }
-  const scheduler::KeptValues values = scheduler::KeptTaskValues(kept, now);
-  std::vector<std::string> encoded;
-  encoded.reserve(values.size());
-  for (const auto& [key, value] : values) encoded.push_back(win::ToCodePage(win::Widen(value), win::kChineseCodePage));
-  std::vector<config::ConfigFile::Entry> entries;
-  for (size_t i = 0; i < values.size(); ++i) entries.push_back({scheduler::kTaskSection, values[i].first, encoded[i]});
-  services_.config.WriteSettings(entries);
+  std::vector<config::SettingValue> values;
+  for (const auto& [key, value] : scheduler::KeptTaskValues(kept, now))
+    values.push_back({config::SettingKey{scheduler::kTaskSection, key, ""}, win::Widen(value)});
+  config::WriteSettings(services_.config, values);
 }
 
 void Application::ForgetKeptTask() { services_.config.RemoveSection(scheduler::kTaskSection); }

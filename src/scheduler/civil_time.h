@@ -1,32 +1,16 @@
 #pragma once
-// Exact calendar arithmetic for the tasks kept over a restart: civil dates (the proleptic Gregorian calendar)
-// as day numbers, instants as whole seconds since 1970-01-01 00:00:00 UTC, and the strict text an instant is
-// stored as. Nothing here asks the C library about time zones; the one place where local time meets UTC is
+// Exact time arithmetic for the tasks kept over a restart, on the calendar of system/calendar.h: instants as
+// whole seconds since 1970-01-01 00:00:00 UTC, and the strict text an instant is stored as. Nothing here asks the C library about time zones; the one place where local time meets UTC is
 // the TimeZone interface below, which the Windows layer implements and the tests fake.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "system/calendar.h"
 #include "system/local_time.h"
 
 namespace tovrek::scheduler {
-
-struct CivilDate {
-  int year = 1970;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  friend bool operator==(const CivilDate&, const CivilDate&) = default;
-};
-
-bool IsLeapYear(int year);
-// Days in `month` of `year`: 28 to 31, or 0 for a month outside 1..12.
-int DaysInMonth(int year, int month);
-
-// Days since 1970-01-01 of a civil date (negative before it), and back. Exact for every date with an int year;
-// the fields are taken as they are, so a date that does not exist counts on from its month (check it first).
-int64_t DaysFromCivil(const CivilDate& date);
-CivilDate CivilFromDays(int64_t days);
 
 // True when the reading names a date and time that exist: no month 13, no 30 February, no 24:00:00, no
 // second 60.

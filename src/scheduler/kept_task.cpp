@@ -103,9 +103,9 @@ std::optional<int64_t> NextDailyInstant(std::string_view timeOfDay, int64_t afte
   const std::optional<int32_t> ofDay = SecondsOfDay(timeOfDay);
   if (!ofDay) return std::nullopt;
   const system::LocalTime after = zone.ToLocal(afterUtc);
-  const int64_t firstDay = DaysFromCivil({after.year, after.month, after.day});
+  const int64_t firstDay = system::DaysFromCivil({after.year, after.month, after.day});
   for (int64_t day = firstDay; day < firstDay + kDaysToTry; ++day) {
-    const CivilDate date = CivilFromDays(day);
+    const system::CivilDate date = system::CivilFromDays(day);
     const int64_t instant = zone.ToUtc({date.year, date.month, date.day, *ofDay / 3600, *ofDay / 60 % 60, *ofDay % 60});
     if (instant > afterUtc) return instant;
   }

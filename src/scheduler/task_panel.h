@@ -96,6 +96,7 @@ class TaskPanel {
 
  private:
   void ChooseAction();
+  void TakeChoice(int action, std::optional<std::wstring> argument);
   void OnActionListNotice(int code, HWND list);
   void RequestChoice();
   void ModeSwitch(bool clockTime);

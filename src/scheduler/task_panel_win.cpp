@@ -341,28 +341,39 @@ void TaskPanel::ChooseAction() {
   const int action = TaskAction();
   const system::TaskActionInfo* info = system::TaskActionAt(action);
   if (!info || choosing_) return;
-  chosenAction_ = action;
+  chosenAction_ = action;  // already while its dialog is open
   choosing_ = true;
+  std::optional<std::wstring> argument;
+  if (info->argument == system::ActionArgument::ProgramPath) {
+    // The chooser starts from the program chosen last; a cancel keeps that one.
+    argument = services_.dialogs.PickFile(Host(), L"可执行程序(*.exe)|*.exe", programPath_);
+  } else if (info->argument != system::ActionArgument::None && services_.prompt) {
+    argument = services_.prompt(Host(), action == ta::kOpenAddress ? L"请输入您要打开的网址" : L"请输入您要提醒的消息");
+  }
+  TakeChoice(action, std::move(argument));
+  choosing_ = false;
+}
+
+// `action` is the chosen one, with its argument when one was given (a cancelled dialog gives none and the
+// earlier one stays).
+void TaskPanel::TakeChoice(int action, std::optional<std::wstring> argument) {
+  const system::TaskActionInfo* info = system::TaskActionAt(action);
+  if (!info) return;
+  chosenAction_ = action;
+  browsing_ = false;
   switch (info->argument) {
     case system::ActionArgument::None:
       actionName_ = win::Widen(info->caption);
       break;
     case system::ActionArgument::ProgramPath:
-      // The chooser starts from the program chosen last; a cancel keeps that one.
-      if (auto chosen = services_.dialogs.PickFile(Host(), L"可执行程序(*.exe)|*.exe", programPath_))
-        programPath_ = std::move(*chosen);
+      if (argument) programPath_ = std::move(*argument);
       taskArgument_ = programPath_;
       break;
     case system::ActionArgument::Address:
-    case system::ActionArgument::ReminderText: {
-      const wchar_t* caption = action == ta::kOpenAddress ? L"请输入您要打开的网址" : L"请输入您要提醒的消息";
-      if (services_.prompt) {
-        if (auto text = services_.prompt(Host(), caption)) taskArgument_ = *text;
-      }
+    case system::ActionArgument::ReminderText:
+      if (argument) taskArgument_ = std::move(*argument);
       break;
-    }
   }
-  choosing_ = false;
 }
 
 void TaskPanel::Enter(const TaskInputs& inputs) {
@@ -374,24 +385,9 @@ void TaskPanel::Enter(const TaskInputs& inputs) {
   SetPickerTime(Item(ids::kTimePicker), inputs.hour, inputs.minute, inputs.second);
   ::SetWindowTextW(Item(ids::kMinutesBox), inputs.minutes.c_str());
   ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs.daily ? BST_CHECKED : BST_UNCHECKED, 0);
-  const system::TaskActionInfo* info = system::TaskActionAt(inputs.action);
-  if (!info) return;
+  if (!system::TaskActionAt(inputs.action)) return;
   ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(inputs.action), 0);
-  chosenAction_ = inputs.action;
-  browsing_ = false;
-  switch (info->argument) {
-    case system::ActionArgument::None:
-      actionName_ = win::Widen(info->caption);
-      break;
-    case system::ActionArgument::ProgramPath:
-      programPath_ = inputs.argument;
-      taskArgument_ = inputs.argument;
-      break;
-    case system::ActionArgument::Address:
-    case system::ActionArgument::ReminderText:
-      taskArgument_ = inputs.argument;
-      break;
-  }
+  TakeChoice(inputs.action, inputs.argument);
 }
 
 // A program or an address task needs its argument: refuse to arm one that would do nothing at zero.

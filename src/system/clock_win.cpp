@@ -5,7 +5,7 @@ namespace tovrek::system {
 LocalTime WinClock::Now() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  return FromSystemTime(now);
 }
 
 uint64_t WinClock::MonotonicMs() { return ::GetTickCount64(); }
@@ -33,6 +33,10 @@ SYSTEMTIME ToSystemTime(const LocalTime& time) {
   converted.wMinute = static_cast<WORD>(time.minute);
   converted.wSecond = static_cast<WORD>(time.second);
   return converted;
+}
+
+LocalTime FromSystemTime(const SYSTEMTIME& time) {
+  return {time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond};
 }
 
 }  // namespace tovrek::system

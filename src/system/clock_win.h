@@ -12,7 +12,8 @@ class WinClock : public Clock {
   int64_t UtcSeconds() override;    // GetSystemTimeAsFileTime
 };
 
-// The same instant in the form Windows calls take.
+// The same instant in the form Windows calls take, and back.
 SYSTEMTIME ToSystemTime(const LocalTime& time);
+LocalTime FromSystemTime(const SYSTEMTIME& time);
 
 }  // namespace tovrek::system

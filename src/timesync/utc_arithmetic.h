@@ -7,9 +7,6 @@
 
 namespace tovrek::timesync {
 
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
-
 // True when every field is in range for its calendar: no month 13, no 31 February, no 24:00:00.
 bool IsValidUtc(const system::UtcTime& time);
 

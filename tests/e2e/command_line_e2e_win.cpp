@@ -23,25 +23,6 @@ using tovrek::scheduler::FrmTx;
 
 constexpr DWORD kReminderTimeoutMs = 75000;
 
-struct Outcome {
-  DWORD code = STILL_ACTIVE;
-  std::wstring output;
-};
-
-// Starts the exe with `arguments` and waits for it to end.
-Outcome RunToEnd(const AppFolder& folder, const std::wstring& arguments, int number) {
-  Process started;
-  if (!started.StartWithArguments(folder, arguments, L"output-" + std::to_wstring(number) + L".txt",
-                                  L"Tovrek2010.exe " + arguments))
-    return {};
-  Check(started.WaitExit(kStartTimeoutMs), L"\"" + arguments + L"\" ended");
-  Outcome outcome{started.ExitCode(), started.Output()};
-  while (!outcome.output.empty() && (outcome.output.back() == L'\n' || outcome.output.back() == L'\r'))
-    outcome.output.pop_back();
-  Print(L"OUTPUT of \"" + arguments + L"\" (exit code " + std::to_wstring(outcome.code) + L"): " + outcome.output);
-  return outcome;
-}
-
 bool Expect(const Outcome& outcome, DWORD code, const std::wstring& text, const std::wstring& what) {
   const bool ok = outcome.code == code && outcome.output.find(text) != std::wstring::npos;
   return Check(ok, what + L": exit code " + std::to_wstring(code) + L" and \"" + text + L"\"");

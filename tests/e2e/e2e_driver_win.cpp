@@ -389,6 +389,19 @@ bool Process::Terminate() {
   return WaitExit(10000);
 }
 
+Outcome RunToEnd(const AppFolder& folder, const std::wstring& arguments, int number) {
+  Process started;
+  if (!started.StartWithArguments(folder, arguments, L"output-" + std::to_wstring(number) + L".txt",
+                                  L"Tovrek2010.exe " + arguments))
+    return {};
+  Check(started.WaitExit(kStartTimeoutMs), L"\"" + arguments + L"\" ended");
+  Outcome outcome{started.ExitCode(), started.Output()};
+  while (!outcome.output.empty() && (outcome.output.back() == L'\n' || outcome.output.back() == L'\r'))
+    outcome.output.pop_back();
+  Print(L"OUTPUT of \"" + arguments + L"\" (exit code " + std::to_wstring(outcome.code) + L"): " + outcome.output);
+  return outcome;
+}
+
 HWND WaitForMainWindow(const Process& program) {
   HWND main = nullptr;
   WaitFor(kStartTimeoutMs, [&] {

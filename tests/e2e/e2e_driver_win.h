@@ -164,6 +164,15 @@ class Process {
   std::wstring outputPath_;
 };
 
+// A run of the exe with a command line, to its end: its exit code and what it wrote, without the final line break.
+struct Outcome {
+  DWORD code = STILL_ACTIVE;
+  std::wstring output;
+};
+// Starts the folder's exe with `arguments` (its output going to "output-<number>.txt" in the folder), waits for
+// it to end, checks that it did and prints what it wrote.
+Outcome RunToEnd(const AppFolder& folder, const std::wstring& arguments, int number);
+
 // Waits for the process's visible main window "Tovrek2010" and checks it showed. When the program shows
 // "重复启动" instead, it says that another Tovrek2010 runs in this Wine prefix.
 HWND WaitForMainWindow(const Process& program);

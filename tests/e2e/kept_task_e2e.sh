@@ -8,16 +8,8 @@ set -u
 exe="$(realpath "$1")"
 driver="$(realpath "$2")"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/tovrek-kept-e2e.XXXXXX")"
-prefix="$work/prefix"
-source "$(dirname "$0")/../../scripts/wine-loader.sh"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-cleanup() {
-  wineserver -k >/dev/null 2>&1 </dev/null || true
-  wineserver -w >/dev/null 2>&1 </dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/throwaway_prefix.sh"
+tovrek_throwaway_prefix kept-e2e
 
 "$(dirname "$0")/../../scripts/wine-prefix.sh" "$prefix" || { echo "FAIL: throwaway prefix"; exit 1; }
 wineserver -p60 </dev/null >/dev/null 2>&1

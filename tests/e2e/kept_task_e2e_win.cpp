@@ -17,19 +17,6 @@ namespace {
 
 using namespace tovrek::e2e;
 
-// Starts the exe with `arguments`, waits for it to end, and returns its exit code and output.
-std::pair<DWORD, std::wstring> RunToEnd(const AppFolder& folder, const std::wstring& arguments, int number) {
-  Process started;
-  if (!started.StartWithArguments(folder, arguments, L"output-" + std::to_wstring(number) + L".txt",
-                                  L"Tovrek2010.exe " + arguments))
-    return {STILL_ACTIVE, L""};
-  Check(started.WaitExit(kStartTimeoutMs), L"\"" + arguments + L"\" ended");
-  std::wstring output = started.Output();
-  while (!output.empty() && (output.back() == L'\n' || output.back() == L'\r')) output.pop_back();
-  Print(L"OUTPUT of \"" + arguments + L"\" (exit code " + std::to_wstring(started.ExitCode()) + L"): " + output);
-  return {started.ExitCode(), output};
-}
-
 // Waits until the program has made its main window (hidden or not): a second start then finds it.
 bool AwaitMainWindow(const Process& program) {
   return Check(WaitFor(kStartTimeoutMs,
@@ -79,8 +66,8 @@ bool Run(const std::wstring& exe) {
     Process program;
     if (!program.StartWithArguments(folder, L"/hide", L"output-1.txt", L"the program again")) return false;
     if (!AwaitMainWindow(program)) return false;
-    const auto [code, status] = RunToEnd(folder, L"/status", number++);
-    Check(code == 0 && status.find(L"消息提醒 " + due + L" 还有 ") == 0,
+    const Outcome status = RunToEnd(folder, L"/status", number++);
+    Check(status.code == 0 && status.output.find(L"消息提醒 " + due + L" 还有 ") == 0,
           L"after the restart the reminder counts down to " + due + L" again");
     Check(program.Terminate(), L"the program killed again");
   }
@@ -121,8 +108,8 @@ bool Run(const std::wstring& exe) {
         L"the user is told of the missed shutdown");
   if (told) ::PostMessageW(told, WM_COMMAND, IDOK, 0);
   if (!AwaitMainWindow(program)) return false;
-  const auto [code, status] = RunToEnd(folder, L"/status", number++);
-  Check(code == 0 && status.find(L"关闭计算机 " + time + L" 还有 2") == 0,
+  const Outcome status = RunToEnd(folder, L"/status", number++);
+  Check(status.code == 0 && status.output.find(L"关闭计算机 " + time + L" 还有 2") == 0,
         L"the next day's shutdown is armed (about 23 hours ahead)");
   Check(program.Running(), L"and the program still runs");
   return true;

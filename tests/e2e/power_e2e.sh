@@ -17,17 +17,8 @@ check() {  # check <0|1> <what>
   if [ "$1" = 1 ]; then echo "PASS: $2"; else echo "FAIL: $2"; failures=$((failures + 1)); fi
 }
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/tovrek-power-e2e.XXXXXX")"
-prefix="$work/prefix"
-source "$(dirname "$0")/../../scripts/wine-loader.sh"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-cleanup() {
-  # Only this prefix's server: WINEPREFIX names it.
-  wineserver -k >/dev/null 2>&1 </dev/null || true
-  wineserver -w >/dev/null 2>&1 </dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/throwaway_prefix.sh"
+tovrek_throwaway_prefix power-e2e
 
 # The Linux processes of this prefix whose command line names a program ($1).
 prefix_pids() {

@@ -10,12 +10,17 @@
 
 #include "app/config/profile.h"
 #include "scheduler/civil_time.h"
+#include "system/calendar.h"
 #include "system/task_actions.h"
 
 namespace tovrek::scheduler {
 namespace {
 
 namespace ta = system::task_action;
+using system::CivilDate;
+using system::CivilFromDays;
+using system::DaysFromCivil;
+using system::DaysInMonth;
 using system::LocalTime;
 using Kind = StartDecision::Kind;
 

@@ -11,7 +11,7 @@ std::wstring ReadSetting(const ConfigFile& file, const SettingKey& key) {
   return win::FromCodePage(file.ReadSetting(key.section, key.key, fallback), win::kChineseCodePage);
 }
 
-bool WriteSettings(ConfigFile& file, std::initializer_list<SettingValue> values) {
+bool WriteSettings(ConfigFile& file, std::span<const SettingValue> values) {
   std::vector<std::string> encoded;
   encoded.reserve(values.size());
   for (const SettingValue& value : values) encoded.push_back(win::ToCodePage(value.value, win::kChineseCodePage));

@@ -2,6 +2,7 @@
 // The settings of "配置.ini" as the windows use them: UTF-16 texts, converted to and from the file's
 // code page 936 whatever the system's code page.
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "app/config/config_file.h"
@@ -13,10 +14,13 @@ namespace tovrek::config {
 std::wstring ReadSetting(const ConfigFile& file, const SettingKey& key);
 
 struct SettingValue {
-  const SettingKey& key;
+  SettingKey key;
   std::wstring value;
 };
 // Writes every value, in order, with one replacement of the file. False when the file was not written.
-bool WriteSettings(ConfigFile& file, std::initializer_list<SettingValue> values);
+bool WriteSettings(ConfigFile& file, std::span<const SettingValue> values);
+inline bool WriteSettings(ConfigFile& file, std::initializer_list<SettingValue> values) {
+  return WriteSettings(file, std::span<const SettingValue>(values.begin(), values.size()));
+}
 
 }  // namespace tovrek::config
