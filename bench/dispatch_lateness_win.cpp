@@ -23,7 +23,7 @@
 namespace {
 
 using namespace tovrek::e2e;
-using tovrek::scheduler::FrmTx;
+using tovrek::scheduler::ReminderWindow;
 
 constexpr DWORD kPollMs = 20;
 constexpr DWORD kGraceMs = 15000;  // how long past the due instant the driver waits for the reminder
@@ -55,14 +55,14 @@ bool Measure(const std::wstring& exe, int minutes, Row& row) {
   WaitFor(
       static_cast<DWORD>(row.expected * 1000.0) + kGraceMs,
       [&] {
-        reminder = FindTopLevel(program.pid(), FrmTx::kClassName, nullptr);
+        reminder = FindTopLevel(program.pid(), ReminderWindow::kClassName, nullptr);
         shownAt = Counter();
         return reminder != nullptr;
       },
       kPollMs);
-  if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + FrmTx::kCaption + L"\" shown")) return false;
+  if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + ReminderWindow::kCaption + L"\" shown")) return false;
   row.observed = SecondsBetween(pressedAt, shownAt);
-  Check(TextOf(reminder) == FrmTx::kCaption && TextOf(::GetDlgItem(reminder, FrmTx::kLabel2)) == message,
+  Check(TextOf(reminder) == ReminderWindow::kCaption && TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel)) == message,
         L"reminder reads \"" + message + L"\"");
   return true;
 }

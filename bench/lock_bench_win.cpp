@@ -13,8 +13,8 @@
 #include <new>
 #include <vector>
 
-#include "app/config/config_file.h"
-#include "app/config/win_file_store.h"
+#include "config/config_file.h"
+#include "config/win_file_store.h"
 #include "lock/key_filter.h"
 #include "lock/keyboard_filter_win.h"
 #include "lock/lock_window_win.h"
@@ -147,7 +147,7 @@ void TopmostRecovery() {
   NoDialogs dialogs;
   tovrek::lock::LockServices services{.config = config, .dialogs = dialogs, .appFolder = folder.native(),
                                       .taskManagerPath = L""};
-  tovrek::lock::FrmOntop lock(services);
+  tovrek::lock::LockWindow lock(services);
   lock.Open();
   PumpFor(0.3);
   HWND intruder = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"intruder", WS_POPUP | WS_VISIBLE,

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/config/profile.h"
+#include "config/profile.h"
 
 namespace {
 

@@ -241,10 +241,10 @@ class Driver {
   // Each step checks what it expects; a step that fails stops the round.
   bool Round() {
     return TaskPanel() && PromptAndReminder() && WarningCancels() && ArmAndCancel() && LockAndUnlock() &&
-           OpenAndClose(ids::kTimeSync, tovrek::timesync::FrmTime::kClassName,
-                        tovrek::timesync::FrmTime::kCommand2, L"time window") &&
+           OpenAndClose(ids::kTimeSync, tovrek::timesync::TimeWindow::kClassName,
+                        tovrek::timesync::TimeWindow::kCloseButton, L"time window") &&
            Settings() &&
-           OpenAndClose(ids::kAbout, tovrek::app::FrmAbout::kClassName, tovrek::app::FrmAbout::kCommand1,
+           OpenAndClose(ids::kAbout, tovrek::app::AboutWindow::kClassName, tovrek::app::AboutWindow::kCloseButton,
                         L"about window") &&
            TrayMenu();
   }
@@ -309,11 +309,11 @@ class Driver {
     if (!Expect([&] { return Send(c_.actionList, CB_GETDROPPEDSTATE, 0, 0) == 0; }, L"Enter takes the action"))
       return false;
     if (action != kReminderAction) return true;
-    const HWND prompt = AwaitWindow(tovrek::scheduler::FrmShow::kClassName, kPromptCaption, L"the prompt");
+    const HWND prompt = AwaitWindow(tovrek::scheduler::InputPrompt::kClassName, kPromptCaption, L"the prompt");
     if (!prompt) return false;
-    Send(::GetDlgItem(prompt, tovrek::scheduler::FrmShow::kText1), WM_SETTEXT, 0,
+    Send(::GetDlgItem(prompt, tovrek::scheduler::InputPrompt::kAnswerBox), WM_SETTEXT, 0,
          reinterpret_cast<LPARAM>(L"soak 提醒"));
-    Click(::GetDlgItem(prompt, tovrek::scheduler::FrmShow::kCommand1));
+    Click(::GetDlgItem(prompt, tovrek::scheduler::InputPrompt::kOkButton));
     return Gone(prompt, L"the prompt") &&
            Expect([&] { return ::IsWindowEnabled(c_.main) != 0; }, L"the main window takes input again");
   }
@@ -326,23 +326,23 @@ class Driver {
 
   bool PromptAndReminder() {
     if (!ArmReminder(L"0.02")) return false;  // one second
-    const HWND reminder = AwaitWindow(tovrek::scheduler::FrmTx::kClassName, tovrek::scheduler::FrmTx::kCaption,
+    const HWND reminder = AwaitWindow(tovrek::scheduler::ReminderWindow::kClassName, tovrek::scheduler::ReminderWindow::kCaption,
                                       L"the reminder window");
     if (!reminder) return false;
-    Click(::GetDlgItem(reminder, tovrek::scheduler::FrmTx::kCommand1));
+    Click(::GetDlgItem(reminder, tovrek::scheduler::ReminderWindow::kCloseButton));
     return Gone(reminder, L"the reminder window") &&
            Expect([&] { return TextOf(c_.toggle) == L"添加任务"; }, L"the reminder's task is over");
   }
 
   bool WarningCancels() {
     if (!SetUpTask(L"0.52", kPowerOffAction) || !Arm()) return false;  // 31 seconds: the warning at once
-    const HWND warning = AwaitWindow(tovrek::scheduler::FrmShut::kClassName,
-                                     tovrek::scheduler::FrmShut::kCaption, L"the warning window");
+    const HWND warning = AwaitWindow(tovrek::scheduler::WarningWindow::kClassName,
+                                     tovrek::scheduler::WarningWindow::kCaption, L"the warning window");
     if (!warning) {
       CancelRunningTask();
       return false;
     }
-    Click(::GetDlgItem(warning, tovrek::scheduler::FrmShut::kCommand2));  // "取消任务"
+    Click(::GetDlgItem(warning, tovrek::scheduler::WarningWindow::kCancelTaskButton));  // "取消任务"
     return Gone(warning, L"the warning window") &&
            Expect([&] { return TextOf(c_.toggle) == L"添加任务" && !::IsWindowVisible(c_.timeLeft); },
                   L"the warning's \"取消任务\" cancels the power action");
@@ -351,15 +351,15 @@ class Driver {
   bool ArmAndCancel() { return SetUpTask(L"30", kPowerOffAction) && Arm() && CancelRunningTask(); }
 
   bool LockAndUnlock() {
-    using tovrek::lock::FrmOntop;
+    using tovrek::lock::LockWindow;
     Command(ids::kLock);
-    const HWND lock = AwaitWindow(FrmOntop::kClassName, nullptr, L"the lock window");
+    const HWND lock = AwaitWindow(LockWindow::kClassName, nullptr, L"the lock window");
     if (!lock) return false;
-    const HWND password = Descendant(lock, FrmOntop::kText1);
-    const HWND lockButton = Descendant(lock, FrmOntop::kCommand2);
+    const HWND password = Descendant(lock, LockWindow::kPasswordBox);
+    const HWND lockButton = Descendant(lock, LockWindow::kLockButton);
     Send(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kPassword));
     Click(lockButton);
-    if (!Expect([&] { return TextOf(lockButton) == FrmOntop::kUnlockCaption && !::IsWindowVisible(c_.main); },
+    if (!Expect([&] { return TextOf(lockButton) == LockWindow::kUnlockCaption && !::IsWindowVisible(c_.main); },
                 L"\"锁屏\" locks"))
       return false;
     Send(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kPassword));
@@ -377,11 +377,11 @@ class Driver {
   }
 
   bool Settings() {
-    using tovrek::settings::FrmSet;
+    using tovrek::settings::SettingsWindow;
     Command(ids::kSettings);
-    const HWND settings = AwaitWindow(FrmSet::kClassName, FrmSet::kCaption, L"the settings window");
+    const HWND settings = AwaitWindow(SettingsWindow::kClassName, SettingsWindow::kCaption, L"the settings window");
     if (!settings) return false;
-    Click(::GetDlgItem(settings, FrmSet::kCommand2));  // "保存设置"; it may say what it did to the Run key
+    Click(::GetDlgItem(settings, SettingsWindow::kSaveButton));  // "保存设置"; it may say what it did to the Run key
     HWND notice = nullptr;
     Expect([&] {
       if ((notice = FindTopLevel(program_.pid(), kDialogClass, L"提示"))) return true;

@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/config_file.h"
-#include "app/config/gbk.h"
-#include "app/config/profile.h"
-#include "app/config/settings_keys.h"
+#include "config/config_file.h"
+#include "config/gbk.h"
+#include "config/profile.h"
+#include "config/settings_keys.h"
 #include "fuzz_check.h"
 #include "scheduler/civil_time.h"
 #include "scheduler/kept_task.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/config/gbk.h"
+#include "config/gbk.h"
 #include "fuzz_check.h"
 
 using namespace tovrek::config;

@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/config/conversions.h"
-#include "app/config/transparency.h"
+#include "config/conversions.h"
+#include "config/transparency_choice.h"
+#include "lock/transparency.h"
 #include "fuzz_check.h"
+#include "scheduler/picker_time.h"
 #include "scheduler/task_counts.h"
 
 namespace {
@@ -101,14 +103,14 @@ void CheckStoredText(std::string_view text) {
   if (number) FUZZ_CHECK(truth.has_value() && *truth == (*number != 0), "a number's truth value is wrong");
 
   auto inRange = [&](int low, int high, int fallback) { return number && *number >= low && *number <= high ? *number : fallback; };
-  FUZZ_CHECK(config::PickerHour(text) == inRange(0, 23, 12), "a stored hour read wrongly");
-  FUZZ_CHECK(config::PickerMinute(text) == inRange(0, 59, 0), "a stored minute read wrongly");
-  FUZZ_CHECK(config::PickerSecond(text) == inRange(0, 59, 0), "a stored second read wrongly");
+  FUZZ_CHECK(scheduler::PickerHour(text) == inRange(0, 23, 12), "a stored hour read wrongly");
+  FUZZ_CHECK(scheduler::PickerMinute(text) == inRange(0, 59, 0), "a stored minute read wrongly");
+  FUZZ_CHECK(scheduler::PickerSecond(text) == inRange(0, 59, 0), "a stored second read wrongly");
   FUZZ_CHECK(config::CheckValue(text, 1) == inRange(0, 2, 1), "a stored check box value read wrongly");
   FUZZ_CHECK(config::OptionValue(text, true) == truth.value_or(true), "a stored option read wrongly");
   const int index = config::TransparencyIndex(text);
   FUZZ_CHECK(index >= 0 && index < config::kTransparencyChoices, "a transparency choice outside the list");
-  FUZZ_CHECK(config::TransparencyAmountFor(index) <= 178, "more transparency than the list offers");
+  FUZZ_CHECK(lock::TransparencyAmountFor(index) <= 178, "more transparency than the list offers");
 }
 
 }  // namespace

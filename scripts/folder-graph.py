@@ -2,12 +2,20 @@
 """The include graph between the folders of src/: which folder includes which, and any cycle among them.
 
 A folder is a top-level folder of src/ with everything below it: each "#include "a/b/c.h"" in a file under
-src/X/ is an edge from X to a. Prints the edges with their counts, then the cycles; with --check, exits 1 when there is a cycle.
+src/X/ is an edge from X to a. Prints the edges with their counts, then the cycles and the edges that go against the layers; with --check,
+exits 1 when there is either.
+
+The layers, from the bottom: win/ (the Win32 toolkit); system/ and config/ (the settings file) on it; the
+subsystems on those, each including no other subsystem; app/ at the top, wiring them together.
 """
 import pathlib
 import re
 import sys
 from collections import defaultdict
+
+BASE = {"win": set(), "system": {"win"}, "config": {"win"}}
+SUBSYSTEM = {"win", "system", "config"}
+ALLOWED = {**BASE, **{name: SUBSYSTEM for name in ("lock", "scheduler", "settings", "timesync", "tray")}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -76,7 +84,15 @@ def main():
                     print("  " + line)
     if not found:
         print("no cycle between folders")
-    if "--check" in sys.argv and found:
+    against = [(a, b) for a in sorted(edges) for b in sorted(edges[a])
+               if a != "app" and b not in ALLOWED.get(a, set())]
+    for a, b in against:
+        print(f"against the layers: {a} -> {b}")
+        for line in edges[a][b]:
+            print("  " + line)
+    if not against:
+        print("every include goes down the layers")
+    if "--check" in sys.argv and (found or against):
         sys.exit(1)
 
 

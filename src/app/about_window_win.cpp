@@ -58,16 +58,16 @@ void SizeToText(HWND label) {
 
 }  // namespace
 
-FrmAbout::FrmAbout(system::Launcher& launcher, HBITMAP background, HICON icon) : launcher_(launcher), icon_(icon) {
+AboutWindow::AboutWindow(system::Launcher& launcher, HBITMAP background, HICON icon) : launcher_(launcher), icon_(icon) {
   backdrop_.picture = background;
   backdrop_.fill = kSurfaceColour;
   backdrop_.strokes = {{win::Stroke::Kind::Line, Place{120, 720, 4200, 0}, win::kRed},    // Line1(1)
                        {win::Stroke::Kind::Line, Place{120, 1440, 4200, 0}, win::kRed}};  // Line2
 }
 
-FrmAbout::~FrmAbout() { Destroy(); }
+AboutWindow::~AboutWindow() { Destroy(); }
 
-void FrmAbout::Show() {
+void AboutWindow::Show() {
   if (ShowAgainIfOpen()) return;
   if (!CreateFixed(kClassName, kCaption, icon_, kWidthTwips, kHeightTwips)) return;
   CreateControls();
@@ -76,42 +76,42 @@ void FrmAbout::Show() {
   ::SetForegroundWindow(hwnd());
 }
 
-void FrmAbout::CreateControls() {
+void AboutWindow::CreateControls() {
   const HWND window = hwnd();
   const UINT dpi = win::DpiOf(window);
   font_ = win::SharedFont({L"宋体", 9.0}, dpi);
   titleFont_ = win::SharedFont({.face = L"宋体", .points = 15.75, .bold = true}, dpi);
   versionFont_ = win::SharedFont({L"宋体", 10.5}, dpi);
 
-  win::CreateLabel(window, L"Tovrek2010", {240, 240, 2805, 360}, kLblTitle, titleFont_,
+  win::CreateLabel(window, L"Tovrek2010", {240, 240, 2805, 360}, kTitleLabel, titleFont_,
                    {.colour = kTitleColour});
-  win::CreateLabel(window, L"V 2.1", {3000, 360, 735, 255}, kLabel2, versionFont_, {});
-  win::CreateLabel(window, kDescription, {240, 840, 4215, 615}, kLabel4, font_,
+  win::CreateLabel(window, L"V 2.1", {3000, 360, 735, 255}, kVersionLabel, versionFont_, {});
+  win::CreateLabel(window, kDescription, {240, 840, 4215, 615}, kDescriptionLabel, font_,
                    {.colour = win::kBlue, .wraps = true});
-  SizeToText(win::CreateLabel(window, L"联系作者:", {240, 1560, 810, 180}, kLabel3, font_, {.colour = win::kRed}));
+  SizeToText(win::CreateLabel(window, L"联系作者:", {240, 1560, 810, 180}, kContactCaption, font_, {.colour = win::kRed}));
   // We offer no instant-messaging number: the e-mail line takes the first place under the heading.
-  SizeToText(win::CreateLabel(window, L"E-mail:" + win::Widen(kSupportEmail), {240, 1800, 2160, 180}, kLabel5,
+  SizeToText(win::CreateLabel(window, L"E-mail:" + win::Widen(kSupportEmail), {240, 1800, 2160, 180}, kEmailLabel,
                               font_, {.colour = win::kBlue}));
 
   const HWND link = win::CreateLabel(window, L"软件官网: " + win::Widen(kProductWebsite), {240, 2280, 2535, 255},
-                                     kLabel6, font_, {.colour = win::kBlue});
+                                     kWebsiteLink, font_, {.colour = win::kBlue});
   // As wide as its text (the address would not fit the narrower place), so the whole text is the link and
   // nothing beside it is. Tab reaches it.
   RECT place{};
   ::GetClientRect(link, &place);
   Resize(link, TextSize(link).cx, place.bottom);
   ::SetWindowLongPtrW(link, GWL_STYLE, ::GetWindowLongPtrW(link, GWL_STYLE) | WS_TABSTOP);
-  ::SetWindowSubclass(link, &FrmAbout::LinkProc, kLinkSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  ::SetWindowSubclass(link, &AboutWindow::LinkProc, kLinkSubclassId, reinterpret_cast<DWORD_PTR>(this));
 
-  win::CreateControl(window, {.text = L"关闭", .place = {3120, 2040, 1335, 375}, .id = kCommand1,
+  win::CreateControl(window, {.text = L"关闭", .place = {3120, 2040, 1335, 375}, .id = kCloseButton,
                               .style = WS_TABSTOP | BS_PUSHBUTTON, .font = font_});
 }
 
-void FrmAbout::OpenWebsite() { launcher_.OpenAddress(win::Widen(kProductWebsite)); }
+void AboutWindow::OpenWebsite() { launcher_.OpenAddress(win::Widen(kProductWebsite)); }
 
-LRESULT CALLBACK FrmAbout::LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+LRESULT CALLBACK AboutWindow::LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                     DWORD_PTR selfData) {
-  auto* self = reinterpret_cast<FrmAbout*>(selfData);
+  auto* self = reinterpret_cast<AboutWindow*>(selfData);
   switch (message) {
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
@@ -167,7 +167,7 @@ LRESULT CALLBACK FrmAbout::LinkProc(HWND link, UINT message, WPARAM wParam, LPAR
       return result;
     }
     case WM_NCDESTROY:
-      ::RemoveWindowSubclass(link, &FrmAbout::LinkProc, kLinkSubclassId);
+      ::RemoveWindowSubclass(link, &AboutWindow::LinkProc, kLinkSubclassId);
       break;
     default:
       break;
@@ -175,15 +175,15 @@ LRESULT CALLBACK FrmAbout::LinkProc(HWND link, UINT message, WPARAM wParam, LPAR
   return ::DefSubclassProc(link, message, wParam, lParam);
 }
 
-LRESULT FrmAbout::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT AboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
-  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCommand1, Control(kCommand1), handled)) return handled;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCloseButton, Control(kCloseButton), handled)) return handled;
   switch (message) {
     case WM_MOUSEMOVE:  // the window's bare surface, not one of its controls
-      win::SetLabelColour(Control(kLabel6), win::kBlue);
+      win::SetLabelColour(Control(kWebsiteLink), win::kBlue);
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) == kCommand1 && HIWORD(wParam) == BN_CLICKED) {
+      if (LOWORD(wParam) == kCloseButton && HIWORD(wParam) == BN_CLICKED) {
         Destroy();  // unloaded: the next opening starts afresh, the link blue again
         return 0;
       }
@@ -194,7 +194,7 @@ LRESULT FrmAbout::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return win::Window::OnMessage(message, wParam, lParam);
 }
 
-void FrmAbout::OnDestroyed() {
+void AboutWindow::OnDestroyed() {
   font_ = nullptr;
   titleFont_ = nullptr;
   versionFont_ = nullptr;

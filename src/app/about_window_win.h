@@ -1,5 +1,5 @@
 #pragma once
-// frmAbout, the about window "关于本软件": title, version, what the program does, how to reach us, and a link
+// The about window "关于本软件": title, version, what the program does, how to reach us, and a link
 // that opens the product website (red under the pointer, blue again over the window's surface; Tab reaches
 // it and Enter opens it).
 #include <windows.h>
@@ -12,7 +12,7 @@
 
 namespace tovrek::app {
 
-class FrmAbout : public win::Window {
+class AboutWindow : public win::Window {
  public:
   static constexpr wchar_t kClassName[] = L"Tovrek2010.frmAbout";
   static constexpr wchar_t kCaption[] = L"关于本软件";
@@ -21,17 +21,17 @@ class FrmAbout : public win::Window {
   static constexpr COLORREF kSurfaceColour = RGB(192, 192, 255);
   static constexpr COLORREF kTitleColour = RGB(0, 0, 192);
 
-  static constexpr int kLblTitle = 101;  // "Tovrek2010"
-  static constexpr int kLabel2 = 102;    // "V 2.1"
-  static constexpr int kLabel3 = 103;    // "联系作者:"
-  static constexpr int kLabel4 = 104;    // what the program does
-  static constexpr int kLabel5 = 105;    // the e-mail address
-  static constexpr int kLabel6 = 106;    // the website link
-  static constexpr int kCommand1 = 111;  // "关闭"
+  static constexpr int kTitleLabel = 101;  // "Tovrek2010"
+  static constexpr int kVersionLabel = 102;    // "V 2.1"
+  static constexpr int kContactCaption = 103;    // "联系作者:"
+  static constexpr int kDescriptionLabel = 104;    // what the program does
+  static constexpr int kEmailLabel = 105;    // the e-mail address
+  static constexpr int kWebsiteLink = 106;    // the website link
+  static constexpr int kCloseButton = 111;  // "关闭"
 
   // `background` and `icon` are shared, not owned.
-  FrmAbout(system::Launcher& launcher, HBITMAP background, HICON icon);
-  ~FrmAbout() override;
+  AboutWindow(system::Launcher& launcher, HBITMAP background, HICON icon);
+  ~AboutWindow() override;
 
   // Loads and shows the window; an open window is shown again and brought to the front as it is.
   void Show();

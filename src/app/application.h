@@ -14,7 +14,7 @@
 #include "app/answering_dialogs.h"
 #include "app/command_line.h"
 #include "app/command_payload.h"
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "app/main_window.h"
 #include "lock/lock_window_win.h"
 #include "scheduler/civil_time.h"
@@ -72,14 +72,14 @@ class Application {
   void RequestClose();
 
   // What the rest of the program and the tests read.
-  FrmMain& Main() { return main_; }
+  MainWindow& Main() { return main_; }
   scheduler::RunningTask& Task() { return task_; }
   tray::TrayIcon* Tray() { return tray_.get(); }
   // The secondary windows, each made on first use and shown again while it is open.
-  lock::FrmOntop& LockWindow();
-  timesync::FrmTime& TimeWindow();
-  settings::FrmSet& SettingsWindow();
-  FrmAbout& AboutWindow();
+  lock::LockWindow& Lock();
+  timesync::TimeWindow& Time();
+  settings::SettingsWindow& Settings();
+  AboutWindow& About();
   bool LockWindowMade() const { return lock_ != nullptr; }
   int16_t StartHidden() const { return startHidden_; }
   int16_t WarnBeforePowerAction() const { return warnBeforePowerAction_; }
@@ -100,10 +100,10 @@ class Application {
   void ResumeKeptTask();
   // A daily task's next instant after `afterUtc`, armed.
   void ArmNextDay(scheduler::TaskDefinition task, int64_t afterUtc);
-  void TellMissed(int64_t dueUtc, int taskAction);
+  void TellMissed(int64_t dueUtc, system::TaskAction action);
   void OnTaskMissed();
   void OnTaskChanged();
-  void PowerNow(int taskAction);
+  void PowerNow(system::TaskAction action);
   void ReportFailure(const std::wstring& text);
   void BeforePowerAction();
   void UpdateTrayTip();
@@ -113,16 +113,16 @@ class Application {
   AnsweringDialogs panelDialogs_;
   scheduler::TaskPanelServices panelServices_;
   scheduler::RunningTaskServices taskServices_;
-  FrmMain main_;
+  MainWindow main_;
   scheduler::RunningTask task_;
   std::unique_ptr<tray::TrayIcon> tray_;  // after the main window: it goes first
   lock::LockServices lockServices_;
-  timesync::FrmTimeServices timeServices_;
+  timesync::TimeWindowServices timeServices_;
   settings::SettingsServices settingsServices_;
-  std::unique_ptr<lock::FrmOntop> lock_;
-  std::unique_ptr<timesync::FrmTime> time_;
-  std::unique_ptr<settings::FrmSet> settings_;
-  std::unique_ptr<FrmAbout> about_;
+  std::unique_ptr<lock::LockWindow> lock_;
+  std::unique_ptr<timesync::TimeWindow> time_;
+  std::unique_ptr<settings::SettingsWindow> settings_;
+  std::unique_ptr<AboutWindow> about_;
   int64_t keptDueUtc_ = 0;  // the due instant of the task kept last
   bool keptEnding_ = false;  // an ended task's next day is being armed
   int16_t startHidden_ = 0;

@@ -1,11 +1,12 @@
 #include "app/application.h"
 
 #include "app/command_channel.h"
-#include "app/config/conversions.h"
-#include "app/config/settings_keys.h"
-#include "app/config/settings_win.h"
+#include "config/conversions.h"
+#include "config/settings_keys.h"
+#include "config/settings_win.h"
 #include "app/product.h"
 #include "app/tray_tip.h"
+#include "lock/transparency.h"
 #include "scheduler/kept_task.h"
 #include "scheduler/task_texts.h"
 #include "system/carry_out_win.h"
@@ -16,7 +17,7 @@
 
 namespace tovrek::app {
 
-namespace ta = system::task_action;
+using system::TaskAction;
 
 namespace {
 
@@ -69,20 +70,15 @@ Application::Application(AppServices& services)
                         .exePath = services.exePath,
                         .background = services.background,
                         .icon = services.icon,
-                        .previewTransparency = [this](uint8_t amount) { LockWindow().ApplyTransparency(amount); }} {}
+                        .previewTransparency = [this](int choice) { Lock().ApplyTransparency(lock::TransparencyAmountFor(choice)); }} {}
 
 Application::~Application() = default;
 
 bool Application::Start(bool hidden) {
   // Two settings, read once for this run: each is on only when it holds 1; any other whole number means off,
   // and only a text that is no number at all takes the key's default.
-  auto flag = [this](const config::SettingKey& key) {
-    const std::string fallback(key.defaultValue);
-    return config::ToInt16(win::Narrow(config::ReadSetting(services_.config, key)))
-        .value_or(*config::ToInt16(fallback));
-  };
-  startHidden_ = flag(config::kCk2);
-  warnBeforePowerAction_ = flag(config::kCk6);
+  startHidden_ = config::ReadStartHidden(services_.config);
+  warnBeforePowerAction_ = config::ReadWarnBeforePowerAction(services_.config);
   win::MarkStartupStep("settings_read");
   // A start hidden in the tray makes the window's controls only when it is first shown.
   const bool shown = startHidden_ != 1 && !hidden;
@@ -139,16 +135,16 @@ void Application::OnCommand(ColumnCommand command) {
       QuitProgram();
       return;
     case ColumnCommand::TimeSync:
-      TimeWindow().Show();
+      Time().Show();
       return;
     case ColumnCommand::Settings:
-      SettingsWindow().Show();
+      Settings().Show();
       return;
     case ColumnCommand::About:
-      AboutWindow().Show();
+      About().Show();
       return;
     case ColumnCommand::Lock:
-      LockWindow().Open();
+      Lock().Open();
       return;
   }
 }
@@ -204,8 +200,7 @@ Answer Application::CarryOut(const Command& command) {
 Answer Application::Status() const {
   if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
   const scheduler::TaskDefinition& task = task_.Task();
-  const system::TaskActionInfo* info = system::TaskActionAt(task.action);
-  return {ExitCode::Done, StatusLine(info ? info->caption : "", win::Narrow(task_.DueTime()),
+  return {ExitCode::Done, StatusLine(system::InfoOf(task.action).caption, win::Narrow(task_.DueTime()),
                                      task_.SecondsLeft().value_or(task.count))};
 }
 
@@ -226,16 +221,16 @@ void Application::OnTrayCommand(tray::MenuCommand command) {
       ::ShowWindow(main_.hwnd(), SW_HIDE);
       return;
     case MenuCommand::ShutDown:
-      PowerNow(ta::kShutDown);
+      PowerNow(TaskAction::ShutDown);
       return;
     case MenuCommand::Restart:
-      PowerNow(ta::kRestart);
+      PowerNow(TaskAction::Restart);
       return;
     case MenuCommand::LogOff:
-      PowerNow(ta::kLogOff);
+      PowerNow(TaskAction::LogOff);
       return;
     case MenuCommand::Settings:
-      SettingsWindow().Show();
+      Settings().Show();
       return;
     case MenuCommand::Website:
       services_.launcher.OpenAddress(win::Widen(kProductWebsite));
@@ -345,9 +340,8 @@ void Application::ArmNextDay(scheduler::TaskDefinition task, int64_t afterUtc) {
   StartTask(task);
 }
 
-void Application::TellMissed(int64_t dueUtc, int taskAction) {
-  const system::TaskActionInfo* info = system::TaskActionAt(taskAction);
-  const std::string text = scheduler::MissedTaskText(services_.zone.ToLocal(dueUtc), info ? info->caption : "");
+void Application::TellMissed(int64_t dueUtc, TaskAction action) {
+  const std::string text = scheduler::MissedTaskText(services_.zone.ToLocal(dueUtc), system::InfoOf(action).caption);
   Message(win::Widen(text), L"提示", MB_OK | MB_ICONINFORMATION);
 }
 
@@ -386,33 +380,33 @@ void Application::OnTaskChanged() {
 
 void Application::UpdateTrayTip() {
   if (!tray_) return;
-  const system::TaskActionInfo* action = system::TaskActionAt(task_.Task().action);
-  tray_->SetTip(win::Widen(TrayTipText(task_.Running(), action ? action->caption : "", win::Narrow(task_.DueTime()),
+  const std::string_view caption = system::InfoOf(task_.Task().action).caption;
+  tray_->SetTip(win::Widen(TrayTipText(task_.Running(), caption, win::Narrow(task_.DueTime()),
                                        task_.SecondsLeft())));
 }
 
-void Application::PowerNow(int taskAction) {
-  if (!system::CarryOutAction(services_.power, services_.launcher, taskAction, L""))
-    ReportFailure(win::Widen(system::FailureText(taskAction, "")));
+void Application::PowerNow(TaskAction action) {
+  if (!system::CarryOutAction(services_.power, services_.launcher, action, L""))
+    ReportFailure(win::Widen(system::FailureText(action, "")));
 }
 
-lock::FrmOntop& Application::LockWindow() {
-  if (!lock_) lock_ = std::make_unique<lock::FrmOntop>(lockServices_);
+lock::LockWindow& Application::Lock() {
+  if (!lock_) lock_ = std::make_unique<lock::LockWindow>(lockServices_);
   return *lock_;
 }
 
-timesync::FrmTime& Application::TimeWindow() {
-  if (!time_) time_ = std::make_unique<timesync::FrmTime>(timeServices_);
+timesync::TimeWindow& Application::Time() {
+  if (!time_) time_ = std::make_unique<timesync::TimeWindow>(timeServices_);
   return *time_;
 }
 
-settings::FrmSet& Application::SettingsWindow() {
-  if (!settings_) settings_ = std::make_unique<settings::FrmSet>(settingsServices_);
+settings::SettingsWindow& Application::Settings() {
+  if (!settings_) settings_ = std::make_unique<settings::SettingsWindow>(settingsServices_);
   return *settings_;
 }
 
-FrmAbout& Application::AboutWindow() {
-  if (!about_) about_ = std::make_unique<FrmAbout>(services_.launcher, services_.background, services_.icon);
+AboutWindow& Application::About() {
+  if (!about_) about_ = std::make_unique<AboutWindow>(services_.launcher, services_.background, services_.icon);
   return *about_;
 }
 

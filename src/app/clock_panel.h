@@ -1,5 +1,5 @@
 #pragma once
-// The clock panel of the main window (Picture1(1)): large clock digits, weekday, date, running time since the
+// The clock panel of the main window: large clock digits, weekday, date, running time since the
 // system started, the hint for the command under the pointer, and the time left of a running task.
 #include <windows.h>
 

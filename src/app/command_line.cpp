@@ -9,33 +9,33 @@
 namespace tovrek::app {
 namespace {
 
-namespace ta = system::task_action;
+using system::TaskAction;
 
 enum class Role { Action, At, In, Tomorrow, Daily, Cancel, Status, Hide, Help };
 
 struct Switch {
   std::string_view name;  // lower case, without its "/" or "-"
   Role role;
-  int action;                // the task_action index of an action, else -1
+  std::optional<TaskAction> action;  // the action of an action switch
   std::string_view missing;  // what a switch that takes a value lacks without it; empty: takes no value
 };
 
 constexpr std::array<Switch, 15> kSwitches{{
-    {"shutdown", Role::Action, ta::kShutDown, ""},
-    {"restart", Role::Action, ta::kRestart, ""},
-    {"logoff", Role::Action, ta::kLogOff, ""},
-    {"run", Role::Action, ta::kRunProgram, "缺少程序路径"},
-    {"open", Role::Action, ta::kOpenAddress, "缺少网址"},
-    {"remind", Role::Action, ta::kShowReminder, "缺少提醒内容"},
-    {"at", Role::At, -1, "缺少时间"},
-    {"in", Role::In, -1, "缺少分钟数"},
-    {"tomorrow", Role::Tomorrow, -1, ""},
-    {"daily", Role::Daily, -1, ""},
-    {"cancel", Role::Cancel, -1, ""},
-    {"status", Role::Status, -1, ""},
-    {"hide", Role::Hide, -1, ""},
-    {"?", Role::Help, -1, ""},
-    {"help", Role::Help, -1, ""},
+    {"shutdown", Role::Action, TaskAction::ShutDown, ""},
+    {"restart", Role::Action, TaskAction::Restart, ""},
+    {"logoff", Role::Action, TaskAction::LogOff, ""},
+    {"run", Role::Action, TaskAction::RunProgram, "缺少程序路径"},
+    {"open", Role::Action, TaskAction::OpenAddress, "缺少网址"},
+    {"remind", Role::Action, TaskAction::ShowReminder, "缺少提醒内容"},
+    {"at", Role::At, std::nullopt, "缺少时间"},
+    {"in", Role::In, std::nullopt, "缺少分钟数"},
+    {"tomorrow", Role::Tomorrow, std::nullopt, ""},
+    {"daily", Role::Daily, std::nullopt, ""},
+    {"cancel", Role::Cancel, std::nullopt, ""},
+    {"status", Role::Status, std::nullopt, ""},
+    {"hide", Role::Hide, std::nullopt, ""},
+    {"?", Role::Help, std::nullopt, ""},
+    {"help", Role::Help, std::nullopt, ""},
 }};
 
 bool IsSwitchLike(std::string_view argument) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <variant>
 
+#include "system/task_actions.h"
+
 namespace tovrek::app {
 
 // "/at HH:MM[:SS]": a time of day, today or (with "/tomorrow") tomorrow; with "/daily", every day.
@@ -38,7 +40,7 @@ using TaskTime = std::variant<std::monostate, ClockTime, Delay>;
 
 // What a well-formed line asks for. An action always comes with a time and a time with an action.
 struct Command {
-  std::optional<int> action;  // a system::task_action index
+  std::optional<system::TaskAction> action;
   std::string argument;       // the program path, address or reminder text of actions 3 to 5, as given
   TaskTime time;
   bool cancel = false;  // "/cancel": the running task goes first (a new task replaces it even without this)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/utf16.h"
+#include "win/utf16.h"
 
 namespace tovrek::app {
 namespace {
@@ -15,7 +15,7 @@ bool IsRefusedControl(char16_t unit) {
 
 // `text` (UTF-8) in UTF-16, or nullopt when it is malformed or carries a refused control character.
 std::optional<std::u16string> TextUnits(std::string_view text) {
-  std::optional<std::u16string> units = Utf8ToUtf16(text);
+  std::optional<std::u16string> units = win::Utf8ToUtf16(text);
   if (!units || std::any_of(units->begin(), units->end(), IsRefusedControl)) return std::nullopt;
   return units;
 }
@@ -23,7 +23,7 @@ std::optional<std::u16string> TextUnits(std::string_view text) {
 // The reverse: UTF-16 units of a received text in UTF-8, under the same rules.
 std::optional<std::string> TextFromUnits(std::u16string_view units) {
   if (std::any_of(units.begin(), units.end(), IsRefusedControl)) return std::nullopt;
-  return Utf16ToUtf8(units);
+  return win::Utf16ToUtf8(units);
 }
 
 bool FitsPayload(const std::u16string& payload) { return payload.size() * sizeof(char16_t) <= kMaxPayloadBytes; }

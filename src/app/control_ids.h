@@ -1,38 +1,34 @@
 #pragma once
-// Child-window and menu identifiers of the main window. Indexed control arrays keep their index
-// in the low digits (Command1(3) is kCommand1 + 3).
-
-#include "scheduler/task_panel_ids.h"
+// Child-window and menu identifiers of the main window. The command column's buttons are numbered in their
+// order from the top, from kFirstColumnCommand.
 
 namespace tovrek::app::ids {
 
-using namespace scheduler::ids;  // the task panel's, hosted by the main window
+// The command column, top to bottom.
+inline constexpr int kFirstColumnCommand = 1000;
+inline constexpr int kHide = kFirstColumnCommand + 0;
+inline constexpr int kTaskToggle = kFirstColumnCommand + 1;
+inline constexpr int kTimeSync = kFirstColumnCommand + 2;
+inline constexpr int kSettings = kFirstColumnCommand + 3;
+inline constexpr int kAbout = kFirstColumnCommand + 4;
+inline constexpr int kQuit = kFirstColumnCommand + 5;
+inline constexpr int kLock = kFirstColumnCommand + 6;
 
-// Command column Command1(0) .. Command1(6)
-inline constexpr int kCommand1 = 1000;
-inline constexpr int kHide = kCommand1 + 0;
-inline constexpr int kTaskToggle = kCommand1 + 1;
-inline constexpr int kTimeSync = kCommand1 + 2;
-inline constexpr int kSettings = kCommand1 + 3;
-inline constexpr int kAbout = kCommand1 + 4;
-inline constexpr int kQuit = kCommand1 + 5;
-inline constexpr int kLock = kCommand1 + 6;
+inline constexpr int kClockPanel = 1101;
+inline constexpr int kWebsiteLabel = 1102;
 
-inline constexpr int kClockPanel = 1101;  // Picture1(1)
-inline constexpr int kWebsiteLabel = 1102;  // Label4
+// The clock panel; the digits, colons and date fields are numbered from the left.
+inline constexpr int kTodayLabel = 1301;
+inline constexpr int kDigit = 1310;       // six: hh mm ss
+inline constexpr int kColon = 1320;       // two
+inline constexpr int kWeekday = 1330;
+inline constexpr int kDate = 1340;        // five: month / day / year
+inline constexpr int kRunningTime = 1350;
+inline constexpr int kHintCaption = 1351;
+inline constexpr int kHint = 1352;
+inline constexpr int kTimeLeft = 1353;
 
-// Clock panel
-inline constexpr int kTodayLabel = 1301;    // Label9
-inline constexpr int kDigit = 1310;         // Label5(0..5)
-inline constexpr int kColon = 1320;         // Label6(0..1)
-inline constexpr int kWeekday = 1330;       // Label7
-inline constexpr int kDate = 1340;          // Label8(0..4)
-inline constexpr int kRunningTime = 1350;   // Label3
-inline constexpr int kHintCaption = 1351;   // Label10
-inline constexpr int kHint = 1352;          // LblShow
-inline constexpr int kTimeLeft = 1353;      // Label12
-
-// Timer of the main window
-inline constexpr unsigned kTmrNow = 1;
+// The main window's one-second clock timer.
+inline constexpr unsigned kClockTimer = 1;
 
 }  // namespace tovrek::app::ids

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/config/config_file.h"
-#include "app/config/config_location_win.h"
-#include "app/config/win_file_store.h"
+#include "config/config_file.h"
+#include "config/config_location_win.h"
+#include "config/win_file_store.h"
 #include "app/application.h"
 #include "app/command_channel.h"
 #include "app/command_line.h"
@@ -127,7 +127,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                               return taskPanelPicture.get();
                             }};
   services.prompt = [&](HWND owner, const std::wstring& caption) {
-    return scheduler::FrmShow::Ask(owner, caption, background.get(), icons.largeIcon);
+    return scheduler::InputPrompt::Ask(owner, caption, background.get(), icons.largeIcon);
   };
 
   app::Application application(services);

@@ -1,5 +1,5 @@
 #pragma once
-// FrmMain: the program's main window. It lays out the command column, the website line and the two panels it
+// The program's main window. It lays out the command column, the website line and the two panels it
 // hosts (the clock panel, and the task panel in front of it while a task is being defined), ticks the clock
 // once a second, and turns the user's commands into calls on its owner. It keeps no task state.
 #include <windows.h>
@@ -19,7 +19,7 @@ namespace tovrek::app {
 // The class of the main window, by which a second start finds the running program.
 inline constexpr wchar_t kMainWindowClass[] = L"Tovrek2010.FrmMain";
 
-// The command column, by the control-array index of each button.
+// The command column, by each button's place from the top.
 enum class ColumnCommand { Hide = 0, ToggleTask = 1, TimeSync = 2, Settings = 3, About = 4, Quit = 5, Lock = 6 };
 
 struct MainWindowArgs {
@@ -35,10 +35,10 @@ struct MainWindowArgs {
   HBITMAP background = nullptr;   // not owned
 };
 
-class FrmMain : public win::Window {
+class MainWindow : public win::Window {
  public:
-  explicit FrmMain(MainWindowArgs args);
-  ~FrmMain() override;
+  explicit MainWindow(MainWindowArgs args);
+  ~MainWindow() override;
 
   // Creates the window (not shown) with its skin, and restores the task panel's inputs. The controls are made
   // now when `withControls`, else when the window is first shown (a start hidden in the tray needs none).

@@ -8,6 +8,7 @@
 #include "app/control_ids.h"
 #include "app/hints.h"
 #include "app/product.h"
+#include "scheduler/task_panel_ids.h"
 #include "win/dialog_keys.h"
 #include "win/layout.h"
 #include "win/skin.h"
@@ -22,7 +23,7 @@ using win::Place;
 constexpr wchar_t kIdleCaption[] = L"添加任务";
 constexpr wchar_t kBusyCaption[] = L"取消任务";
 
-// The command column, top to bottom: the control-array index of each button and its caption.
+// The command column, top to bottom: each button's place from the top and its caption.
 struct CommandButton {
   int index;
   const wchar_t* caption;
@@ -35,14 +36,14 @@ constexpr CommandButton kCommandColumn[] = {
 
 }  // namespace
 
-FrmMain::FrmMain(MainWindowArgs args)
+MainWindow::MainWindow(MainWindowArgs args)
     : args_(std::move(args)),
       taskPanel_(args_.taskPanel, args_.onArm),
       random_(static_cast<std::mt19937::result_type>(args_.clock.MonotonicMs())) {}
 
-FrmMain::~FrmMain() = default;
+MainWindow::~MainWindow() = default;
 
-HWND FrmMain::Control(int id) const {
+HWND MainWindow::Control(int id) const {
   for (HWND parent : {hwnd(), taskPanel_.Handle(), clockPanel_.Handle()}) {
     if (!parent) continue;
     if (HWND control = ::GetDlgItem(parent, id)) return control;
@@ -50,7 +51,7 @@ HWND FrmMain::Control(int id) const {
   return nullptr;
 }
 
-bool FrmMain::Load(bool withControls) {
+bool MainWindow::Load(bool withControls) {
   CreateArgs args;
   args.className = kMainWindowClass;
   args.title = L"Tovrek2010";
@@ -67,16 +68,16 @@ bool FrmMain::Load(bool withControls) {
   taskPanel_.Restore();
   win::MarkStartupStep("inputs_restored");
   if (withControls) EnsureControls();
-  ::SetTimer(hwnd(), ids::kTmrNow, 1000, &FrmMain::ClockTimerProc);
+  ::SetTimer(hwnd(), ids::kClockTimer, 1000, &MainWindow::ClockTimerProc);
   return true;
 }
 
-void FrmMain::ShowAndActivate() {
+void MainWindow::ShowAndActivate() {
   ::ShowWindow(hwnd(), ::IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
   ::SetForegroundWindow(hwnd());
 }
 
-void FrmMain::EnsureControls() {
+void MainWindow::EnsureControls() {
   if (controlsCreated_) return;
   controlsCreated_ = true;
   backdrop_ = win::Backdrop{.picture = args_.background,
@@ -96,30 +97,30 @@ void FrmMain::EnsureControls() {
   win::MarkStartupStep("website_line");
 }
 
-void FrmMain::CreateCommandColumn(HFONT font) {
+void MainWindow::CreateCommandColumn(HFONT font) {
   for (const CommandButton& button : kCommandColumn) {
     win::CreateControl(hwnd(), {.className = WC_BUTTONW,
                                 .text = button.caption,
                                 .place = Place{6120, button.top, 1695, 495},
-                                .id = ids::kCommand1 + button.index,
+                                .id = ids::kFirstColumnCommand + button.index,
                                 .style = BS_PUSHBUTTON | WS_TABSTOP,
                                 .font = font});
   }
 }
 
-void FrmMain::SetTaskBusy(bool busy) { ::SetWindowTextW(Control(ids::kTaskToggle), busy ? kBusyCaption : kIdleCaption); }
+void MainWindow::SetTaskBusy(bool busy) { ::SetWindowTextW(Control(ids::kTaskToggle), busy ? kBusyCaption : kIdleCaption); }
 
-bool FrmMain::TaskBusy() const { return win::WindowText(Control(ids::kTaskToggle)) != kIdleCaption; }
+bool MainWindow::TaskBusy() const { return win::WindowText(Control(ids::kTaskToggle)) != kIdleCaption; }
 
-void FrmMain::ShowTaskPanel(bool visible) { taskPanel_.SetVisible(visible, Control(ids::kTaskToggle)); }
+void MainWindow::ShowTaskPanel(bool visible) { taskPanel_.SetVisible(visible, Control(ids::kTaskToggle)); }
 
 // The tick comes straight here, past the window procedure and the procedures that watch it (the tray icon's, the
 // skin's): under Wine each of those asks the window manager for a window property on every message.
-void CALLBACK FrmMain::ClockTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
-  if (auto* self = static_cast<FrmMain*>(Window::FromHandle(window))) self->ClockTick();
+void CALLBACK MainWindow::ClockTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
+  if (auto* self = static_cast<MainWindow*>(Window::FromHandle(window))) self->ClockTick();
 }
 
-void FrmMain::ClockTick() {
+void MainWindow::ClockTick() {
   // The program's windows let go the backdrops they have not painted from for a second (the lock window's
   // covers the screen); the labels keep the pieces behind them.
   win::DropIdleBackdrops();
@@ -136,21 +137,21 @@ void FrmMain::ClockTick() {
   taskPanel_.ShowNow(now);
 }
 
-void FrmMain::ShowHintFor(HWND control) {
+void MainWindow::ShowHintFor(HWND control) {
   if (!control || ::GetParent(control) != hwnd()) return;
   const int id = ::GetDlgCtrlID(control);
-  if (id < ids::kCommand1 || id > ids::kLock) return;
-  const std::string_view hint = HintFor(id - ids::kCommand1);
+  if (id < ids::kFirstColumnCommand || id > ids::kLock) return;
+  const std::string_view hint = HintFor(id - ids::kFirstColumnCommand);
   if (!hint.empty()) clockPanel_.ShowHint(win::Widen(hint));
 }
 
-void FrmMain::OnCommand(int id, int code, HWND control) {
+void MainWindow::OnCommand(int id, int code, HWND control) {
   if (taskPanel_.OnCommand(id, code, control)) return;
-  if (id >= ids::kCommand1 && id <= ids::kLock && code == BN_CLICKED && args_.onCommand)
-    args_.onCommand(static_cast<ColumnCommand>(id - ids::kCommand1));
+  if (id >= ids::kFirstColumnCommand && id <= ids::kLock && code == BN_CLICKED && args_.onCommand)
+    args_.onCommand(static_cast<ColumnCommand>(id - ids::kFirstColumnCommand));
 }
 
-LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (taskPanel_.OnDeferredMessage(message)) return 0;
   if (LRESULT result = 0; win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
   switch (message) {
@@ -158,7 +159,7 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_TIMER:
-      if (wParam == ids::kTmrNow) ClockTick();
+      if (wParam == ids::kClockTimer) ClockTick();
       return 0;
     case WM_SETCURSOR:
       // The pointer moving over a command button shows its hint. Told by the cursor's message, which a button
@@ -188,7 +189,7 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case DM_GETDEFID:
       // Enter presses the focused push button, else "执行" while the task panel shows.
-      return win::DefaultButtonReply(hwnd(), taskPanel_.Visible() ? ids::kArm : 0);
+      return win::DefaultButtonReply(hwnd(), taskPanel_.Visible() ? scheduler::ids::kArm : 0);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -196,7 +197,7 @@ LRESULT FrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return *brush;
       break;
     case WM_DESTROY:
-      ::KillTimer(hwnd(), ids::kTmrNow);
+      ::KillTimer(hwnd(), ids::kClockTimer);
       break;
     default:
       break;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/config/conversions.h"
-
 namespace tovrek::lock {
 
 Point PanelPosition(Size screen, Size panel) {

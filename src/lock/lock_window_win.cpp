@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "app/config/settings_keys.h"
-#include "app/config/settings_win.h"
-#include "app/config/transparency.h"
+#include "config/settings_keys.h"
+#include "config/settings_win.h"
+#include "config/transparency_choice.h"
+#include "lock/transparency.h"
 #include "lock/lock_geometry.h"
 #include "win/layout.h"
 #include "win/picture.h"
@@ -14,8 +15,8 @@
 namespace tovrek::lock {
 namespace {
 
-constexpr win::Place kLabel1Place{120, 1200, 4815, 720};
-constexpr win::Place kFrame1Place{3960, 2880, 3375, 1095};
+constexpr win::Place kMessagePlace{120, 1200, 4815, 720};
+constexpr win::Place kPanelPlace{3960, 2880, 3375, 1095};
 
 // Overwrites a password's characters before the text lets its buffer go.
 void Wipe(std::wstring& text) {
@@ -76,17 +77,17 @@ std::wstring DefaultTaskManagerPath() {
   return InFolder(windows, wow64 ? L"Sysnative\\taskmgr.exe" : L"System32\\taskmgr.exe");
 }
 
-FrmOntop::FrmOntop(LockServices& services) : services_(services) { backdrop_.fill = kBackColour; }
+LockWindow::LockWindow(LockServices& services) : services_(services) { backdrop_.fill = kBackColour; }
 
-FrmOntop::~FrmOntop() { Unload(); }
+LockWindow::~LockWindow() { Unload(); }
 
-HWND FrmOntop::Control(int id) const {
+HWND LockWindow::Control(int id) const {
   if (!IsLoaded()) return nullptr;
   if (HWND control = ::GetDlgItem(hwnd(), id)) return control;
   return panel_ ? ::GetDlgItem(panel_, id) : nullptr;
 }
 
-void FrmOntop::Load() {
+void LockWindow::Load() {
   if (IsLoaded()) return;
   CreateArgs args;
   args.className = kClassName;
@@ -100,11 +101,11 @@ void FrmOntop::Load() {
   CoverScreen();
   PlacePanel();
   PlaceMessage();
-  const std::wstring stored = config::ReadSetting(services_.config, config::kFrmTransparency);
-  SetAlpha(static_cast<uint8_t>(255 - config::TransparencyAmountFor(config::TransparencyIndex(win::Narrow(stored)))));
+  const std::wstring stored = config::ReadSetting(services_.config, config::kLockTransparency);
+  SetAlpha(static_cast<uint8_t>(255 - lock::TransparencyAmountFor(config::TransparencyIndex(win::Narrow(stored)))));
 }
 
-void FrmOntop::CreateControls() {
+void LockWindow::CreateControls() {
   const HWND window = hwnd();
   const UINT dpi = win::DpiOf(window);
   messageFont_ = win::SharedFont({.face = L"楷体_GB2312", .points = 36.0, .bold = true}, dpi);
@@ -113,81 +114,81 @@ void FrmOntop::CreateControls() {
 
   // The picture is the window's own backdrop (the image that covers the screen); the message lies on it.
   const HWND label1 =
-      win::CreateLabel(window, L"", kLabel1Place, kLabel1, messageFont_, {.colour = win::kRed, .centred = true});
+      win::CreateLabel(window, L"", kMessagePlace, kMessageLabel, messageFont_, {.colour = win::kRed, .centred = true});
   ::ShowWindow(label1, SW_HIDE);
 
   win::Backdrop panelBackdrop;
   panelBackdrop.fill = kBackColour;
-  panel_ = win::CreatePanel(window, kFrame1Place, kFrame1, panelBackdrop);
+  panel_ = win::CreatePanel(window, kPanelPlace, kPasswordPanel, panelBackdrop);
   ::SetWindowTextW(panel_, L"锁屏设置:");
-  win::CreateLabel(panel_, L"锁屏设置:", {0, 0, 1215, 255}, kLabel3, panelBoldFont_, {.colour = win::kRed});
-  win::CreateLabel(panel_, kPromptText, {0, 480, 2055, 255}, kLabel2, panelFont_, {.colour = win::kRed});
-  const HWND text1 = win::CreateControl(panel_, {.className = L"EDIT",
+  win::CreateLabel(panel_, L"锁屏设置:", {0, 0, 1215, 255}, kPanelCaption, panelBoldFont_, {.colour = win::kRed});
+  win::CreateLabel(panel_, kPromptText, {0, 480, 2055, 255}, kPromptLabel, panelFont_, {.colour = win::kRed});
+  const HWND passwordBox = win::CreateControl(panel_, {.className = L"EDIT",
                                                  .place = {0, 720, 1455, 330},
-                                                 .id = kText1,
+                                                 .id = kPasswordBox,
                                                  .style = WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL,
                                                  .exStyle = WS_EX_CLIENTEDGE,
                                                  .font = panelFont_});
-  ::SendMessageW(text1, EM_SETPASSWORDCHAR, L'*', 0);
+  ::SendMessageW(passwordBox, EM_SETPASSWORDCHAR, L'*', 0);
   win::CreateControl(panel_, {.text = kLockCaption,
                               .place = {1560, 720, 855, 350},
-                              .id = kCommand2,
+                              .id = kLockButton,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
                               .font = panelFont_});
   win::CreateControl(panel_, {.text = L"退出",
                               .place = {2520, 720, 855, 350},
-                              .id = kCommand1,
+                              .id = kQuitButton,
                               .style = WS_TABSTOP | BS_PUSHBUTTON,
                               .font = panelFont_});
 }
 
-void FrmOntop::CoverScreen() {
+void LockWindow::CoverScreen() {
   const RECT screen = VirtualScreen();
   ::SetWindowPos(hwnd(), nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FrmOntop::PlacePanel() {
+void LockWindow::PlacePanel() {
   const UINT dpi = win::DpiOf(hwnd());
-  const Size size{static_cast<double>(win::TwipsToPixels(kFrame1Place.width, dpi)),
-                  static_cast<double>(win::TwipsToPixels(kFrame1Place.height, dpi))};
+  const Size size{static_cast<double>(win::TwipsToPixels(kPanelPlace.width, dpi)),
+                  static_cast<double>(win::TwipsToPixels(kPanelPlace.height, dpi))};
   MoveTo(panel_, PlaceInWindow(PanelPosition(PrimaryScreen(), size), size, WindowOrigin()));
 }
 
-void FrmOntop::PlaceMessage() {
+void LockWindow::PlaceMessage() {
   // Centred on the text it shows, so it is placed again whenever the text is given.
-  const HWND label1 = Control(kLabel1);
+  const HWND label1 = Control(kMessageLabel);
   const Size size = TextSize(label1, messageFont_, win::WindowText(label1));
   MoveTo(label1, PlaceInWindow(MessagePosition(PrimaryScreen(), size), size, WindowOrigin()));
 }
 
-void FrmOntop::SetAlpha(uint8_t alpha) {
+void LockWindow::SetAlpha(uint8_t alpha) {
   const LONG_PTR exStyle = ::GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);
   ::SetWindowLongPtrW(hwnd(), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
   ::SetLayeredWindowAttributes(hwnd(), 0, alpha, LWA_ALPHA);
 }
 
-void FrmOntop::ApplyTransparency(uint8_t amount) {
+void LockWindow::ApplyTransparency(uint8_t amount) {
   Load();
   if (!IsLoaded()) return;
   // Never more than the list's last choice takes.
-  const uint8_t most = config::TransparencyAmountFor(config::kTransparencyChoices - 1);
+  const uint8_t most = lock::TransparencyAmountFor(config::kTransparencyChoices - 1);
   SetAlpha(static_cast<uint8_t>(255 - (amount < most ? amount : most)));
 }
 
-void FrmOntop::Open() {
+void LockWindow::Open() {
   Load();
   if (!IsLoaded()) return;
-  ::SetWindowTextW(Control(kLabel1), config::ReadSetting(services_.config, config::kPrompt).c_str());
+  ::SetWindowTextW(Control(kMessageLabel), config::ReadSetting(services_.config, config::kLockMessage).c_str());
   PlaceMessage();
   LoadPicture();
   ::ShowWindow(hwnd(), SW_SHOW);
   ::SetForegroundWindow(hwnd());
 }
 
-void FrmOntop::LoadPicture() {
+void LockWindow::LoadPicture() {
   // The chosen picture when that file loads, else the stock one beside the program, else none.
-  const std::wstring chosen = config::ReadSetting(services_.config, config::kBackPicLock);
+  const std::wstring chosen = config::ReadSetting(services_.config, config::kLockPicture);
   win::UniqueBitmap picture;
   if (IsFile(chosen)) picture = win::LoadPictureFile(chosen);
   if (const std::wstring stock = InFolder(services_.appFolder, kStockPicture); !picture && IsFile(stock))
@@ -198,7 +199,7 @@ void FrmOntop::LoadPicture() {
   ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void FrmOntop::HoldWhileShown(bool shown) {
+void LockWindow::HoldWhileShown(bool shown) {
   // Only a lock window on the screen keeps the task manager from starting and keeps itself on top; the hidden
   // one of the transparency preview neither holds the file nor wakes the program.
   if (shown) {
@@ -207,23 +208,23 @@ void FrmOntop::HoldWhileShown(bool shown) {
       taskManager_.reset(::CreateFileW(services_.taskManagerPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    ::SetTimer(hwnd(), kTimer1, services_.topmostIntervalMs, nullptr);
+    ::SetTimer(hwnd(), kTopmostTimer, services_.topmostIntervalMs, nullptr);
   } else {
     taskManager_.reset();
-    ::KillTimer(hwnd(), kTimer1);
+    ::KillTimer(hwnd(), kTopmostTimer);
   }
 }
 
-void FrmOntop::OnCommand(int id) {
-  if (id == kCommand2) {
+void LockWindow::OnCommand(int id) {
+  if (id == kLockButton) {
     LockOrUnlock();
-  } else if ((id == kCommand1 || id == IDCANCEL) && !locked_) {  // "退出", or Escape
+  } else if ((id == kQuitButton || id == IDCANCEL) && !locked_) {  // "退出", or Escape
     Leave();
   }
 }
 
-void FrmOntop::LockOrUnlock() {
-  std::wstring typed = win::WindowText(Control(kText1));
+void LockWindow::LockOrUnlock() {
+  std::wstring typed = win::WindowText(Control(kPasswordBox));
   if (locked_) {
     Unlock(std::move(typed));
   } else {
@@ -231,36 +232,36 @@ void FrmOntop::LockOrUnlock() {
   }
 }
 
-void FrmOntop::Lock(std::wstring typed) {
-  const HWND text1 = Control(kText1);
+void LockWindow::Lock(std::wstring typed) {
+  const HWND passwordBox = Control(kPasswordBox);
   if (typed.empty()) {
-    ::SetFocus(text1);
+    ::SetFocus(passwordBox);
     return;
   }
   // Without the filter the lock would protect nothing: say so and stay unlocked.
   if (!filter_.Install(services_.installHook)) {
     Wipe(typed);
-    ::SetWindowTextW(text1, L"");
+    ::SetWindowTextW(passwordBox, L"");
     services_.dialogs.ShowMessage(hwnd(), kNoFilterText, L"提示", MB_OK | MB_ICONEXCLAMATION);
-    if (IsLoaded()) ::SetFocus(Control(kText1));
+    if (IsLoaded()) ::SetFocus(Control(kPasswordBox));
     return;
   }
   Wipe(password_);
   password_ = std::move(typed);
-  const HWND label1 = Control(kLabel1);
+  const HWND label1 = Control(kMessageLabel);
   win::SetLabelColour(label1, win::kRed);
   ::ShowWindow(label1, SW_SHOW);
-  ::ShowWindow(Control(kLabel2), SW_HIDE);
-  ::SetWindowTextW(text1, L"");
-  ::SetFocus(text1);
-  ::EnableWindow(Control(kCommand1), FALSE);
-  ::SetWindowTextW(Control(kCommand2), kUnlockCaption);
+  ::ShowWindow(Control(kPromptLabel), SW_HIDE);
+  ::SetWindowTextW(passwordBox, L"");
+  ::SetFocus(passwordBox);
+  ::EnableWindow(Control(kQuitButton), FALSE);
+  ::SetWindowTextW(Control(kLockButton), kUnlockCaption);
   locked_ = true;
   if (services_.hideMainWindow) services_.hideMainWindow();
-  ::SetTimer(hwnd(), kTimer2, services_.panelHideIntervalMs, nullptr);
+  ::SetTimer(hwnd(), kPanelHideTimer, services_.panelHideIntervalMs, nullptr);
 }
 
-void FrmOntop::Unlock(std::wstring typed) {
+void LockWindow::Unlock(std::wstring typed) {
   const bool matches = typed == password_;
   Wipe(typed);
   if (matches) {
@@ -269,37 +270,37 @@ void FrmOntop::Unlock(std::wstring typed) {
     if (services_.showMainWindow) services_.showMainWindow();
     return;
   }
-  const HWND label2 = Control(kLabel2);
+  const HWND label2 = Control(kPromptLabel);
   ::ShowWindow(label2, SW_SHOW);
   ::SetWindowTextW(label2, kWrongPasswordText);
-  ::SetWindowTextW(Control(kText1), L"");
-  ::SetFocus(Control(kText1));
+  ::SetWindowTextW(Control(kPasswordBox), L"");
+  ::SetFocus(Control(kPasswordBox));
 }
 
-void FrmOntop::Leave() {
+void LockWindow::Leave() {
   Unload();
   if (services_.showMainWindow) services_.showMainWindow();
 }
 
-void FrmOntop::Unload() { Destroy(); }
+void LockWindow::Unload() { Destroy(); }
 
-void FrmOntop::ShowPanel() {
+void LockWindow::ShowPanel() {
   if (!panel_ || ::IsWindowVisible(panel_)) return;
   ::ShowWindow(panel_, SW_SHOW);
   // Hiding took the focus from the password box; what is typed now goes there again.
-  ::SetFocus(Control(kText1));
+  ::SetFocus(Control(kPasswordBox));
 }
 
-void FrmOntop::HidePanel() {
+void LockWindow::HidePanel() {
   // The focus leaves the hidden box for the window itself, where Enter and Space show the panel again.
   const HWND focus = ::GetFocus();
   if (focus && (focus == panel_ || ::IsChild(panel_, focus))) ::SetFocus(hwnd());
   ::ShowWindow(panel_, SW_HIDE);
 }
 
-void FrmOntop::ForgetPassword() { Wipe(password_); }
+void LockWindow::ForgetPassword() { Wipe(password_); }
 
-LRESULT FrmOntop::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) {
@@ -309,7 +310,7 @@ LRESULT FrmOntop::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case DM_GETDEFID: {
       // Enter presses the focused "退出", else "锁屏"/"解锁".
-      const int id = ::GetFocus() == Control(kCommand1) ? kCommand1 : kCommand2;
+      const int id = ::GetFocus() == Control(kQuitButton) ? kQuitButton : kLockButton;
       return MAKELONG(id, DC_HASDEFID);
     }
     case WM_GETDLGCODE:
@@ -326,9 +327,9 @@ LRESULT FrmOntop::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WM_LBUTTONDOWN) ShowPanel();
       break;
     case WM_TIMER:
-      if (wParam == kTimer1) {
+      if (wParam == kTopmostTimer) {
         ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-      } else if (wParam == kTimer2) {
+      } else if (wParam == kPanelHideTimer) {
         HidePanel();
       }
       return 0;
@@ -341,7 +342,7 @@ LRESULT FrmOntop::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (focus && ::IsChild(hwnd(), focus)) lastFocus_ = focus;
       } else {
         // Back to the control that had the focus, unless it is hidden now.
-        HWND target = (lastFocus_ && ::IsChild(hwnd(), lastFocus_)) ? lastFocus_ : Control(kText1);
+        HWND target = (lastFocus_ && ::IsChild(hwnd(), lastFocus_)) ? lastFocus_ : Control(kPasswordBox);
         if (!::IsWindowVisible(target)) target = hwnd();
         ::SetFocus(target);
         return 0;
@@ -357,7 +358,7 @@ LRESULT FrmOntop::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam) Unload();
       return 0;
     case WM_DESTROY:
-      ::KillTimer(hwnd(), kTimer2);
+      ::KillTimer(hwnd(), kPanelHideTimer);
       HoldWhileShown(false);
       filter_.Release();
       ForgetPassword();
@@ -372,7 +373,7 @@ LRESULT FrmOntop::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return win::Window::OnMessage(message, wParam, lParam);
 }
 
-void FrmOntop::OnDestroyed() {
+void LockWindow::OnDestroyed() {
   // The controls are gone; so may be their fonts and the picture.
   panel_ = nullptr;
   lastFocus_ = nullptr;

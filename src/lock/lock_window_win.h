@@ -1,5 +1,5 @@
 #pragma once
-// FrmOntop, the lock window ("屏幕锁定"): a borderless topmost window over every monitor with the background
+// The lock window ("屏幕锁定"): a borderless topmost window over every monitor with the background
 // picture, a password panel near the lower right and, once locked, the lock message in large red type. While
 // locked the keyboard filter drops task-switching and system keys, the main window is hidden and the panel
 // hides itself at intervals; the same password unlocks.
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "lock/keyboard_filter_win.h"
 #include "system/services.h"
 #include "win/controls.h"
@@ -35,22 +35,22 @@ struct LockServices {
   std::function<void()> showMainWindow;
 };
 
-class FrmOntop : public win::Window {
+class LockWindow : public win::Window {
  public:
   static constexpr wchar_t kClassName[] = L"TovrekFrmOntop";
   static constexpr wchar_t kCaption[] = L"屏幕锁定";
   static constexpr COLORREF kBackColour = RGB(255, 224, 192);
 
-  // Controls (Label1 on the window, the others in the panel Frame1).
-  static constexpr int kLabel1 = 101;  // the lock message
-  static constexpr int kFrame1 = 102;  // the password panel
-  static constexpr int kLabel3 = 103;  // "锁屏设置:"
-  static constexpr int kLabel2 = 104;  // the prompt, later the wrong-password message
-  static constexpr int kText1 = 105;   // the password box
-  static constexpr int kCommand2 = 106;  // "锁屏" / "解锁"
-  static constexpr int kCommand1 = 107;  // "退出"
-  static constexpr UINT_PTR kTimer1 = 1;  // stay on top
-  static constexpr UINT_PTR kTimer2 = 2;  // hide the panel
+  // Controls: the message on the window, the others in the password panel.
+  static constexpr int kMessageLabel = 101;  // the lock message
+  static constexpr int kPasswordPanel = 102;  // the password panel
+  static constexpr int kPanelCaption = 103;  // "锁屏设置:"
+  static constexpr int kPromptLabel = 104;  // the prompt, later the wrong-password message
+  static constexpr int kPasswordBox = 105;   // the password box
+  static constexpr int kLockButton = 106;  // "锁屏" / "解锁"
+  static constexpr int kQuitButton = 107;  // "退出"
+  static constexpr UINT_PTR kTopmostTimer = 1;  // stay on top
+  static constexpr UINT_PTR kPanelHideTimer = 2;  // hide the panel
 
   static constexpr wchar_t kLockCaption[] = L"锁屏";
   static constexpr wchar_t kUnlockCaption[] = L"解锁";
@@ -59,8 +59,8 @@ class FrmOntop : public win::Window {
   static constexpr wchar_t kNoFilterText[] = L"无法安装键盘过滤，屏幕未锁定。";
   static constexpr wchar_t kStockPicture[] = L"backpicture.jpg";
 
-  explicit FrmOntop(LockServices& services);
-  ~FrmOntop() override;
+  explicit LockWindow(LockServices& services);
+  ~LockWindow() override;
 
   // Loads the window if it is not loaded, gives it the message and the picture from the settings, and shows it.
   void Open();

@@ -5,20 +5,20 @@
 
 namespace tovrek::scheduler {
 
-FrmShow::FrmShow(HBITMAP background, HICON icon) : icon_(icon) {
+InputPrompt::InputPrompt(HBITMAP background, HICON icon) : icon_(icon) {
   backdrop_.picture = background;
   backdrop_.strokes.push_back({win::Stroke::Kind::Line, {120, 720, 5640, 0}, win::kBlack});  // Line1
 }
 
-FrmShow::~FrmShow() { Destroy(); }
+InputPrompt::~InputPrompt() { Destroy(); }
 
-std::optional<std::wstring> FrmShow::Ask(HWND ownerForModality, const std::wstring& caption, HBITMAP background,
+std::optional<std::wstring> InputPrompt::Ask(HWND ownerForModality, const std::wstring& caption, HBITMAP background,
                                          HICON icon) {
-  FrmShow prompt(background, icon);
+  InputPrompt prompt(background, icon);
   return prompt.RunModal(ownerForModality, caption);
 }
 
-bool FrmShow::Load(const std::wstring& caption) {
+bool InputPrompt::Load(const std::wstring& caption) {
   if (!CreateFixed(kClassName, caption.c_str(), icon_, 5835, 1260)) return false;
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
   const HWND window = hwnd();
@@ -26,24 +26,24 @@ bool FrmShow::Load(const std::wstring& caption) {
   win::CreateControl(window, {.className = L"EDIT",
                               .text = L"",
                               .place = {240, 240, 5415, 375},
-                              .id = kText1,
+                              .id = kAnswerBox,
                               .style = WS_TABSTOP | ES_AUTOHSCROLL,
                               .exStyle = WS_EX_CLIENTEDGE,
                               .font = font_});
   win::CreateControl(window, {.text = L"确定",
                               .place = {840, 840, 1575, 375},
-                              .id = kCommand1,
+                              .id = kOkButton,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
                               .font = font_});
   win::CreateControl(window, {.text = L"关闭",
                               .place = {3120, 840, 1575, 375},
-                              .id = kCommand2,
+                              .id = kCloseButton,
                               .style = WS_TABSTOP | BS_PUSHBUTTON,
                               .font = font_});
   return true;
 }
 
-std::optional<std::wstring> FrmShow::RunModal(HWND owner, const std::wstring& caption) {
+std::optional<std::wstring> InputPrompt::RunModal(HWND owner, const std::wstring& caption) {
   if (!Load(caption)) return std::nullopt;
   const win::KeptFocus keptFocus;  // back to the owner's control once the prompt has gone
   const bool disabledOwner = owner && ::IsWindowEnabled(owner);
@@ -60,17 +60,17 @@ std::optional<std::wstring> FrmShow::RunModal(HWND owner, const std::wstring& ca
   return answer_;
 }
 
-LRESULT FrmShow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT InputPrompt::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
-  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCommand1, ::GetDlgItem(hwnd(), kText1), handled)) return handled;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kOkButton, ::GetDlgItem(hwnd(), kAnswerBox), handled)) return handled;
   switch (message) {
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCommand1) {
-        answer_ = win::WindowText(::GetDlgItem(hwnd(), kText1));
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kOkButton) {
+        answer_ = win::WindowText(::GetDlgItem(hwnd(), kAnswerBox));
         finished_ = true;
         return 0;
       }
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCommand2) {
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCloseButton) {
         finished_ = true;
         return 0;
       }

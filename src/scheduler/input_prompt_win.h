@@ -1,5 +1,5 @@
 #pragma once
-// FrmShow, the modal input prompt: one text box, "确定" (Enter) and "关闭". Asks for the web address or the
+// The modal input prompt: one text box, "确定" (Enter) and "关闭". Asks for the web address or the
 // reminder text of a task.
 #include <windows.h>
 
@@ -13,12 +13,12 @@
 
 namespace tovrek::scheduler {
 
-class FrmShow : public win::Window {
+class InputPrompt : public win::Window {
  public:
   static constexpr wchar_t kClassName[] = L"TovrekFrmShow";
-  static constexpr int kText1 = 101;
-  static constexpr int kCommand1 = 111;  // "确定"
-  static constexpr int kCommand2 = 112;  // "关闭"
+  static constexpr int kAnswerBox = 101;
+  static constexpr int kOkButton = 111;  // "确定"
+  static constexpr int kCloseButton = 112;  // "关闭"
 
   // Shows the prompt with `caption` and waits for it, running the thread's messages meanwhile (timers and
   // other windows go on). While it is open `ownerForModality` (may be null) takes no input; afterwards it is
@@ -31,8 +31,8 @@ class FrmShow : public win::Window {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  FrmShow(HBITMAP background, HICON icon);
-  ~FrmShow() override;
+  InputPrompt(HBITMAP background, HICON icon);
+  ~InputPrompt() override;
   std::optional<std::wstring> RunModal(HWND owner, const std::wstring& caption);
   bool Load(const std::wstring& caption);
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/utf16.h"
+#include "win/utf16.h"
 #include "scheduler/task_counts.h"
 #include "system/task_actions.h"
 
 namespace tovrek::scheduler {
 namespace {
 
-namespace ta = system::task_action;
+using system::TaskAction;
 
 // Today, tomorrow, and one day more for a zone whose clocks skip a whole date.
 constexpr int kDaysToTry = 3;
@@ -21,14 +21,14 @@ bool IsForbiddenUnit(char16_t unit) {
 
 bool IsKeepableArgument(std::string_view argument) {
   if (argument.size() > kMaxArgumentBytes) return false;
-  const std::optional<std::u16string> units = app::Utf8ToUtf16(argument);
+  const std::optional<std::u16string> units = win::Utf8ToUtf16(argument);
   return units && std::none_of(units->begin(), units->end(), IsForbiddenUnit);
 }
 
 // The value of an "Action" key: one digit naming an entry of the action list.
-std::optional<int> ParseAction(std::string_view text) {
-  if (text.size() != 1 || text[0] < '0' || text[0] > '5') return std::nullopt;
-  return text[0] - '0';
+std::optional<TaskAction> ParseAction(std::string_view text) {
+  if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
+  return system::TaskActionAt(text[0] - '0');
 }
 
 std::optional<bool> ParseFlag(std::string_view text) {
@@ -53,9 +53,9 @@ std::optional<bool> ParseClockMode(std::string_view text) {
 }  // namespace
 
 bool CanKeep(const KeptTask& task, int64_t nowUtc) {
-  if (task.action < ta::kShutDown || task.action > ta::kShowReminder) return false;
+  if (!system::TaskActionAt(system::ListIndexOf(task.action))) return false;
   if (!IsKeepableArgument(task.argument)) return false;
-  if ((task.action == ta::kRunProgram || task.action == ta::kOpenAddress) && task.argument.empty()) return false;
+  if ((task.action == TaskAction::RunProgram || task.action == TaskAction::OpenAddress) && task.argument.empty()) return false;
   const int64_t latest = nowUtc > std::numeric_limits<int64_t>::max() - kLongestDueAhead
                              ? std::numeric_limits<int64_t>::max()
                              : nowUtc + kLongestDueAhead;
@@ -69,7 +69,7 @@ KeptValues NoKeptTaskValues() { return {{kept_key::kMode, std::string(kModeNone)
 KeptValues KeptTaskValues(const KeptTask& task, int64_t nowUtc) {
   if (!CanKeep(task, nowUtc)) return NoKeptTaskValues();
   return {
-      {kept_key::kAction, std::to_string(task.action)},
+      {kept_key::kAction, std::to_string(system::ListIndexOf(task.action))},
       {kept_key::kArgument, '"' + task.argument + '"'},
       {kept_key::kDue, UtcText(task.dueUtc)},
       {kept_key::kMode, std::string(task.clockTime ? kModeClock : kModeDelay)},
@@ -89,12 +89,12 @@ std::optional<KeptTask> ReadKeptTask(const std::function<std::optional<std::stri
   if (!mode || !action || !argument || !due || !daily || !time) return std::nullopt;
 
   const std::optional<bool> clockTime = ParseClockMode(*mode);
-  const std::optional<int> actionIndex = ParseAction(*action);
+  const std::optional<TaskAction> taskAction = ParseAction(*action);
   const std::optional<int64_t> dueUtc = ParseUtcText(*due);
   const std::optional<bool> isDaily = ParseFlag(*daily);
-  if (!clockTime || !actionIndex || !dueUtc || !isDaily) return std::nullopt;
+  if (!clockTime || !taskAction || !dueUtc || !isDaily) return std::nullopt;
 
-  KeptTask task{*actionIndex, *argument, *dueUtc, *clockTime, *isDaily, *time};
+  KeptTask task{*taskAction, *argument, *dueUtc, *clockTime, *isDaily, *time};
   if (!CanKeep(task, nowUtc)) return std::nullopt;
   return task;
 }

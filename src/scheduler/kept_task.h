@@ -19,6 +19,7 @@
 
 #include "scheduler/civil_time.h"
 #include "system/local_time.h"
+#include "system/task_actions.h"
 
 namespace tovrek::scheduler {
 
@@ -49,7 +50,7 @@ inline constexpr int64_t kEarliestDueUtc = 946'684'800;
 inline constexpr int64_t kLongestDueAhead = 2 * 86400 + 3600;
 
 struct KeptTask {
-  int action = 0;            // index of the action list, system::task_action
+  system::TaskAction action = system::TaskAction::ShutDown;
   std::string argument;      // UTF-8
   int64_t dueUtc = 0;        // seconds since 1970-01-01 00:00:00 UTC
   bool clockTime = false;    // armed for a time of day rather than after a delay

@@ -1,5 +1,5 @@
 #pragma once
-// FrmTx, the reminder window ("消息提醒"): shows the reminder text when its task is due. Closes itself at its
+// The reminder window ("消息提醒"): shows the reminder text when its task is due. Closes itself at its
 // eleventh tick.
 #include <string>
 
@@ -7,14 +7,14 @@
 
 namespace tovrek::scheduler {
 
-class FrmTx : public SelfClosingWindow {
+class ReminderWindow : public SelfClosingWindow {
  public:
   static constexpr wchar_t kClassName[] = L"TovrekFrmTx";
   static constexpr wchar_t kCaption[] = L"消息提醒";
 
   // `background` and `icon` are shared, not owned.
-  FrmTx(HBITMAP background, HICON icon);
-  ~FrmTx() override;
+  ReminderWindow(HBITMAP background, HICON icon);
+  ~ReminderWindow() override;
 
   // Shows `taskArgument` (it may be empty), read once at load: showing an open window again leaves its text
   // and count as they are.

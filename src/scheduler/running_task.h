@@ -1,5 +1,5 @@
 #pragma once
-// The one running task: its countdown on a one-second timer of its own (Timer1 for a delay, Timer2 for a time
+// The one running task: its countdown on a one-second timer of its own (one for a delay, another for a time
 // of day), the 30-second warning before a power action, and the dispatch at zero. It tells its listener when it
 // starts, each second, and when it ends or is cancelled.
 #include <windows.h>
@@ -11,14 +11,14 @@
 #include <string>
 
 #include "scheduler/countdown.h"
-#include "scheduler/task_panel.h"
+#include "scheduler/task_definition.h"
 #include "system/services.h"
 #include "win/window.h"
 
 namespace tovrek::scheduler {
 
-class FrmShut;
-class FrmTx;
+class WarningWindow;
+class ReminderWindow;
 
 struct RunningTaskServices {
   system::Clock& clock;
@@ -30,8 +30,8 @@ struct RunningTaskServices {
 
 class RunningTask : public win::Window {
  public:
-  static constexpr UINT_PTR kTimer1 = 2;  // delay
-  static constexpr UINT_PTR kTimer2 = 3;  // time of day
+  static constexpr UINT_PTR kDelayTimer = 2;  // delay
+  static constexpr UINT_PTR kClockTimeTimer = 3;  // time of day
   static constexpr UINT_PTR kAimTimer = 4;  // one shot at the due instant, set in the last second
 
   struct Callbacks {
@@ -59,11 +59,11 @@ class RunningTask : public win::Window {
   std::optional<int64_t> SecondsLeft() const { return secondsLeft_; }
   // The time of day the task is due, "hh:mm:ss".
   const std::wstring& DueTime() const { return dueTime_; }
-  // The timer that runs the countdown: kTimer1, kTimer2, or 0 when none runs.
+  // The timer that runs the countdown: kDelayTimer, kClockTimeTimer, or 0 when none runs.
   UINT_PTR Timer() const { return timer_; }
 
-  FrmShut* WarningWindow() const { return warning_.get(); }
-  FrmTx* ReminderWindow() const { return reminder_.get(); }
+  WarningWindow* Warning() const { return warning_.get(); }
+  ReminderWindow* Reminder() const { return reminder_.get(); }
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -83,8 +83,8 @@ class RunningTask : public win::Window {
   bool carriedOut_ = false;
   std::optional<int64_t> secondsLeft_;
   std::wstring dueTime_;
-  std::unique_ptr<FrmShut> warning_;
-  std::unique_ptr<FrmTx> reminder_;
+  std::unique_ptr<WarningWindow> warning_;
+  std::unique_ptr<ReminderWindow> reminder_;
 };
 
 }  // namespace tovrek::scheduler

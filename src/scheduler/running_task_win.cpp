@@ -35,15 +35,15 @@ bool RunningTask::Start(const TaskDefinition& task, bool warningOn) {
     dueTime_ = win::Widen(TimeOfDayAfter(now.hour, now.minute, now.second, task.count));
   }
   countdown_.Arm(Now(), task.count, system::IsPowerAction(task.action), warningOn, task.daily);
-  timer_ = task.clockTime ? kTimer2 : kTimer1;
+  timer_ = task.clockTime ? kClockTimeTimer : kDelayTimer;
   ::SetTimer(hwnd(), timer_, 1000, nullptr);
   if (callbacks_.changed) callbacks_.changed();
   return true;
 }
 
 void RunningTask::Stop() {
-  ::KillTimer(hwnd(), kTimer1);
-  ::KillTimer(hwnd(), kTimer2);
+  ::KillTimer(hwnd(), kDelayTimer);
+  ::KillTimer(hwnd(), kClockTimeTimer);
   ::KillTimer(hwnd(), kAimTimer);
   timer_ = 0;
   countdown_.Cancel();
@@ -77,10 +77,10 @@ void RunningTask::Dispatch() {
   // The task runs exactly once: its timer stops before anything can take time or ask a question.
   Stop();
   carriedOut_ = true;
-  const int action = task_.action;
+  const system::TaskAction action = task_.action;
   bool done = true;
-  if (action == system::task_action::kShowReminder) {
-    if (!reminder_) reminder_ = std::make_unique<FrmTx>(services_.background, services_.icon);
+  if (action == system::TaskAction::ShowReminder) {
+    if (!reminder_) reminder_ = std::make_unique<ReminderWindow>(services_.background, services_.icon);
     reminder_->Show(task_.argument);
   } else {
     if (system::IsPowerAction(action) && callbacks_.beforePowerAction) callbacks_.beforePowerAction();
@@ -92,9 +92,8 @@ void RunningTask::Dispatch() {
 }
 
 void RunningTask::ShowWarning() {
-  if (!warning_) warning_ = std::make_unique<FrmShut>(services_.background, services_.icon, [this] { Cancel(); });
-  const system::TaskActionInfo* info = system::TaskActionAt(task_.action);
-  warning_->Show(info ? win::Widen(info->caption) : std::wstring());
+  if (!warning_) warning_ = std::make_unique<WarningWindow>(services_.background, services_.icon, [this] { Cancel(); });
+  warning_->Show(win::Widen(system::InfoOf(task_.action).caption));
 }
 
 LRESULT RunningTask::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,7 +16,7 @@ SelfClosingWindow::SelfClosingWindow(const Shape& shape, HBITMAP background, HIC
 
 SelfClosingWindow::~SelfClosingWindow() { Close(); }
 
-void SelfClosingWindow::Open(std::wstring_view label2Text) {
+void SelfClosingWindow::Open(std::wstring_view text) {
   if (IsOpen()) {
     ::ShowWindow(hwnd(), SW_SHOW);
     return;
@@ -33,24 +33,24 @@ void SelfClosingWindow::Open(std::wstring_view label2Text) {
   const UINT dpi = win::DpiOf(hwnd());
   standardFont_ = win::SharedFont({L"宋体", 9.0}, dpi);
   CreateControls(dpi);
-  Load(label2Text);
+  Load(text);
 }
 
-void SelfClosingWindow::Load(std::wstring_view label2Text) {
+void SelfClosingWindow::Load(std::wstring_view text) {
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
   // Topmost and shown. The window stays where it was placed: centred on the screen.
   ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
-  ::SetWindowTextW(Item(kLabel2), std::wstring(label2Text).c_str());
+  ::SetWindowTextW(Item(kTextLabel), std::wstring(text).c_str());
   closeSecondsLeft_ = kCloseSeconds;
-  ::SetTimer(hwnd(), kTimer1, kTimer1Ms, nullptr);
+  ::SetTimer(hwnd(), kCloseTimer, kCloseTickMs, nullptr);
 }
 
 void SelfClosingWindow::Tick() {
   if (closeSecondsLeft_ != 0) {
     --closeSecondsLeft_;
-    ::SetWindowTextW(Item(kLabel1), win::Widen(SelfCloseText(closeSecondsLeft_)).c_str());
+    ::SetWindowTextW(Item(kCountdownLabel), win::Widen(SelfCloseText(closeSecondsLeft_)).c_str());
   } else {
-    ::KillTimer(hwnd(), kTimer1);
+    ::KillTimer(hwnd(), kCloseTimer);
     Close();
   }
 }
@@ -62,19 +62,19 @@ LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
   if (manners_.Handle(hwnd(), message, wParam, backdrop_, shape_.defaultButton, Item(shape_.defaultButton), handled)) return handled;
   switch (message) {
     case WM_TIMER:
-      if (wParam == kTimer1) {
+      if (wParam == kCloseTimer) {
         Tick();
         return 0;
       }
       break;
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == kCommand1 || LOWORD(wParam) == kCommand2)) {
+      if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == kCloseButton || LOWORD(wParam) == kCancelTaskButton)) {
         OnButton(LOWORD(wParam));
         return 0;
       }
       break;
     case WM_DESTROY:
-      ::KillTimer(hwnd(), kTimer1);
+      ::KillTimer(hwnd(), kCloseTimer);
       break;
     default:
       break;

@@ -16,15 +16,15 @@ namespace tovrek::scheduler {
 
 class SelfClosingWindow : public win::Window {
  public:
-  static constexpr UINT_PTR kTimer1 = 1;
-  static constexpr UINT kTimer1Ms = 1000;
-  static constexpr int kLabel1 = 101;  // the countdown line
-  static constexpr int kLabel2 = 102;  // the window's text
-  static constexpr int kCommand1 = 111;
-  static constexpr int kCommand2 = 112;
+  static constexpr UINT_PTR kCloseTimer = 1;
+  static constexpr UINT kCloseTickMs = 1000;
+  static constexpr int kCountdownLabel = 101;  // the countdown line
+  static constexpr int kTextLabel = 102;  // the window's text
+  static constexpr int kCloseButton = 111;
+  static constexpr int kCancelTaskButton = 112;
   static constexpr int16_t kCloseSeconds = 10;
 
-  // Seconds before the window closes itself; 10 at load, counted down by Timer1.
+  // Seconds before the window closes itself; 10 at load, counted down by its one-second timer.
   int16_t CloseSecondsLeft() const noexcept { return closeSecondsLeft_; }
 
  protected:
@@ -38,9 +38,9 @@ class SelfClosingWindow : public win::Window {
   SelfClosingWindow(const Shape& shape, HBITMAP background, HICON icon);
   ~SelfClosingWindow() override;
 
-  // Shows the window. A closed window is created and runs its load with `label2Text`; an open one is shown
-  // again as it is (its texts and its count go on unchanged, `label2Text` is not read).
-  void Open(std::wstring_view label2Text);
+  // Shows the window. A closed window is created and runs its load with `text`; an open one is shown
+  // again as it is (its texts and its count go on unchanged, `text` is not read).
+  void Open(std::wstring_view text);
   // Closes (destroys) the window; it starts afresh the next time it is shown.
   void Close();
   HWND Item(int id) const { return ::GetDlgItem(hwnd(), id); }
@@ -55,7 +55,7 @@ class SelfClosingWindow : public win::Window {
   void OnDestroyed() override;
 
  private:
-  void Load(std::wstring_view label2Text);
+  void Load(std::wstring_view text);
   void Tick();
 
   Shape shape_;

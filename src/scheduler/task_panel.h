@@ -1,5 +1,5 @@
 #pragma once
-// The task panel of the main window (Picture1(0)): the mode, the day and time or the minutes, the action with
+// The task panel of the main window: the mode, the day and time or the minutes, the action with
 // its program path, address or reminder text, and "执行". It turns its inputs into a task definition; the
 // running task is someone else's.
 #include <windows.h>
@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
+#include "scheduler/task_definition.h"
 #include "system/local_time.h"
 #include "system/services.h"
+#include "system/task_actions.h"
 
 namespace tovrek::scheduler {
 
@@ -24,19 +26,9 @@ struct TaskPanelServices {
   std::function<HBITMAP()> picture;  // the panel's own picture, asked for when the panel is made (not owned)
 };
 
-// A task as the panel's inputs define it at "执行".
-struct TaskDefinition {
-  int action = 0;             // index into the action table
-  std::wstring argument;      // program path, address or reminder text
-  int64_t count = 0;          // seconds to wait
-  bool clockTime = false;     // a time of day (Timer2) rather than a delay (Timer1)
-  std::wstring targetTime;    // "hh:mm:ss" of a time-of-day task
-  bool daily = false;         // a time-of-day task that repeats every day
-};
-
 // The inputs of a task given all at once (from the command line), entered as if the user had made them.
 struct TaskInputs {
-  int action = 0;            // index into the action table
+  system::TaskAction action = system::TaskAction::ShutDown;
   std::wstring argument;     // program path, address or reminder text
   bool clockTime = true;     // "定时时间" rather than "延时时间"
   bool tomorrow = false;     // "明天" rather than "今天"
@@ -69,7 +61,7 @@ class TaskPanel {
   std::optional<LRESULT> OnColour(UINT message, HDC dc, HWND control);
   bool OnDeferredMessage(UINT message);
 
-  // The current date and time line (Label14).
+  // The current date and time line.
   void ShowNow(const system::LocalTime& now);
   // Shows or hides the panel; hiding moves the keyboard focus from the panel to `focusAfterHiding`.
   void SetVisible(bool visible, HWND focusAfterHiding);
@@ -88,7 +80,8 @@ class TaskPanel {
   // current message.
   void SettleChoice();
 
-  int TaskAction() const;
+  // The action list's entry (the first action before the panel is made); nothing when none is selected.
+  std::optional<system::TaskAction> SelectedAction() const;
   const std::wstring& ActionName() const { return actionName_; }
   const std::wstring& TaskArgument() const { return taskArgument_; }
   HWND Handle() const { return panel_; }
@@ -96,7 +89,7 @@ class TaskPanel {
 
  private:
   void ChooseAction();
-  void TakeChoice(int action, std::optional<std::wstring> argument);
+  void TakeChoice(system::TaskAction action, std::optional<std::wstring> argument);
   void OnActionListNotice(int code, HWND list);
   void RequestChoice();
   void ModeSwitch(bool clockTime);
@@ -116,13 +109,13 @@ class TaskPanel {
   struct Inputs {
     int hour = 12, minute = 0, second = 0;
     std::wstring minutes;
-    bool option1 = true, option2 = false;
+    bool clockTimeMode = true, delayMode = false;
     bool daily = false;
   } inputs_;
   bool choicePending_ = false;  // a choice is posted to run
   bool browsing_ = false;       // see Browsing()
   bool choosing_ = false;       // a choice's dialog is open
-  int chosenAction_ = 0;        // the entry chosen last
+  std::optional<system::TaskAction> chosenAction_;  // the entry chosen last
   std::wstring programPath_;    // the program chosen last, where the program chooser starts
   std::wstring actionName_;
   std::wstring taskArgument_;

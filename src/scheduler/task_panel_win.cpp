@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
-#include "app/config/conversions.h"
-#include "app/config/settings_keys.h"
-#include "app/config/settings_win.h"
+#include "config/conversions.h"
+#include "config/settings_keys.h"
+#include "config/settings_win.h"
+#include "scheduler/picker_time.h"
 #include "scheduler/task_counts.h"
 #include "scheduler/task_panel_ids.h"
 #include "system/date_text_win.h"
@@ -18,7 +19,7 @@ namespace tovrek::scheduler {
 namespace {
 
 using win::Place;
-namespace ta = system::task_action;
+using system::TaskAction;
 
 constexpr UINT_PTR kDigitFilterId = 0xD161;
 
@@ -114,9 +115,9 @@ void TaskPanel::CreateControls() {
   HWND panel = panel_;
 
   win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"定时时间", .place = Place{600, 600, 1335, 255},
-                             .id = ids::kOption1, .style = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, .font = plain});
+                             .id = ids::kClockTimeOption, .style = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, .font = plain});
   win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"延时时间", .place = Place{600, 1080, 1335, 300},
-                             .id = ids::kOption2, .style = BS_AUTORADIOBUTTON, .font = plain});
+                             .id = ids::kDelayOption, .style = BS_AUTORADIOBUTTON, .font = plain});
   HWND dayList = win::CreateControl(panel, {.className = WC_COMBOBOXW, .place = Place{2160, 600, 855, 1500},
                                             .id = ids::kDayList,
                                             .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
@@ -152,19 +153,19 @@ void TaskPanel::Restore() {
   using config::ReadSetting;
   const config::ConfigFile& file = services_.config;
   auto stored = [&](const config::SettingKey& key) { return win::Narrow(ReadSetting(file, key)); };
-  inputs_.hour = config::PickerHour(stored(config::kDtHh));
-  inputs_.minute = config::PickerMinute(stored(config::kDtMm));
-  inputs_.second = config::PickerSecond(stored(config::kDtSs));
-  inputs_.minutes = ReadSetting(file, config::kTxtMm);
+  inputs_.hour = PickerHour(stored(config::kTaskHour));
+  inputs_.minute = PickerMinute(stored(config::kTaskMinute));
+  inputs_.second = PickerSecond(stored(config::kTaskSecond));
+  inputs_.minutes = ReadSetting(file, config::kTaskDelayMinutes);
   // Selecting an option clears the other; selecting both leaves the second selected.
-  const bool second = config::OptionValue(stored(config::kOpt2), false);
-  inputs_.option1 = config::OptionValue(stored(config::kOpt1), true) && !second;
-  inputs_.option2 = second;
+  const bool second = config::OptionValue(stored(config::kDelayMode), false);
+  inputs_.clockTimeMode = config::OptionValue(stored(config::kClockTimeMode), true) && !second;
+  inputs_.delayMode = second;
   inputs_.daily = config::OptionValue(stored(config::kDaily), false);
   if (panel_) ShowInputs();
   // The first action, chosen as the user's choice would be (a power action: nothing to ask).
-  actionName_ = win::Widen(system::kTaskActions[ta::kShutDown].caption);
-  chosenAction_ = ta::kShutDown;
+  actionName_ = win::Widen(system::InfoOf(TaskAction::ShutDown).caption);
+  chosenAction_ = TaskAction::ShutDown;
   browsing_ = false;
 }
 
@@ -174,8 +175,8 @@ void TaskPanel::ShowInputs() {
   SetPickerTime(Item(ids::kTimePicker), inputs_.hour, inputs_.minute, inputs_.second);
   ::SetWindowTextW(Item(ids::kMinutesBox), inputs_.minutes.c_str());
   ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs_.daily ? BST_CHECKED : BST_UNCHECKED, 0);
-  SetOptionValue(ids::kOption1, inputs_.option1);
-  SetOptionValue(ids::kOption2, inputs_.option2);
+  SetOptionValue(ids::kClockTimeOption, inputs_.clockTimeMode);
+  SetOptionValue(ids::kDelayOption, inputs_.delayMode);
   ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, 0, 0);
   ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, 0, 0);
 }
@@ -187,25 +188,25 @@ void TaskPanel::Save() {
     inputs_.minute = time.wMinute;
     inputs_.second = time.wSecond;
     inputs_.minutes = win::WindowText(Item(ids::kMinutesBox));
-    inputs_.option1 = OptionSelected(ids::kOption1);
-    inputs_.option2 = OptionSelected(ids::kOption2);
+    inputs_.clockTimeMode = OptionSelected(ids::kClockTimeOption);
+    inputs_.delayMode = OptionSelected(ids::kDelayOption);
     inputs_.daily = OptionSelected(ids::kDailyBox);
   }
-  config::WriteSettings(services_.config, {{config::kDtHh, std::to_wstring(inputs_.hour)},
-                                          {config::kDtMm, std::to_wstring(inputs_.minute)},
-                                          {config::kDtSs, std::to_wstring(inputs_.second)},
-                                          {config::kTxtMm, inputs_.minutes},
-                                          {config::kOpt1, inputs_.option1 ? L"True" : L"False"},
-                                          {config::kOpt2, inputs_.option2 ? L"True" : L"False"},
+  config::WriteSettings(services_.config, {{config::kTaskHour, std::to_wstring(inputs_.hour)},
+                                          {config::kTaskMinute, std::to_wstring(inputs_.minute)},
+                                          {config::kTaskSecond, std::to_wstring(inputs_.second)},
+                                          {config::kTaskDelayMinutes, inputs_.minutes},
+                                          {config::kClockTimeMode, inputs_.clockTimeMode ? L"True" : L"False"},
+                                          {config::kDelayMode, inputs_.delayMode ? L"True" : L"False"},
                                           {config::kDaily, inputs_.daily ? L"True" : L"False"}});
 }
 
 bool TaskPanel::OnCommand(int id, int code, HWND control) {
   if (!panel_ || ::GetParent(control) != panel_) return false;
   switch (id) {
-    case ids::kOption1:
-    case ids::kOption2:
-      if (code == BN_CLICKED) ModeSwitch(id == ids::kOption1);
+    case ids::kClockTimeOption:
+    case ids::kDelayOption:
+      if (code == BN_CLICKED) ModeSwitch(id == ids::kClockTimeOption);
       return true;
     case ids::kMinutesBox:
       if (code == EN_SETFOCUS) ::SendMessageW(control, EM_SETSEL, 0, -1);
@@ -243,10 +244,10 @@ void TaskPanel::OnActionListNotice(int code, HWND list) {
       }
       [[fallthrough]];  // a change made with the keys while the list is closed
     case CBN_SELCHANGE:
-      if (!dropped && !choicePending_) browsing_ = TaskAction() != chosenAction_;
+      if (!dropped && !choicePending_) browsing_ = SelectedAction() != chosenAction_;
       break;
     case CBN_CLOSEUP:
-      if (!choicePending_ && TaskAction() != chosenAction_) RequestChoice();
+      if (!choicePending_ && SelectedAction() != chosenAction_) RequestChoice();
       break;
     default:
       break;
@@ -263,7 +264,7 @@ void TaskPanel::RequestChoice() {
 void TaskPanel::SettleChoice() {
   if (!browsing_) return;
   browsing_ = false;
-  if (TaskAction() != chosenAction_) RequestChoice();
+  if (SelectedAction() != chosenAction_) RequestChoice();
 }
 
 bool TaskPanel::OnDeferredMessage(UINT message) {
@@ -279,7 +280,7 @@ std::optional<LRESULT> TaskPanel::OnColour(UINT message, HDC dc, HWND control) {
   if (!panel_ || ::GetParent(control) != panel_) return std::nullopt;
   const int id = ::GetDlgCtrlID(control);
   COLORREF text = 0;
-  if (id == ids::kOption1 || id == ids::kOption2 || id == ids::kDailyBox) {
+  if (id == ids::kClockTimeOption || id == ids::kDelayOption || id == ids::kDailyBox) {
     ::SetBkColor(dc, win::kWhite);
     return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
   } else if (id == ids::kMinutesBox) {
@@ -319,10 +320,10 @@ void TaskPanel::SetOptionValue(int id, bool value) {
     ::SendMessageW(Item(id), BM_SETCHECK, BST_UNCHECKED, 0);
     return;
   }
-  const int other = id == ids::kOption1 ? ids::kOption2 : ids::kOption1;
+  const int other = id == ids::kClockTimeOption ? ids::kDelayOption : ids::kClockTimeOption;
   ::SendMessageW(Item(other), BM_SETCHECK, BST_UNCHECKED, 0);
   ::SendMessageW(Item(id), BM_SETCHECK, BST_CHECKED, 0);
-  ModeSwitch(id == ids::kOption1);
+  ModeSwitch(id == ids::kClockTimeOption);
 }
 
 void TaskPanel::ModeSwitch(bool clockTime) {
@@ -332,23 +333,24 @@ void TaskPanel::ModeSwitch(bool clockTime) {
   ::EnableWindow(Item(ids::kDailyBox), clockTime);
 }
 
-int TaskPanel::TaskAction() const {
-  if (!panel_) return ta::kShutDown;  // the first action, selected at start
-  return static_cast<int>(::SendMessageW(Item(ids::kActionList), CB_GETCURSEL, 0, 0));
+std::optional<TaskAction> TaskPanel::SelectedAction() const {
+  if (!panel_) return TaskAction::ShutDown;  // the first action, selected at start
+  return system::TaskActionAt(static_cast<int>(::SendMessageW(Item(ids::kActionList), CB_GETCURSEL, 0, 0)));
 }
 
 void TaskPanel::ChooseAction() {
-  const int action = TaskAction();
-  const system::TaskActionInfo* info = system::TaskActionAt(action);
-  if (!info || choosing_) return;
+  const std::optional<TaskAction> selected = SelectedAction();
+  if (!selected || choosing_) return;
+  const TaskAction action = *selected;
+  const system::TaskActionInfo& info = system::InfoOf(action);
   chosenAction_ = action;  // already while its dialog is open
   choosing_ = true;
   std::optional<std::wstring> argument;
-  if (info->argument == system::ActionArgument::ProgramPath) {
+  if (info.argument == system::ActionArgument::ProgramPath) {
     // The chooser starts from the program chosen last; a cancel keeps that one.
     argument = services_.dialogs.PickFile(Host(), L"可执行程序(*.exe)|*.exe", programPath_);
-  } else if (info->argument != system::ActionArgument::None && services_.prompt) {
-    argument = services_.prompt(Host(), action == ta::kOpenAddress ? L"请输入您要打开的网址" : L"请输入您要提醒的消息");
+  } else if (info.argument != system::ActionArgument::None && services_.prompt) {
+    argument = services_.prompt(Host(), action == TaskAction::OpenAddress ? L"请输入您要打开的网址" : L"请输入您要提醒的消息");
   }
   TakeChoice(action, std::move(argument));
   choosing_ = false;
@@ -356,14 +358,13 @@ void TaskPanel::ChooseAction() {
 
 // `action` is the chosen one, with its argument when one was given (a cancelled dialog gives none and the
 // earlier one stays).
-void TaskPanel::TakeChoice(int action, std::optional<std::wstring> argument) {
-  const system::TaskActionInfo* info = system::TaskActionAt(action);
-  if (!info) return;
+void TaskPanel::TakeChoice(TaskAction action, std::optional<std::wstring> argument) {
+  const system::TaskActionInfo& info = system::InfoOf(action);
   chosenAction_ = action;
   browsing_ = false;
-  switch (info->argument) {
+  switch (info.argument) {
     case system::ActionArgument::None:
-      actionName_ = win::Widen(info->caption);
+      actionName_ = win::Widen(info.caption);
       break;
     case system::ActionArgument::ProgramPath:
       if (argument) programPath_ = std::move(*argument);
@@ -379,22 +380,21 @@ void TaskPanel::TakeChoice(int action, std::optional<std::wstring> argument) {
 void TaskPanel::Enter(const TaskInputs& inputs) {
   EnsureCreated();
   if (!panel_) return;
-  SetOptionValue(inputs.clockTime ? ids::kOption2 : ids::kOption1, false);
-  SetOptionValue(inputs.clockTime ? ids::kOption1 : ids::kOption2, true);
+  SetOptionValue(inputs.clockTime ? ids::kDelayOption : ids::kClockTimeOption, false);
+  SetOptionValue(inputs.clockTime ? ids::kClockTimeOption : ids::kDelayOption, true);
   ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, inputs.tomorrow ? kDayTomorrow : kDayToday, 0);
   SetPickerTime(Item(ids::kTimePicker), inputs.hour, inputs.minute, inputs.second);
   ::SetWindowTextW(Item(ids::kMinutesBox), inputs.minutes.c_str());
   ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs.daily ? BST_CHECKED : BST_UNCHECKED, 0);
-  if (!system::TaskActionAt(inputs.action)) return;
-  ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(inputs.action), 0);
+  ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(system::ListIndexOf(inputs.action)), 0);
   TakeChoice(inputs.action, inputs.argument);
 }
 
 // A program or an address task needs its argument: refuse to arm one that would do nothing at zero.
 bool TaskPanel::ArgumentReady() {
-  const int action = TaskAction();
-  if (!taskArgument_.empty() || (action != ta::kRunProgram && action != ta::kOpenAddress)) return true;
-  services_.dialogs.ShowMessage(Host(), action == ta::kRunProgram ? L"请先选择要打开的程序！" : L"请先输入要打开的网址！",
+  const std::optional<TaskAction> action = SelectedAction();
+  if (!taskArgument_.empty() || (action != TaskAction::RunProgram && action != TaskAction::OpenAddress)) return true;
+  services_.dialogs.ShowMessage(Host(), action == TaskAction::RunProgram ? L"请先选择要打开的程序！" : L"请先输入要打开的网址！",
                                 L"提示", MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
@@ -402,7 +402,7 @@ bool TaskPanel::ArgumentReady() {
 std::optional<TaskDefinition> TaskPanel::Define() {
   EnsureCreated();
   TaskDefinition task;
-  if (OptionSelected(ids::kOption1)) {
+  if (OptionSelected(ids::kClockTimeOption)) {
     const SYSTEMTIME picked = PickerTime(Item(ids::kTimePicker));
     const system::LocalTime now = services_.clock.Now();
     const std::string target = TimeText(picked.wHour, picked.wMinute, picked.wSecond);
@@ -416,7 +416,7 @@ std::optional<TaskDefinition> TaskPanel::Define() {
     task.daily = OptionSelected(ids::kDailyBox);
     task.count = counted.seconds;
     task.targetTime = win::Widen(target);
-  } else if (OptionSelected(ids::kOption2)) {
+  } else if (OptionSelected(ids::kDelayOption)) {
     const auto delay = CountDelay(win::Narrow(win::WindowText(Item(ids::kMinutesBox))));
     if (!delay) {
       services_.dialogs.ShowMessage(Host(), L"请输入一个1到300以内的数字！   ", L"提示:", MB_OK | MB_ICONEXCLAMATION);
@@ -429,8 +429,9 @@ std::optional<TaskDefinition> TaskPanel::Define() {
   } else {
     return std::nullopt;
   }
-  if (!ArgumentReady()) return std::nullopt;
-  task.action = TaskAction();
+  const std::optional<TaskAction> action = SelectedAction();
+  if (!action || !ArgumentReady()) return std::nullopt;
+  task.action = *action;
   task.argument = taskArgument_;
   return task;
 }

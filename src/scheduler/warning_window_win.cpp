@@ -7,35 +7,35 @@
 
 namespace tovrek::scheduler {
 
-FrmShut::FrmShut(HBITMAP background, HICON icon, std::function<void()> cancelTask)
-    : SelfClosingWindow({kClassName, kCaption, 4335, 1560, kCommand2}, background, icon),
+WarningWindow::WarningWindow(HBITMAP background, HICON icon, std::function<void()> cancelTask)
+    : SelfClosingWindow({kClassName, kCaption, 4335, 1560, kCancelTaskButton}, background, icon),
       cancelTask_(std::move(cancelTask)) {}
 
-void FrmShut::Show(const std::wstring& actionName) {
+void WarningWindow::Show(const std::wstring& actionName) {
   Open(IsOpen() ? std::wstring() : win::Widen(WarningText(win::Narrow(actionName))));
 }
 
-void FrmShut::CreateControls(UINT) {
+void WarningWindow::CreateControls(UINT) {
   const HWND window = hwnd();
   const HFONT font = StandardFont();
-  win::CreateLabel(window, L"", {120, 120, 3375, 255}, kLabel1, font, {});
-  win::CreateLabel(window, L"", {120, 360, 4095, 495}, kLabel2, font,
+  win::CreateLabel(window, L"", {120, 120, 3375, 255}, kCountdownLabel, font, {});
+  win::CreateLabel(window, L"", {120, 360, 4095, 495}, kTextLabel, font,
                    {.colour = win::kBlue, .border = true, .centred = true});
   win::CreateControl(window, {.text = L"取消任务",
                               .place = {360, 1080, 1455, 375},
-                              .id = kCommand2,
+                              .id = kCancelTaskButton,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
                               .font = font});
   win::CreateControl(window, {.text = L"关闭",
                               .place = {2520, 1080, 1455, 375},
-                              .id = kCommand1,
+                              .id = kCloseButton,
                               .style = WS_TABSTOP | BS_PUSHBUTTON,
                               .font = font});
 }
 
-void FrmShut::OnButton(int id) {
+void WarningWindow::OnButton(int id) {
   // "取消任务" cancels whatever task runs at this moment, then closes; "关闭" lets the task go on.
-  if (id == kCommand2 && cancelTask_) cancelTask_();
+  if (id == kCancelTaskButton && cancelTask_) cancelTask_();
   Close();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// FrmShut, the warning window ("任务提醒"): opens 30 seconds before a power action, says what is about to
+// The warning window ("任务提醒"): opens 30 seconds before a power action, says what is about to
 // happen and offers "取消任务" (Enter) and "关闭". Closes itself at its eleventh tick.
 #include <functional>
 #include <string>
@@ -8,13 +8,13 @@
 
 namespace tovrek::scheduler {
 
-class FrmShut : public SelfClosingWindow {
+class WarningWindow : public SelfClosingWindow {
  public:
   static constexpr wchar_t kClassName[] = L"TovrekFrmShut";
   static constexpr wchar_t kCaption[] = L"任务提醒";
 
   // `cancelTask` is the main window's CancelTask; `background` and `icon` are shared, not owned.
-  FrmShut(HBITMAP background, HICON icon, std::function<void()> cancelTask);
+  WarningWindow(HBITMAP background, HICON icon, std::function<void()> cancelTask);
 
   // Shows the warning for the power action `actionName` (read once, at load: showing an open window again
   // leaves its text and count as they are).

@@ -4,11 +4,11 @@
 
 #include <utility>
 
-#include "app/config/conversions.h"
-#include "app/config/settings_keys.h"
-#include "app/config/settings_win.h"
+#include "config/conversions.h"
+#include "config/settings_keys.h"
+#include "config/settings_win.h"
 #include "settings/lock_message.h"
-#include "app/config/transparency.h"
+#include "config/transparency_choice.h"
 #include "win/layout.h"
 #include "win/skin.h"
 #include "win/text.h"
@@ -25,28 +25,28 @@ struct CheckBox {
 };
 // In the order of the window, top to bottom: Tab visits them in this order.
 constexpr CheckBox kCheckBoxes[] = {
-    {FrmSet::kCheck1, L"开机自启动", {240, 120, 1215, 255}},
-    {FrmSet::kCheck2, L"启动后最小化到托盘", {240, 480, 2295, 255}},
-    {FrmSet::kCheck6, L"启用倒计时30秒提醒", {240, 840, 1950, 255}},
+    {SettingsWindow::kStartWithWindowsBox, L"开机自启动", {240, 120, 1215, 255}},
+    {SettingsWindow::kStartHiddenBox, L"启动后最小化到托盘", {240, 480, 2295, 255}},
+    {SettingsWindow::kWarningBox, L"启用倒计时30秒提醒", {240, 840, 1950, 255}},
 };
 
-bool IsCheckBox(int id) { return id >= FrmSet::kCheck1 && id <= FrmSet::kCheck6; }
+bool IsCheckBox(int id) { return id >= SettingsWindow::kStartWithWindowsBox && id <= SettingsWindow::kWarningBox; }
 
 // A stored check value, or the key's own default when the text is not 0, 1 or 2.
-int StoredCheck(const config::ConfigFile& file, const config::SettingKey& key) {
-  const std::int16_t fallback = config::CheckValue(key.defaultValue, 0);
-  return config::CheckValue(win::Narrow(config::ReadSetting(file, key)), fallback);
+// A check box shows a stored 0, 1 or 2 as it is; any other number shows the key's default.
+int CheckStateOf(std::int16_t stored, const config::SettingKey& key) {
+  return stored >= 0 && stored <= 2 ? stored : config::CheckValue(key.defaultValue, 0);
 }
 
 }  // namespace
 
-FrmSet::FrmSet(SettingsServices services) : services_(std::move(services)) {
+SettingsWindow::SettingsWindow(SettingsServices services) : services_(std::move(services)) {
   backdrop_.picture = services_.background;
 }
 
-FrmSet::~FrmSet() { Destroy(); }
+SettingsWindow::~SettingsWindow() { Destroy(); }
 
-void FrmSet::Show() {
+void SettingsWindow::Show() {
   if (ShowAgainIfOpen()) return;
   if (!CreateFixed(kClassName, kCaption, services_.icon, kWidthTwips, kHeightTwips)) return;
   CreateControls();
@@ -55,7 +55,7 @@ void FrmSet::Show() {
   ::SetForegroundWindow(hwnd());
 }
 
-void FrmSet::CreateControls() {
+void SettingsWindow::CreateControls() {
   const HWND window = hwnd();
   font_ = win::SharedFont({L"宋体", 9.0}, win::DpiOf(window));
   const HFONT font = font_;
@@ -66,52 +66,52 @@ void FrmSet::CreateControls() {
   };
   for (const CheckBox& box : kCheckBoxes) checkBox(box.id, box.caption, box.place);
 
-  checkBox(kCheck3, L"屏幕锁定时背景图像", {240, 1200, 1950, 255});
-  win::CreateControl(window, {.className = L"EDIT", .text = L"", .place = {2400, 1200, 2295, 270}, .id = kText1,
+  checkBox(kPictureCaption, L"屏幕锁定时背景图像", {240, 1200, 1950, 255});
+  win::CreateControl(window, {.className = L"EDIT", .text = L"", .place = {2400, 1200, 2295, 270}, .id = kPictureBox,
                               .style = WS_TABSTOP | ES_AUTOHSCROLL, .exStyle = WS_EX_CLIENTEDGE, .font = font});
-  win::CreateControl(window, {.text = L"...", .place = {4800, 1200, 750, 280}, .id = kCommand1,
+  win::CreateControl(window, {.text = L"...", .place = {4800, 1200, 750, 280}, .id = kBrowseButton,
                               .style = WS_TABSTOP | BS_PUSHBUTTON, .font = font});
 
-  checkBox(kCheck4, L"屏幕锁定时的留言", {240, 1680, 1800, 255});
+  checkBox(kMessageCaption, L"屏幕锁定时的留言", {240, 1680, 1800, 255});
   // Enter starts a new line here as in any multi-line box; the line breaks become blanks when stored.
-  win::CreateControl(window, {.className = L"EDIT", .text = L"", .place = {2400, 1680, 3135, 615}, .id = kText2,
+  win::CreateControl(window, {.className = L"EDIT", .text = L"", .place = {2400, 1680, 3135, 615}, .id = kLockMessageBox,
                               .style = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
                               .exStyle = WS_EX_CLIENTEDGE, .font = font});
 
-  checkBox(kCheck5, L"屏幕锁定时的界面透明度", {240, 2400, 2295, 255});
+  checkBox(kTransparencyCaption, L"屏幕锁定时的界面透明度", {240, 2400, 2295, 255});
   // The height given to a drop-down list is that of the field with its list open: room for all eight entries.
   win::CreateControl(window, {.className = WC_COMBOBOXW, .text = L"", .place = {2640, 2400, 975, 2700},
-                              .id = kCombo1, .style = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, .font = font});
-  win::CreateControl(window, {.text = L"保存设置", .place = {4080, 2400, 1455, 375}, .id = kCommand2,
+                              .id = kTransparencyList, .style = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, .font = font});
+  win::CreateControl(window, {.text = L"保存设置", .place = {4080, 2400, 1455, 375}, .id = kSaveButton,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON, .font = font});
 }
 
-void FrmSet::Load() {
+void SettingsWindow::Load() {
   const config::ConfigFile& file = services_.config;
   // 1. The skin.
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
   // 2. The transparency list.
-  const HWND list = Control(kCombo1);
+  const HWND list = Control(kTransparencyList);
   for (int index = 0; index < config::kTransparencyChoices; ++index)
     ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(config::TransparencyEntry(index)).c_str()));
   // 3. The picture path.
-  ::SetWindowTextW(Control(kText1), config::ReadSetting(file, config::kBackPicSettings).c_str());
+  ::SetWindowTextW(Control(kPictureBox), config::ReadSetting(file, config::kLockPictureBoxText).c_str());
   // 4. The stored choice, previewed on the lock window as a choice of the user's would be.
-  const int choice = config::TransparencyIndex(win::Narrow(config::ReadSetting(file, config::kFrmTransparency)));
+  const int choice = config::TransparencyIndex(win::Narrow(config::ReadSetting(file, config::kLockTransparency)));
   ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(choice), 0);
   previewedChoice_ = -1;
   PreviewChoice();
   // 5-7. The three settings boxes.
-  ::SendMessageW(Control(kCheck1), BM_SETCHECK, static_cast<WPARAM>(StoredCheck(file, config::kCk1)), 0);
-  ::SendMessageW(Control(kCheck2), BM_SETCHECK, static_cast<WPARAM>(StoredCheck(file, config::kCk2)), 0);
-  ::SendMessageW(Control(kCheck6), BM_SETCHECK, static_cast<WPARAM>(StoredCheck(file, config::kCk6)), 0);
+  ::SendMessageW(Control(kStartWithWindowsBox), BM_SETCHECK, static_cast<WPARAM>(CheckStateOf(config::ReadWholeNumberSetting(file, config::kStartWithWindows), config::kStartWithWindows)), 0);
+  ::SendMessageW(Control(kStartHiddenBox), BM_SETCHECK, static_cast<WPARAM>(CheckStateOf(config::ReadStartHidden(file), config::kStartHidden)), 0);
+  ::SendMessageW(Control(kWarningBox), BM_SETCHECK, static_cast<WPARAM>(CheckStateOf(config::ReadWarnBeforePowerAction(file), config::kWarnBeforePowerAction)), 0);
   // The captions' boxes stand grayed, as designed; nothing reads or stores them.
-  for (int id : {kCheck3, kCheck4, kCheck5}) ::SendMessageW(Control(id), BM_SETCHECK, BST_INDETERMINATE, 0);
+  for (int id : {kPictureCaption, kMessageCaption, kTransparencyCaption}) ::SendMessageW(Control(id), BM_SETCHECK, BST_INDETERMINATE, 0);
   // 8. The lock message.
-  ::SetWindowTextW(Control(kText2), config::ReadSetting(file, config::kPrompt).c_str());
+  ::SetWindowTextW(Control(kLockMessageBox), config::ReadSetting(file, config::kLockMessage).c_str());
 }
 
-int FrmSet::CheckValueOf(int id) const {
+int SettingsWindow::CheckValueOf(int id) const {
   switch (::SendMessageW(Control(id), BM_GETCHECK, 0, 0)) {
     case BST_CHECKED:
       return 1;
@@ -122,31 +122,31 @@ int FrmSet::CheckValueOf(int id) const {
   }
 }
 
-void FrmSet::ToggleCheck(int id) {
+void SettingsWindow::ToggleCheck(int id) {
   // A click ticks a clear or grayed box and clears a ticked one; only a stored 2 shows grayed.
   const WPARAM next = CheckValueOf(id) == 1 ? BST_UNCHECKED : BST_CHECKED;
   ::SendMessageW(Control(id), BM_SETCHECK, next, 0);
 }
 
-void FrmSet::ChoosePicture() {
+void SettingsWindow::ChoosePicture() {
   // A cancelled dialog leaves the path box as it was.
-  if (const auto picked = services_.dialogs.PickFile(hwnd(), kPictureFilter, win::WindowText(Control(kText1)))) {
-    if (IsOpen()) ::SetWindowTextW(Control(kText1), picked->c_str());
+  if (const auto picked = services_.dialogs.PickFile(hwnd(), kPictureFilter, win::WindowText(Control(kPictureBox)))) {
+    if (IsOpen()) ::SetWindowTextW(Control(kPictureBox), picked->c_str());
   }
 }
 
-void FrmSet::PreviewChoice() {
+void SettingsWindow::PreviewChoice() {
   // A pick in the open list reports itself more than once (end of the pick, close of the list, change of the
   // selection) and a cancelled list reports a "change" too: the lock window hears of each new choice once.
-  const auto choice = static_cast<int>(::SendMessageW(Control(kCombo1), CB_GETCURSEL, 0, 0));
+  const auto choice = static_cast<int>(::SendMessageW(Control(kTransparencyList), CB_GETCURSEL, 0, 0));
   if (choice < 0 || choice == previewedChoice_) return;
   previewedChoice_ = choice;
-  if (services_.previewTransparency) services_.previewTransparency(config::TransparencyAmountFor(choice));
+  if (services_.previewTransparency) services_.previewTransparency(choice);
 }
 
-void FrmSet::Save() {
+void SettingsWindow::Save() {
   const RunRegistration outcome =
-      ApplyStartWithWindows(services_.registry, CheckValueOf(kCheck1), win::Narrow(services_.exePath));
+      ApplyStartWithWindows(services_.registry, CheckValueOf(kStartWithWindowsBox), win::Narrow(services_.exePath));
   if (const std::string_view notice = RegistrationNotice(outcome); !notice.empty()) {
     const unsigned style = MB_OK | (RegistrationFailed(outcome) ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
     services_.dialogs.ShowMessage(hwnd(), win::Widen(notice), L"提示", style);
@@ -154,37 +154,37 @@ void FrmSet::Save() {
   CloseWritingValues();
 }
 
-void FrmSet::CloseWritingValues() {
+void SettingsWindow::CloseWritingValues() {
   if (!IsOpen()) return;
   const auto decimal = [](int value) { return std::to_wstring(value); };
-  const std::wstring message = win::Widen(OneLineMessage(win::Narrow(win::WindowText(Control(kText2)))));
-  const auto choice = static_cast<int>(::SendMessageW(Control(kCombo1), CB_GETCURSEL, 0, 0));
+  const std::wstring message = win::Widen(OneLineMessage(win::Narrow(win::WindowText(Control(kLockMessageBox)))));
+  const auto choice = static_cast<int>(::SendMessageW(Control(kTransparencyList), CB_GETCURSEL, 0, 0));
   config::WriteSettings(services_.config, {
-                                              {config::kBackPicSettings, win::WindowText(Control(kText1))},
-                                              {config::kFrmTransparency, decimal(choice < 0 ? 0 : choice)},
-                                              {config::kCk1, decimal(CheckValueOf(kCheck1))},
-                                              {config::kCk2, decimal(CheckValueOf(kCheck2))},
-                                              {config::kCk6, decimal(CheckValueOf(kCheck6))},
-                                              {config::kPrompt, message},
+                                              {config::kLockPictureBoxText, win::WindowText(Control(kPictureBox))},
+                                              {config::kLockTransparency, decimal(choice < 0 ? 0 : choice)},
+                                              {config::kStartWithWindows, decimal(CheckValueOf(kStartWithWindowsBox))},
+                                              {config::kStartHidden, decimal(CheckValueOf(kStartHiddenBox))},
+                                              {config::kWarnBeforePowerAction, decimal(CheckValueOf(kWarningBox))},
+                                              {config::kLockMessage, message},
                                           });
   Destroy();
 }
 
-void FrmSet::OnCommand(int id, int code) {
+void SettingsWindow::OnCommand(int id, int code) {
   if (IsCheckBox(id) && code == BN_CLICKED) {
     ToggleCheck(id);
-  } else if (id == kCommand1 && code == BN_CLICKED) {
+  } else if (id == kBrowseButton && code == BN_CLICKED) {
     ChoosePicture();
-  } else if (id == kCommand2 && code == BN_CLICKED) {
+  } else if (id == kSaveButton && code == BN_CLICKED) {
     Save();
-  } else if (id == kCombo1 && (code == CBN_SELCHANGE || code == CBN_CLOSEUP || code == CBN_SELENDCANCEL)) {
+  } else if (id == kTransparencyList && (code == CBN_SELCHANGE || code == CBN_CLOSEUP || code == CBN_SELENDCANCEL)) {
     PreviewChoice();
   }
 }
 
-LRESULT FrmSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SettingsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
-  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCommand2, Control(kCheck1), handled)) return handled;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kSaveButton, Control(kStartWithWindowsBox), handled)) return handled;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -205,7 +205,7 @@ LRESULT FrmSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return win::Window::OnMessage(message, wParam, lParam);
 }
 
-void FrmSet::OnDestroyed() {
+void SettingsWindow::OnDestroyed() {
   font_ = nullptr;
   manners_.Reset();
   previewedChoice_ = -1;

@@ -1,5 +1,5 @@
 #pragma once
-// FrmSet, the settings window "软件设置": start with Windows, start hidden, the 30-second warning, and the
+// The settings window "软件设置": start with Windows, start hidden, the 30-second warning, and the
 // lock window's picture, message and transparency (previewed at once on the lock window). Every close writes
 // its six values to the configuration file in one write; "保存设置" first registers or unregisters the
 // program at logon.
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "settings/start_with_windows.h"
 #include "system/services.h"
 #include "win/controls.h"
@@ -26,35 +26,35 @@ struct SettingsServices {
   std::wstring exePath;       // the running executable's full path, for the Run value
   HBITMAP background = nullptr;  // shared, not owned
   HICON icon = nullptr;          // shared, not owned
-  // Applies a transparency amount (0 to 255, taken from the alpha) to the lock window, loading it hidden
-  // when needed. Called once when the window opens and once for each change of the list's choice.
-  std::function<void(std::uint8_t amount)> previewTransparency;
+  // Previews a choice of the transparency list (0 to 7) on the lock window, loading it hidden when needed.
+  // Called once when the window opens and once for each change of the list's choice.
+  std::function<void(int choice)> previewTransparency;
 };
 
-class FrmSet : public win::Window {
+class SettingsWindow : public win::Window {
  public:
   static constexpr wchar_t kClassName[] = L"Tovrek2010.FrmSet";
   static constexpr wchar_t kCaption[] = L"软件设置";
   static constexpr int kWidthTwips = 5685;
   static constexpr int kHeightTwips = 2835;
 
-  static constexpr int kCheck1 = 101;  // "开机自启动"          CK_1
-  static constexpr int kCheck2 = 102;  // "启动后最小化到托盘"  CK_2
-  static constexpr int kCheck3 = 103;  // caption of the picture path
-  static constexpr int kCheck4 = 104;  // caption of the message
-  static constexpr int kCheck5 = 105;  // caption of the transparency list
-  static constexpr int kCheck6 = 106;  // "启用倒计时30秒提醒"  CK_6
-  static constexpr int kText1 = 111;   // picture path          BackPic
-  static constexpr int kText2 = 112;   // lock message          Prompt
-  static constexpr int kCombo1 = 121;  // transparency "0%".."70%"  FrmTransparency
-  static constexpr int kCommand1 = 131;  // "..."
-  static constexpr int kCommand2 = 132;  // "保存设置"
+  static constexpr int kStartWithWindowsBox = 101;  // "开机自启动"          CK_1
+  static constexpr int kStartHiddenBox = 102;  // "启动后最小化到托盘"  CK_2
+  static constexpr int kPictureCaption = 103;  // caption of the picture path
+  static constexpr int kMessageCaption = 104;  // caption of the message
+  static constexpr int kTransparencyCaption = 105;  // caption of the transparency list
+  static constexpr int kWarningBox = 106;  // "启用倒计时30秒提醒"  CK_6
+  static constexpr int kPictureBox = 111;   // picture path          BackPic
+  static constexpr int kLockMessageBox = 112;   // lock message          Prompt
+  static constexpr int kTransparencyList = 121;  // transparency "0%".."70%"  FrmTransparency
+  static constexpr int kBrowseButton = 131;  // "..."
+  static constexpr int kSaveButton = 132;  // "保存设置"
 
   static constexpr wchar_t kPictureFilter[] = L"图片(*.jpg)|*.jpg";
 
-  explicit FrmSet(SettingsServices services);
+  explicit SettingsWindow(SettingsServices services);
   // Closes nothing and writes nothing: a program that ends with the window open leaves the file alone.
-  ~FrmSet() override;
+  ~SettingsWindow() override;
 
   // Loads the window from the configuration file (read afresh) and shows it; a window that is open is only
   // shown again and brought to the front, its edits kept.

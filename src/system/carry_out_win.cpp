@@ -5,10 +5,10 @@
 
 namespace tovrek::system {
 
-bool CarryOutAction(Power& power, Launcher& launcher, int taskAction, const std::wstring& argument) {
-  if (const auto flags = PowerFlagsFor(taskAction)) return RequestPowerAction(power, *flags);
-  if (taskAction == task_action::kRunProgram) return launcher.RunProgram(argument);
-  if (taskAction == task_action::kOpenAddress) return launcher.OpenAddress(argument);
+bool CarryOutAction(Power& power, Launcher& launcher, TaskAction action, const std::wstring& argument) {
+  if (const auto flags = PowerFlagsFor(action)) return RequestPowerAction(power, *flags);
+  if (action == TaskAction::RunProgram) return launcher.RunProgram(argument);
+  if (action == TaskAction::OpenAddress) return launcher.OpenAddress(argument);
   return true;
 }
 

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "system/services.h"
+#include "system/task_actions.h"
 
 namespace tovrek::system {
 
-// Carries out `taskAction` (an index of the action table) with its argument. A power action enables the
+// Carries out `action` with its argument. A power action enables the
 // shutdown privilege first. False when the system refused the request or the program or address could not be
 // opened (the caller tells the user with FailureText); true for an action that is none of these.
-bool CarryOutAction(Power& power, Launcher& launcher, int taskAction, const std::wstring& argument);
+bool CarryOutAction(Power& power, Launcher& launcher, TaskAction action, const std::wstring& argument);
 
 }  // namespace tovrek::system

@@ -4,22 +4,20 @@
 
 namespace tovrek::system {
 
-const TaskActionInfo* TaskActionAt(int taskAction) {
-  if (taskAction < 0 || taskAction >= static_cast<int>(kTaskActions.size())) return nullptr;
-  return &kTaskActions[static_cast<size_t>(taskAction)];
+std::optional<TaskAction> TaskActionAt(int listIndex) {
+  if (listIndex < 0 || listIndex >= static_cast<int>(kTaskActions.size())) return std::nullopt;
+  return static_cast<TaskAction>(listIndex);
 }
 
-std::optional<unsigned> PowerFlagsFor(int taskAction) {
-  const TaskActionInfo* info = TaskActionAt(taskAction);
-  return info ? info->powerFlags : std::nullopt;
-}
+const TaskActionInfo& InfoOf(TaskAction action) { return kTaskActions[static_cast<size_t>(ListIndexOf(action))]; }
 
-std::string FailureText(int taskAction, std::string_view argument) {
-  const TaskActionInfo* info = TaskActionAt(taskAction);
-  if (!info) return {};
-  std::string text(info->failurePrefix);
-  if (info->argument != ActionArgument::None) text += argument;
-  text += info->failureSuffix;
+std::optional<unsigned> PowerFlagsFor(TaskAction action) { return InfoOf(action).powerFlags; }
+
+std::string FailureText(TaskAction action, std::string_view argument) {
+  const TaskActionInfo& info = InfoOf(action);
+  std::string text(info.failurePrefix);
+  if (info.argument != ActionArgument::None) text += argument;
+  text += info.failureSuffix;
   return text;
 }
 

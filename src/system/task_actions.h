@@ -8,15 +8,16 @@
 
 namespace tovrek::system {
 
-// Indexes of the action list on the main window; 0 to 2 are the power actions.
-namespace task_action {
-inline constexpr int kShutDown = 0;      // "关闭计算机"
-inline constexpr int kRestart = 1;       // "重启计算机"
-inline constexpr int kLogOff = 2;        // "注销计算机"
-inline constexpr int kRunProgram = 3;    // "打开程序"
-inline constexpr int kOpenAddress = 4;   // "打开网页"
-inline constexpr int kShowReminder = 5;  // "消息提醒"
-}  // namespace task_action
+// What a task does, in the order of the main window's action list (its value is the list's index, and the
+// number the settings file keeps); the first three are the power actions.
+enum class TaskAction {
+  ShutDown = 0,      // "关闭计算机"
+  Restart = 1,       // "重启计算机"
+  LogOff = 2,        // "注销计算机"
+  RunProgram = 3,    // "打开程序"
+  OpenAddress = 4,   // "打开网页"
+  ShowReminder = 5,  // "消息提醒"
+};
 
 // ExitWindowsEx flag bits, spelled out so the core needs no Windows header.
 inline constexpr unsigned kExitLogOff = 0;    // EWX_LOGOFF
@@ -49,19 +50,23 @@ inline constexpr std::array<TaskActionInfo, 6> kTaskActions{{
     {"消息提醒", std::nullopt, ActionArgument::ReminderText, "", ""},
 }};
 
-// The table's row for an index of the action list, or null for an index outside it (no selection is -1).
-const TaskActionInfo* TaskActionAt(int taskAction);
+// The action at an index of the action list, or nullopt for an index outside it (no selection is -1).
+std::optional<TaskAction> TaskActionAt(int listIndex);
+// The action's index in the action list (and in kTaskActions).
+constexpr int ListIndexOf(TaskAction action) { return static_cast<int>(action); }
+// The action's row of the table.
+const TaskActionInfo& InfoOf(TaskAction action);
 
 // True for shut down, restart and log off.
-constexpr bool IsPowerAction(int taskAction) {
-  return taskAction >= task_action::kShutDown && taskAction <= task_action::kLogOff;
+constexpr bool IsPowerAction(TaskAction action) {
+  return action == TaskAction::ShutDown || action == TaskAction::Restart || action == TaskAction::LogOff;
 }
 
 // The forced ExitWindowsEx flags for a power action: 12 (power off), 6 (restart),
 // 4 (log off). Any other action makes no power request at all: nullopt.
-std::optional<unsigned> PowerFlagsFor(int taskAction);
+std::optional<unsigned> PowerFlagsFor(TaskAction action);
 
-// The text telling the user that `taskAction` could not be carried out with `argument` (UTF-8).
-std::string FailureText(int taskAction, std::string_view argument);
+// The text telling the user that `action` could not be carried out with `argument` (UTF-8).
+std::string FailureText(TaskAction action, std::string_view argument);
 
 }  // namespace tovrek::system

@@ -1,5 +1,5 @@
 #pragma once
-// FrmTime, the time window ("网络校时"): the local date and time, ticking, and a button that corrects the
+// The time window ("网络校时"): the local date and time, ticking, and a button that corrects the
 // computer's clock from the daytime servers. The synchronisation itself is SyncSession; this window carries
 // out its actions with real sockets (DaytimeClient), the clock setter and its own timers.
 #include <functional>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "system/clock_setter.h"
 #include "system/services.h"
 #include "timesync/daytime_client_win.h"
@@ -19,36 +19,36 @@
 
 namespace tovrek::timesync {
 
-struct FrmTimeServices {
+struct TimeWindowServices {
   config::ConfigFile& config;  // section TimeSync, key Servers: the servers to ask
   system::Clock& clock;        // the local time shown, and the monotonic time of the session
   system::SystemClockSetter& clockSetter;
   HBITMAP background = nullptr;  // not owned; may be null
   HICON icon = nullptr;          // not owned; may be null
   SessionTimings timings{};
-  UINT localTimeIntervalMs = 1000;  // Timer1: the local date and time shown
+  UINT localTimeIntervalMs = 1000;  // the local date and time shown, refreshed at this interval
   // After the window is gone; it may run inside the window's own event handling, so it must not destroy
-  // the FrmTime object (post a message for that).
+  // the TimeWindow object (post a message for that).
   std::function<void()> onClosed;
 };
 
-class FrmTime : public win::Window, private DaytimeClient::Listener {
+class TimeWindow : public win::Window, private DaytimeClient::Listener {
  public:
   static constexpr wchar_t kClassName[] = L"TovrekFrmTime";
   static constexpr wchar_t kCaption[] = L"网络校时";
   static constexpr int kWidthTwips = 5385;
   static constexpr int kHeightTwips = 2985;
-  static constexpr int kLabel1 = 101;  // "本机时间:"
-  static constexpr int kLabel2 = 102;  // the local date and time
-  static constexpr int kLabel3 = 103;  // "功能说明:"
-  static constexpr int kLabel4 = 104;  // the status text
-  static constexpr int kCommand1 = 111;  // "网络校时"
-  static constexpr int kCommand2 = 112;  // "关闭"
-  static constexpr UINT_PTR kTimer1 = 1;  // the local date and time
-  static constexpr UINT_PTR kTimer2 = 2;  // the session's next moment (time limits, retries, failure, closing)
+  static constexpr int kLocalTimeCaption = 101;  // "本机时间:"
+  static constexpr int kLocalTimeLabel = 102;  // the local date and time
+  static constexpr int kStatusCaption = 103;  // "功能说明:"
+  static constexpr int kStatusLabel = 104;  // the status text
+  static constexpr int kSyncButton = 111;  // "网络校时"
+  static constexpr int kCloseButton = 112;  // "关闭"
+  static constexpr UINT_PTR kLocalTimeTimer = 1;  // the local date and time
+  static constexpr UINT_PTR kSessionTimer = 2;  // the session's next moment (time limits, retries, failure, closing)
 
-  explicit FrmTime(FrmTimeServices services);
-  ~FrmTime() override;
+  explicit TimeWindow(TimeWindowServices services);
+  ~TimeWindow() override;
 
   // Loads and shows the window; showing an open window shows the same one again, as it is.
   void Show();
@@ -78,7 +78,7 @@ class FrmTime : public win::Window, private DaytimeClient::Listener {
   void OnClosed(ConnectionId id) override;
   void OnError(ConnectionId id) override;
 
-  FrmTimeServices services_;
+  TimeWindowServices services_;
   win::Backdrop backdrop_;
   win::DialogManners manners_;
   HFONT standardFont_ = nullptr;

@@ -27,14 +27,14 @@ struct MenuItem {
 };
 
 std::vector<MenuItem> MenuItems() {
-  namespace ta = system::task_action;
-  auto actionCaption = [](int action) { return win::Widen(system::kTaskActions[action].caption); };
+  using system::TaskAction;
+  auto actionCaption = [](TaskAction action) { return win::Widen(system::InfoOf(action).caption); };
   return {
       {MenuCommand::Show, L"显示程序", false},
       {MenuCommand::Hide, L"隐藏程序", false},
-      {MenuCommand::ShutDown, actionCaption(ta::kShutDown), true},
-      {MenuCommand::Restart, actionCaption(ta::kRestart), false},
-      {MenuCommand::LogOff, actionCaption(ta::kLogOff), false},
+      {MenuCommand::ShutDown, actionCaption(TaskAction::ShutDown), true},
+      {MenuCommand::Restart, actionCaption(TaskAction::Restart), false},
+      {MenuCommand::LogOff, actionCaption(TaskAction::LogOff), false},
       {MenuCommand::Settings, L"软件设置", true},
       {MenuCommand::Website, L"软件官网", false},
       {MenuCommand::Quit, L"退出软件", true},

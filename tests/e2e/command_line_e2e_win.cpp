@@ -19,7 +19,7 @@
 namespace {
 
 using namespace tovrek::e2e;
-using tovrek::scheduler::FrmTx;
+using tovrek::scheduler::ReminderWindow;
 
 constexpr DWORD kReminderTimeoutMs = 75000;
 
@@ -48,12 +48,12 @@ bool Run(const std::wstring& exe) {
   Check(FindTopLevel(program.pid(), kMainClass, nullptr) == nullptr, L"/hide: no window shown");
 
   HWND reminder = nullptr;
-  WaitFor(kReminderTimeoutMs, [&] { return (reminder = FindTopLevel(program.pid(), FrmTx::kClassName, nullptr)); });
+  WaitFor(kReminderTimeoutMs, [&] { return (reminder = FindTopLevel(program.pid(), ReminderWindow::kClassName, nullptr)); });
   const double after = SecondsBetween(armedAt, Counter());
   if (!Check(reminder != nullptr, L"the reminder showed after " + std::to_wstring(static_cast<int>(after)) + L" s"))
     return false;
   Check(after >= 55.0 && after <= 66.0, L"the reminder came a minute after arming");
-  Check(TextOf(::GetDlgItem(reminder, FrmTx::kLabel2)) == L"测试", L"the reminder reads 测试");
+  Check(TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel)) == L"测试", L"the reminder reads 测试");
 
   // Further starts hand their lines to the running program.
   int number = 1;

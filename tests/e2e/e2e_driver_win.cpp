@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "scheduler/task_panel_ids.h"
 #include "scheduler/input_prompt_win.h"
 
 namespace tovrek::e2e {
@@ -14,7 +15,8 @@ namespace tovrek::e2e {
 namespace {
 
 namespace ids = tovrek::app::ids;
-using tovrek::scheduler::FrmShow;
+namespace panel_ids = tovrek::scheduler::ids;
+using tovrek::scheduler::InputPrompt;
 
 constexpr UINT kSendTimeoutMs = 5000;
 constexpr wchar_t kPromptCaption[] = L"请输入您要提醒的消息";
@@ -435,15 +437,15 @@ bool OpenTaskPanel(MainControls& c) {
   ::PostMessageW(c.toggle, BM_CLICK, 0, 0);
   if (!Check(WaitFor(kStepTimeoutMs,
                      [&] {
-                       c.taskPanel = ::GetDlgItem(c.main, ids::kTaskPanel);
+                       c.taskPanel = ::GetDlgItem(c.main, panel_ids::kTaskPanel);
                        return c.taskPanel && ::IsWindowVisible(c.taskPanel) && TextOf(c.toggle) == L"取消任务";
                      }),
              L"\"添加任务\" opens the task panel and reads \"取消任务\""))
     return false;
-  c.delayOption = ::GetDlgItem(c.taskPanel, ids::kOption2);
-  c.minutesBox = ::GetDlgItem(c.taskPanel, ids::kMinutesBox);
-  c.actionList = ::GetDlgItem(c.taskPanel, ids::kActionList);
-  c.arm = ::GetDlgItem(c.taskPanel, ids::kArm);
+  c.delayOption = ::GetDlgItem(c.taskPanel, panel_ids::kDelayOption);
+  c.minutesBox = ::GetDlgItem(c.taskPanel, panel_ids::kMinutesBox);
+  c.actionList = ::GetDlgItem(c.taskPanel, panel_ids::kActionList);
+  c.arm = ::GetDlgItem(c.taskPanel, panel_ids::kArm);
   return Check(c.delayOption && c.minutesBox && c.actionList && c.arm, L"the task panel's controls found by id");
 }
 
@@ -482,10 +484,10 @@ bool SetUpDelayReminder(DWORD pid, MainControls& c, int minutes, const std::wstr
         L"End goes to \"消息提醒\"");
   PressKeys({VK_RETURN});
   HWND prompt = nullptr;
-  WaitFor(kStepTimeoutMs, [&] { return (prompt = FindTopLevel(pid, FrmShow::kClassName, kPromptCaption)) != nullptr; });
+  WaitFor(kStepTimeoutMs, [&] { return (prompt = FindTopLevel(pid, InputPrompt::kClassName, kPromptCaption)) != nullptr; });
   if (!Check(prompt != nullptr, std::wstring(L"prompt \"") + kPromptCaption + L"\" shown")) return false;
-  const HWND promptText = ::GetDlgItem(prompt, FrmShow::kText1);
-  const HWND promptOk = ::GetDlgItem(prompt, FrmShow::kCommand1);
+  const HWND promptText = ::GetDlgItem(prompt, InputPrompt::kAnswerBox);
+  const HWND promptOk = ::GetDlgItem(prompt, InputPrompt::kOkButton);
   Check(TextOf(promptText).empty() && TextOf(promptOk) == L"确定", L"prompt opens empty, with \"确定\"");
   Check(!::IsWindowEnabled(c.main), L"main window takes no input while the prompt is open");
 

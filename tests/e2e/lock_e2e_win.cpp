@@ -23,7 +23,7 @@
 namespace {
 
 using namespace tovrek::e2e;
-using tovrek::lock::FrmOntop;
+using tovrek::lock::LockWindow;
 using tovrek::testing::KeyStroke;
 
 constexpr wchar_t kPassword[] = L"e2e Lock 7";
@@ -35,8 +35,8 @@ constexpr POINT kOnThePicture{40, 40};        // away from the panel and the mes
 struct LockControls {
   HWND window = nullptr;
   HWND panel = nullptr;
-  HWND message = nullptr;  // Label1
-  HWND prompt = nullptr;   // Label2
+  HWND message = nullptr;  // the lock message
+  HWND prompt = nullptr;   // the prompt
   HWND password = nullptr;
   HWND lockButton = nullptr;  // "锁屏" / "解锁"
   HWND leave = nullptr;       // "退出"
@@ -45,12 +45,12 @@ struct LockControls {
 LockControls FindLockControls(HWND window) {
   LockControls c;
   c.window = window;
-  c.panel = ::GetDlgItem(window, FrmOntop::kFrame1);
-  c.message = ::GetDlgItem(window, FrmOntop::kLabel1);
-  c.prompt = ::GetDlgItem(c.panel, FrmOntop::kLabel2);
-  c.password = ::GetDlgItem(c.panel, FrmOntop::kText1);
-  c.lockButton = ::GetDlgItem(c.panel, FrmOntop::kCommand2);
-  c.leave = ::GetDlgItem(c.panel, FrmOntop::kCommand1);
+  c.panel = ::GetDlgItem(window, LockWindow::kPasswordPanel);
+  c.message = ::GetDlgItem(window, LockWindow::kMessageLabel);
+  c.prompt = ::GetDlgItem(c.panel, LockWindow::kPromptLabel);
+  c.password = ::GetDlgItem(c.panel, LockWindow::kPasswordBox);
+  c.lockButton = ::GetDlgItem(c.panel, LockWindow::kLockButton);
+  c.leave = ::GetDlgItem(c.panel, LockWindow::kQuitButton);
   return c;
 }
 
@@ -69,7 +69,7 @@ std::wstring Describe(const std::vector<KeyStroke>& strokes) {
 
 bool StillLockedOnTop(const LockControls& c) {
   return ::IsWindow(c.window) && ::IsWindowVisible(c.window) && ::GetForegroundWindow() == c.window &&
-         TopShownWindow() == c.window && TextOf(c.lockButton) == FrmOntop::kUnlockCaption;
+         TopShownWindow() == c.window && TextOf(c.lockButton) == LockWindow::kUnlockCaption;
 }
 
 // Types `text` into the password box once it has the keyboard focus; checks the box reads it.
@@ -95,21 +95,21 @@ bool Run(const std::wstring& exe) {
 
   // A click on "屏幕锁定" opens the lock window, in front, the focus in its password box.
   Check(TextOf(main.lock) == L"屏幕锁定", L"command reads \"屏幕锁定\"");
-  const HWND window = OpenWithClick(program.pid(), main.lock, FrmOntop::kClassName, FrmOntop::kCaption);
+  const HWND window = OpenWithClick(program.pid(), main.lock, LockWindow::kClassName, LockWindow::kCaption);
   if (!window) return false;
   const LockControls c = FindLockControls(window);
   if (!Check(c.panel && c.message && c.prompt && c.password && c.lockButton && c.leave, L"lock controls found by id"))
     return false;
   Check(WaitFor(kStepTimeoutMs, [&] { return ::GetForegroundWindow() == window; }),
         L"the lock window is the foreground window");
-  Check(TextOf(c.lockButton) == FrmOntop::kLockCaption && TextOf(c.prompt) == FrmOntop::kPromptText,
+  Check(TextOf(c.lockButton) == LockWindow::kLockCaption && TextOf(c.prompt) == LockWindow::kPromptText,
         L"unlocked, it reads \"锁屏\" and asks for a password");
 
   // The password and Enter lock.
   if (!TypePassword(c, kPassword)) return false;
   PressKeys({VK_RETURN});
   if (!Check(WaitFor(kStepTimeoutMs,
-                     [&] { return TextOf(c.lockButton) == FrmOntop::kUnlockCaption && !::IsWindowVisible(main.main); }),
+                     [&] { return TextOf(c.lockButton) == LockWindow::kUnlockCaption && !::IsWindowVisible(main.main); }),
              L"Enter locks: the button reads \"解锁\" and the main window hides"))
     return false;
   const std::wstring message = TextOf(c.message);
@@ -142,7 +142,7 @@ bool Run(const std::wstring& exe) {
   // A wrong password is refused.
   if (!TypePassword(c, L"wrong")) return false;
   PressButton(c.lockButton);
-  const bool refused = WaitFor(kStepTimeoutMs, [&] { return TextOf(c.prompt) == FrmOntop::kWrongPasswordText; });
+  const bool refused = WaitFor(kStepTimeoutMs, [&] { return TextOf(c.prompt) == LockWindow::kWrongPasswordText; });
   Check(refused, L"a click on \"解锁\" with a wrong password: \"" + TextOf(c.prompt) + L"\"");
   Check(StillLockedOnTop(c), L"still locked after the wrong password");
 

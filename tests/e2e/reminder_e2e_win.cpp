@@ -20,7 +20,7 @@
 namespace {
 
 using namespace tovrek::e2e;
-using tovrek::scheduler::FrmTx;
+using tovrek::scheduler::ReminderWindow;
 
 constexpr wchar_t kMessage[] = L"该喝水了 e2e";
 constexpr wchar_t kCountdownPrefix[] = L"距离您设定的任务还有";
@@ -78,16 +78,16 @@ bool Run(const std::wstring& exe) {
   int lastSeconds = firstSeconds;
   WaitFor(kReminderTimeoutMs, [&] {
     if (const int seconds = CountdownSeconds(TextOf(controls.timeLeft)); seconds >= 0) lastSeconds = seconds;
-    return (reminder = FindTopLevel(pid, FrmTx::kClassName, FrmTx::kCaption)) != nullptr;
+    return (reminder = FindTopLevel(pid, ReminderWindow::kClassName, ReminderWindow::kCaption)) != nullptr;
   });
   const double after = SecondsBetween(armedAt, Counter());
   Check(lastSeconds >= 0 && lastSeconds <= 2, L"countdown went down to " + std::to_wstring(lastSeconds) + L" s");
-  if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + FrmTx::kCaption + L"\" shown after " +
+  if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + ReminderWindow::kCaption + L"\" shown after " +
                                       std::to_wstring(static_cast<int>(after)) + L" s"))
     return false;
   Check(after >= 55.0 && after <= 66.0, L"reminder came about a minute after arming (" +
                                             std::to_wstring(static_cast<int>(after)) + L" s)");
-  const std::wstring shown = TextOf(::GetDlgItem(reminder, FrmTx::kLabel2));
+  const std::wstring shown = TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel));
   Check(shown == kMessage, L"reminder text reads \"" + shown + L"\"");
   Print(L"REMINDER: " + shown);
   Check(WaitFor(kStepTimeoutMs,

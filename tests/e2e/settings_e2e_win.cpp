@@ -24,7 +24,7 @@
 namespace {
 
 using namespace tovrek::e2e;
-using tovrek::settings::FrmSet;
+using tovrek::settings::SettingsWindow;
 
 constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t kRunValue[] = L"TovrekShut_2010";
@@ -129,13 +129,13 @@ bool Run(const std::wstring& exe) {
   MainControls main;
   if (!AwaitMainControls(program, main)) return false;
 
-  Check(TextOf(main.settings) == FrmSet::kCaption, L"command reads \"软件设置\"");
-  const HWND window = OpenWithClick(program.pid(), main.settings, FrmSet::kClassName, FrmSet::kCaption);
+  Check(TextOf(main.settings) == SettingsWindow::kCaption, L"command reads \"软件设置\"");
+  const HWND window = OpenWithClick(program.pid(), main.settings, SettingsWindow::kClassName, SettingsWindow::kCaption);
   if (!window) return false;
   const auto control = [&](int id) { return ::GetDlgItem(window, id); };
-  const HWND startWithWindows = control(FrmSet::kCheck1), startHidden = control(FrmSet::kCheck2),
-             warning = control(FrmSet::kCheck6), transparency = control(FrmSet::kCombo1),
-             message = control(FrmSet::kText2), save = control(FrmSet::kCommand2);
+  const HWND startWithWindows = control(SettingsWindow::kStartWithWindowsBox), startHidden = control(SettingsWindow::kStartHiddenBox),
+             warning = control(SettingsWindow::kWarningBox), transparency = control(SettingsWindow::kTransparencyList),
+             message = control(SettingsWindow::kLockMessageBox), save = control(SettingsWindow::kSaveButton);
   Check(CheckState(startWithWindows) == BST_CHECKED && CheckState(startHidden) == BST_UNCHECKED &&
             CheckState(warning) == BST_CHECKED && Send(transparency, CB_GETCURSEL, 0, 0) == 0 &&
             TextOf(save) == L"保存设置",

@@ -27,7 +27,7 @@ namespace {
 using namespace tovrek::e2e;
 using tovrek::testing::DaytimeTestServer;
 using tovrek::testing::ServerKind;
-using tovrek::timesync::FrmTime;
+using tovrek::timesync::TimeWindow;
 
 constexpr int kHourAhead = 3600;
 constexpr DWORD kOutcomeTimeoutMs = 15000;  // the session gives up 11 s after the press
@@ -60,12 +60,12 @@ void Synchronise(const AppFolder& folder, const Attempt& attempt) {
   MainControls main;
   if (!AwaitMainControls(program, main)) return;
 
-  Check(TextOf(main.timeSync) == FrmTime::kCaption, L"command reads \"网络校时\"");
-  const HWND window = OpenWithClick(program.pid(), main.timeSync, FrmTime::kClassName, FrmTime::kCaption);
+  Check(TextOf(main.timeSync) == TimeWindow::kCaption, L"command reads \"网络校时\"");
+  const HWND window = OpenWithClick(program.pid(), main.timeSync, TimeWindow::kClassName, TimeWindow::kCaption);
   if (!window) return;
-  const HWND status = ::GetDlgItem(window, FrmTime::kLabel4);
-  const HWND synchronise = ::GetDlgItem(window, FrmTime::kCommand1);
-  Check(TextOf(status) == Wide(tovrek::timesync::kIntroText) && TextOf(synchronise) == FrmTime::kCaption,
+  const HWND status = ::GetDlgItem(window, TimeWindow::kStatusLabel);
+  const HWND synchronise = ::GetDlgItem(window, TimeWindow::kSyncButton);
+  Check(TextOf(status) == Wide(tovrek::timesync::kIntroText) && TextOf(synchronise) == TimeWindow::kCaption,
         L"the time window explains itself and offers \"网络校时\"");
 
   const int askedBefore = attempt.server.accepted();

@@ -16,10 +16,10 @@
 #include <cwchar>
 #include <string>
 
-#include "app/config/config_file.h"
-#include "app/config/settings_keys.h"
-#include "app/config/settings_win.h"
-#include "app/config/win_file_store.h"
+#include "config/config_file.h"
+#include "config/settings_keys.h"
+#include "config/settings_win.h"
+#include "config/win_file_store.h"
 
 namespace {
 
@@ -27,33 +27,33 @@ using namespace tovrek::config;
 
 bool WriteSet(ConfigFile& file, bool setB) {
   if (!setB) {
-    return WriteSettings(file, {{kDtHh, L"7"},
-                                {kDtMm, L"5"},
-                                {kDtSs, L"0"},
-                                {kTxtMm, L"30"},
-                                {kOpt1, L"True"},
-                                {kOpt2, L"False"},
-                                {kBackPicSettings, L"请自定义您的图片..."},
-                                {kFrmTransparency, L"0"},
-                                {kCk1, L"1"},
-                                {kCk2, L"0"},
-                                {kCk6, L"1"},
-                                {kPrompt, L"感谢使用Tovrek2010屏幕锁定功能..."}});
+    return WriteSettings(file, {{kTaskHour, L"7"},
+                                {kTaskMinute, L"5"},
+                                {kTaskSecond, L"0"},
+                                {kTaskDelayMinutes, L"30"},
+                                {kClockTimeMode, L"True"},
+                                {kDelayMode, L"False"},
+                                {kLockPictureBoxText, L"请自定义您的图片..."},
+                                {kLockTransparency, L"0"},
+                                {kStartWithWindows, L"1"},
+                                {kStartHidden, L"0"},
+                                {kWarnBeforePowerAction, L"1"},
+                                {kLockMessage, L"感谢使用Tovrek2010屏幕锁定功能..."}});
   }
   std::wstring longPrompt;
   for (int i = 0; i < 12; ++i) longPrompt += L"本机已锁定，请输入密码后继续使用。";
-  return WriteSettings(file, {{kDtHh, L"23"},
-                              {kDtMm, L"59"},
-                              {kDtSs, L"58"},
-                              {kTxtMm, L"299"},
-                              {kOpt1, L"False"},
-                              {kOpt2, L"True"},
-                              {kBackPicSettings, L"C:\\图片\\锁屏背景图片.jpg"},
-                              {kFrmTransparency, L"7"},
-                              {kCk1, L"0"},
-                              {kCk2, L"1"},
-                              {kCk6, L"0"},
-                              {kPrompt, longPrompt}});
+  return WriteSettings(file, {{kTaskHour, L"23"},
+                              {kTaskMinute, L"59"},
+                              {kTaskSecond, L"58"},
+                              {kTaskDelayMinutes, L"299"},
+                              {kClockTimeMode, L"False"},
+                              {kDelayMode, L"True"},
+                              {kLockPictureBoxText, L"C:\\图片\\锁屏背景图片.jpg"},
+                              {kLockTransparency, L"7"},
+                              {kStartWithWindows, L"0"},
+                              {kStartHidden, L"1"},
+                              {kWarnBeforePowerAction, L"0"},
+                              {kLockMessage, longPrompt}});
 }
 
 std::wstring In(const std::wstring& folder, const std::wstring& name) { return folder + L"\\" + name; }

@@ -12,7 +12,7 @@ namespace tovrek::app {
 
 // Readable failures: what a parsed line holds, field by field.
 static void PrintTo(const Command& command, std::ostream* out) {
-  *out << "Command{action=" << (command.action ? std::to_string(*command.action) : "none") << " argument=\""
+  *out << "Command{action=" << (command.action ? std::to_string(system::ListIndexOf(*command.action)) : "none") << " argument=\""
        << command.argument << "\" time=";
   if (const auto* at = std::get_if<ClockTime>(&command.time)) {
     *out << "at " << at->hour << ':' << at->minute << ':' << at->second << (at->tomorrow ? " tomorrow" : "")
@@ -30,7 +30,7 @@ static void PrintTo(const CommandLineError& error, std::ostream* out) { *out << 
 
 namespace {
 
-namespace ta = system::task_action;
+using system::TaskAction;
 using Args = std::vector<std::string>;
 
 std::string Joined(const Args& args) {
@@ -49,30 +49,30 @@ TEST(ParseCommandLine, ReadsEverySwitchWithEitherPrefixInAnyCase) {
     Command expected;
   };
   const Row rows[] = {
-      {{"/shutdown", "/at", "23:00"}, {.action = ta::kShutDown, .time = ClockTime{23, 0, 0}}},
-      {{"-restart", "-in", "5"}, {.action = ta::kRestart, .time = Delay{"5"}}},
-      {{"/LogOff", "/AT", "7:05:09"}, {.action = ta::kLogOff, .time = ClockTime{7, 5, 9}}},
-      {{"-ShutDown", "/In", "0.5"}, {.action = ta::kShutDown, .time = Delay{"0.5"}}},
+      {{"/shutdown", "/at", "23:00"}, {.action = TaskAction::ShutDown, .time = ClockTime{23, 0, 0}}},
+      {{"-restart", "-in", "5"}, {.action = TaskAction::Restart, .time = Delay{"5"}}},
+      {{"/LogOff", "/AT", "7:05:09"}, {.action = TaskAction::LogOff, .time = ClockTime{7, 5, 9}}},
+      {{"-ShutDown", "/In", "0.5"}, {.action = TaskAction::ShutDown, .time = Delay{"0.5"}}},
       {{"/RUN", R"(C:\Program Files\Tools\backup.exe)", "/in", "10"},
-       {.action = ta::kRunProgram, .argument = R"(C:\Program Files\Tools\backup.exe)", .time = Delay{"10"}}},
+       {.action = TaskAction::RunProgram, .argument = R"(C:\Program Files\Tools\backup.exe)", .time = Delay{"10"}}},
       {{"/open", "http://www.tovrek.com/", "/at", "0:00", "/tomorrow"},
-       {.action = ta::kOpenAddress, .argument = "http://www.tovrek.com/", .time = ClockTime{0, 0, 0, true}}},
+       {.action = TaskAction::OpenAddress, .argument = "http://www.tovrek.com/", .time = ClockTime{0, 0, 0, true}}},
       // The value is kept as given, blanks and all, and may look like a switch.
       {{"-Remind", "  -5度，记得加衣  ", "/at", "23:59:59"},
-       {.action = ta::kShowReminder, .argument = "  -5度，记得加衣  ", .time = ClockTime{23, 59, 59}}},
-      {{"/remind", "/?", "/in", "1"}, {.action = ta::kShowReminder, .argument = "/?", .time = Delay{"1"}}},
+       {.action = TaskAction::ShowReminder, .argument = "  -5度，记得加衣  ", .time = ClockTime{23, 59, 59}}},
+      {{"/remind", "/?", "/in", "1"}, {.action = TaskAction::ShowReminder, .argument = "/?", .time = Delay{"1"}}},
       // Any order; a day is only meaningful for /at; the minutes are judged later, by the task panel's rule.
-      {{"-TOMORROW", "/at", "09:30", "/shutdown"}, {.action = ta::kShutDown, .time = ClockTime{9, 30, 0, true}}},
-      {{"/in", "abc", "/logoff"}, {.action = ta::kLogOff, .time = Delay{"abc"}}},
-      {{"/shutdown", "/at", "22:30", "-DAILY"}, {.action = ta::kShutDown, .time = ClockTime{22, 30, 0, false, true}}},
+      {{"-TOMORROW", "/at", "09:30", "/shutdown"}, {.action = TaskAction::ShutDown, .time = ClockTime{9, 30, 0, true}}},
+      {{"/in", "abc", "/logoff"}, {.action = TaskAction::LogOff, .time = Delay{"abc"}}},
+      {{"/shutdown", "/at", "22:30", "-DAILY"}, {.action = TaskAction::ShutDown, .time = ClockTime{22, 30, 0, false, true}}},
       {{"/daily", "/remind", "x", "/at", "8:00", "/tomorrow"},
-       {.action = ta::kShowReminder, .argument = "x", .time = ClockTime{8, 0, 0, true, true}}},
+       {.action = TaskAction::ShowReminder, .argument = "x", .time = ClockTime{8, 0, 0, true, true}}},
       {{"/cancel"}, {.cancel = true}},
-      {{"/cancel", "/shutdown", "/in", "5"}, {.action = ta::kShutDown, .time = Delay{"5"}, .cancel = true}},
+      {{"/cancel", "/shutdown", "/in", "5"}, {.action = TaskAction::ShutDown, .time = Delay{"5"}, .cancel = true}},
       {{"/Status"}, {.status = true}},
       {{"/status", "-hide"}, {.status = true, .hide = true}},
       {{"/hide"}, {.hide = true}},
-      {{"-HIDE", "/restart", "/at", "1:00"}, {.action = ta::kRestart, .time = ClockTime{1, 0, 0}, .hide = true}},
+      {{"-HIDE", "/restart", "/at", "1:00"}, {.action = TaskAction::Restart, .time = ClockTime{1, 0, 0}, .hide = true}},
       {{"/cancel", "/hide"}, {.cancel = true, .hide = true}},
   };
   for (const Row& row : rows) {
@@ -172,7 +172,7 @@ TEST(ParseCommandLine, AtTakesOnlyATimeOfTheDayInItsFormat) {
     SCOPED_TRACE(row.text);
     const ParsedCommandLine parsed = ParseCommandLine(Args{"/shutdown", "/at", row.text});
     if (row.time) {
-      EXPECT_EQ(parsed, ParsedCommandLine(Command{.action = ta::kShutDown, .time = *row.time}));
+      EXPECT_EQ(parsed, ParsedCommandLine(Command{.action = TaskAction::ShutDown, .time = *row.time}));
     } else {
       const std::string shown = *row.text ? row.text : "\"\"";
       EXPECT_EQ(parsed, ParsedCommandLine(CommandLineError{"参数 /at 的时间格式应为 HH:MM 或 HH:MM:SS：" + shown}));

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config/conversions.h"
-#include "app/config/settings_keys.h"
+#include "config/conversions.h"
+#include "config/settings_keys.h"
+#include "scheduler/picker_time.h"
 
 namespace tovrek::config {
 namespace {
@@ -64,9 +65,9 @@ TEST(SettingReaders, FallBackToTheKeyDefaultOutsideTheirRange) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "text \"" << row.text << "\"");
-        EXPECT_EQ(PickerHour(row.text), row.hour);
-        EXPECT_EQ(PickerMinute(row.text), row.minute);
-        EXPECT_EQ(PickerSecond(row.text), row.minute);
+        EXPECT_EQ(scheduler::PickerHour(row.text), row.hour);
+        EXPECT_EQ(scheduler::PickerMinute(row.text), row.minute);
+        EXPECT_EQ(scheduler::PickerSecond(row.text), row.minute);
         EXPECT_EQ(CheckValue(row.text, 1), row.check);
     }
     EXPECT_EQ(CheckValue("3", 0), 0);
@@ -84,16 +85,16 @@ TEST(SettingReaders, FallBackToTheKeyDefaultOutsideTheirRange) {
 // picker at 12:00:00, "30" minutes, clock-time mode, not hidden, warning on, start with Windows
 // ticked, no transparency.
 TEST(SettingKeys, DefaultsGiveTheFirstStartState) {
-    EXPECT_EQ(PickerHour(kDtHh.defaultValue), 12);
-    EXPECT_EQ(PickerMinute(kDtMm.defaultValue), 0);
-    EXPECT_EQ(PickerSecond(kDtSs.defaultValue), 0);
-    EXPECT_EQ(kTxtMm.defaultValue, "30");
-    EXPECT_TRUE(OptionValue(kOpt1.defaultValue, false));
-    EXPECT_FALSE(OptionValue(kOpt2.defaultValue, true));
-    EXPECT_EQ(CheckValue(kCk1.defaultValue, 0), 1);
-    EXPECT_EQ(CheckValue(kCk2.defaultValue, 1), 0);
-    EXPECT_EQ(CheckValue(kCk6.defaultValue, 0), 1);
-    EXPECT_EQ(ToInt16(kFrmTransparency.defaultValue), 0);
+    EXPECT_EQ(scheduler::PickerHour(kTaskHour.defaultValue), 12);
+    EXPECT_EQ(scheduler::PickerMinute(kTaskMinute.defaultValue), 0);
+    EXPECT_EQ(scheduler::PickerSecond(kTaskSecond.defaultValue), 0);
+    EXPECT_EQ(kTaskDelayMinutes.defaultValue, "30");
+    EXPECT_TRUE(OptionValue(kClockTimeMode.defaultValue, false));
+    EXPECT_FALSE(OptionValue(kDelayMode.defaultValue, true));
+    EXPECT_EQ(CheckValue(kStartWithWindows.defaultValue, 0), 1);
+    EXPECT_EQ(CheckValue(kStartHidden.defaultValue, 1), 0);
+    EXPECT_EQ(CheckValue(kWarnBeforePowerAction.defaultValue, 0), 1);
+    EXPECT_EQ(ToInt16(kLockTransparency.defaultValue), 0);
 }
 
 TEST(SettingKeys, EveryKeyBelongsToItsSection) {
@@ -116,9 +117,9 @@ TEST(SettingKeys, EveryKeyBelongsToItsSection) {
     }
     EXPECT_EQ(seen.size(), shtuTime.size() + timeStyle.size() + formSet.size());
     // The two readers of BackPic differ only in their default.
-    EXPECT_EQ(kBackPicSettings.key, kBackPicLock.key);
-    EXPECT_NE(kBackPicSettings.defaultValue, kBackPicLock.defaultValue);
-    EXPECT_EQ(kBackPicLock.defaultValue, "Pic");
+    EXPECT_EQ(kLockPictureBoxText.key, kLockPicture.key);
+    EXPECT_NE(kLockPictureBoxText.defaultValue, kLockPicture.defaultValue);
+    EXPECT_EQ(kLockPicture.defaultValue, "Pic");
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_file.h"
-#include "app/config/posix_file_store.h"
-#include "app/config/settings_keys.h"
+#include "config/config_file.h"
+#include "config/posix_file_store.h"
+#include "config/settings_keys.h"
 
 namespace tovrek::config {
 namespace {

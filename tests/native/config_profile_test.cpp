@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config/gbk.h"
-#include "app/config/profile.h"
+#include "config/gbk.h"
+#include "config/profile.h"
 
 namespace tovrek::config {
 namespace {

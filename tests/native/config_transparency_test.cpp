@@ -1,5 +1,6 @@
 // The lock window's transparency: the settings window's list, the stored index and the amount taken.
-#include "app/config/transparency.h"
+#include "config/transparency_choice.h"
+#include "lock/transparency.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,10 @@ TEST(Transparency, EachEntryTakesItsTenthsOf255FromTheAlpha) {
   for (int index = 0; index < kTransparencyChoices; ++index) {
     SCOPED_TRACE(index);
     EXPECT_EQ(rows[index].entry, TransparencyEntry(index));
-    EXPECT_EQ(rows[index].amount, TransparencyAmountFor(index));
+    EXPECT_EQ(rows[index].amount, lock::TransparencyAmountFor(index));
   }
-  EXPECT_EQ(0, TransparencyAmountFor(-1));
-  EXPECT_EQ(0, TransparencyAmountFor(8));
+  EXPECT_EQ(0, lock::TransparencyAmountFor(-1));
+  EXPECT_EQ(0, lock::TransparencyAmountFor(8));
 }
 
 TEST(Transparency, StoredIndexOutsideTheListOrNotANumberGivesTheDefault) {
@@ -46,9 +47,9 @@ TEST(Transparency, WhatTheLockWindowReadsIsAlwaysAListChoice) {
   // opaque, never a nearly invisible screen-covering window.
   for (const char* stored : {"8", "9", "10", "11", "100", "255", "256", "-7", "0.7", "1e1", "三", "7x"}) {
     SCOPED_TRACE(stored);
-    EXPECT_EQ(0, TransparencyAmountFor(TransparencyIndex(stored)));
+    EXPECT_EQ(0, lock::TransparencyAmountFor(TransparencyIndex(stored)));
   }
-  EXPECT_EQ(255 - 178, 255 - TransparencyAmountFor(TransparencyIndex("7")));
+  EXPECT_EQ(255 - 178, 255 - lock::TransparencyAmountFor(TransparencyIndex("7")));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/config/profile.h"
+#include "config/profile.h"
 #include "scheduler/civil_time.h"
 #include "system/calendar.h"
 #include "system/task_actions.h"
@@ -16,7 +16,7 @@
 namespace tovrek::scheduler {
 namespace {
 
-namespace ta = system::task_action;
+using system::TaskAction;
 using system::CivilDate;
 using system::CivilFromDays;
 using system::DaysFromCivil;
@@ -86,7 +86,7 @@ auto ReaderOf(const Texts& texts) {
 
 // The texts a reader would give for each field of `task` as it is, whether or not it could be written.
 Texts TextsOf(const KeptTask& task) {
-  return {{"Action", std::to_string(task.action)}, {"Argument", task.argument}, {"Due", UtcText(task.dueUtc)},
+  return {{"Action", std::to_string(system::ListIndexOf(task.action))}, {"Argument", task.argument}, {"Due", UtcText(task.dueUtc)},
           {"Mode", task.clockTime ? "Clock" : "Delay"}, {"Daily", task.daily ? "1" : "0"}, {"Time", task.timeOfDay}};
 }
 
@@ -242,30 +242,30 @@ TEST(DecideAtStart, AheadArmsTheSameInstantAndMissedIsNeverCarriedOut) {
   const int64_t now = Utc("2026-01-15T12:00:00Z");
   const Row rows[] = {
       // Armed at 11:50 for 30 minutes: after a restart at 12:00 it has 20 minutes left, not 30 again.
-      {"delay kept over a restart", {ta::kShutDown, "", Utc("2026-01-15T12:20:00Z"), false, false, ""},
+      {"delay kept over a restart", {TaskAction::ShutDown, "", Utc("2026-01-15T12:20:00Z"), false, false, ""},
        "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-15T12:20:00Z"), 1200, 0}},
-      {"clock task tomorrow, still ahead", {ta::kShowReminder, "开会", Utc("2026-01-16T22:00:00Z"), true, false,
+      {"clock task tomorrow, still ahead", {TaskAction::ShowReminder, "开会", Utc("2026-01-16T22:00:00Z"), true, false,
        "23:00:00"}, "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-16T22:00:00Z"), 122400, 0}},
-      {"daily, still ahead", {ta::kRestart, "", Utc("2026-01-15T12:00:01Z"), true, true, "13:00:01"},
+      {"daily, still ahead", {TaskAction::Restart, "", Utc("2026-01-15T12:00:01Z"), true, true, "13:00:01"},
        "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-15T12:00:01Z"), 1, 0}},
       // One-off tasks whose instant passed are dropped, power actions above all.
-      {"one-off shutdown missed", {ta::kShutDown, "", Utc("2026-01-15T11:00:00Z"), true, false, "12:00:00"},
+      {"one-off shutdown missed", {TaskAction::ShutDown, "", Utc("2026-01-15T11:00:00Z"), true, false, "12:00:00"},
        "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-15T11:00:00Z")}},
-      {"one-off restart due this very second", {ta::kRestart, "", now, false, false, ""},
+      {"one-off restart due this very second", {TaskAction::Restart, "", now, false, false, ""},
        "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, now}},
-      {"one-off log off missed by days", {ta::kLogOff, "", Utc("2026-01-10T08:00:00Z"), false, false, ""},
+      {"one-off log off missed by days", {TaskAction::LogOff, "", Utc("2026-01-10T08:00:00Z"), false, false, ""},
        "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-10T08:00:00Z")}},
-      {"one-off program missed", {ta::kRunProgram, "C:\\备份.exe", Utc("2026-01-15T11:59:59Z"), false, false, ""},
+      {"one-off program missed", {TaskAction::RunProgram, "C:\\备份.exe", Utc("2026-01-15T11:59:59Z"), false, false, ""},
        "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-15T11:59:59Z")}},
       // Daily tasks whose instant passed move on, never carried out for the instant missed.
       {"daily shutdown missed, today's still ahead",
-       {ta::kShutDown, "", Utc("2026-01-14T22:00:00Z"), true, true, "23:00:00"}, "2026-01-15T12:00:00Z",
+       {TaskAction::ShutDown, "", Utc("2026-01-14T22:00:00Z"), true, true, "23:00:00"}, "2026-01-15T12:00:00Z",
        {Kind::MissedNextDay, Utc("2026-01-15T22:00:00Z"), 36000, Utc("2026-01-14T22:00:00Z")}},
       {"daily shutdown missed, today's passed too",
-       {ta::kShutDown, "", Utc("2026-01-14T07:00:00Z"), true, true, "08:00:00"}, "2026-01-15T12:00:00Z",
+       {TaskAction::ShutDown, "", Utc("2026-01-14T07:00:00Z"), true, true, "08:00:00"}, "2026-01-15T12:00:00Z",
        {Kind::MissedNextDay, Utc("2026-01-16T07:00:00Z"), 68400, Utc("2026-01-14T07:00:00Z")}},
       {"daily reminder missed over the spring change",
-       {ta::kShowReminder, "", Utc("2026-03-28T21:00:00Z"), true, true, "22:00:00"}, "2026-03-29T10:00:00Z",
+       {TaskAction::ShowReminder, "", Utc("2026-03-28T21:00:00Z"), true, true, "22:00:00"}, "2026-03-29T10:00:00Z",
        {Kind::MissedNextDay, Utc("2026-03-29T20:00:00Z"), 36000, Utc("2026-03-28T21:00:00Z")}},
   };
   const EuropeanZone zone;
@@ -284,7 +284,7 @@ TEST(DecideAtStart, AheadArmsTheSameInstantAndMissedIsNeverCarriedOut) {
 constexpr const char* kNow = "2026-12-14T12:00:00Z";
 
 TEST(KeptTask, WrittenAsTheSectionsValuesInOrder) {
-  const KeptTask task{ta::kShutDown, "", Utc("2026-12-14T15:00:00Z"), true, true, "16:00:00"};
+  const KeptTask task{TaskAction::ShutDown, "", Utc("2026-12-14T15:00:00Z"), true, true, "16:00:00"};
   const KeptValues expected{{"Action", "0"}, {"Argument", "\"\""}, {"Due", "2026-12-14T15:00:00Z"},
                             {"Mode", "Clock"}, {"Daily", "1"},     {"Time", "16:00:00"}};
   EXPECT_EQ(KeptTaskValues(task, Utc(kNow)), expected);
@@ -298,16 +298,16 @@ TEST(KeptTask, ComesBackFromTheFileAsWritten) {
   for (int i = 0; i < 84; ++i) longest += "长";
   ASSERT_EQ(longest.size(), kMaxArgumentBytes);
   const KeptTask tasks[] = {
-      {ta::kShutDown, "", Utc("2026-12-14T15:00:00Z"), true, true, "23:00:00"},
-      {ta::kRestart, "", Utc("2026-12-14T12:30:00Z"), false, false, ""},
-      {ta::kLogOff, "留下的提醒", Utc("2026-12-15T00:00:00Z"), true, false, "01:00:00"},
-      {ta::kRunProgram, "C:\\Program Files\\工具\\备份 程序.exe", now + 1, false, false, ""},
-      {ta::kOpenAddress, "https://example.com/a?b=c&d=\"e\"", now + kLongestDueAhead, true, false, "14:00:00"},
-      {ta::kShowReminder, "  \"该休息了\"  ", kEarliestDueUtc, true, true, "00:00:00"},
-      {ta::kShowReminder, "'单引号'", now - 86400, false, false, ""},
-      {ta::kShowReminder, "", now, true, true, "23:59:59"},
-      {ta::kShowReminder, longest, now, false, false, ""},
-      {ta::kShowReminder, "喝茶 \xF0\x9F\x8D\xB5 = [Task]", now, false, false, ""},
+      {TaskAction::ShutDown, "", Utc("2026-12-14T15:00:00Z"), true, true, "23:00:00"},
+      {TaskAction::Restart, "", Utc("2026-12-14T12:30:00Z"), false, false, ""},
+      {TaskAction::LogOff, "留下的提醒", Utc("2026-12-15T00:00:00Z"), true, false, "01:00:00"},
+      {TaskAction::RunProgram, "C:\\Program Files\\工具\\备份 程序.exe", now + 1, false, false, ""},
+      {TaskAction::OpenAddress, "https://example.com/a?b=c&d=\"e\"", now + kLongestDueAhead, true, false, "14:00:00"},
+      {TaskAction::ShowReminder, "  \"该休息了\"  ", kEarliestDueUtc, true, true, "00:00:00"},
+      {TaskAction::ShowReminder, "'单引号'", now - 86400, false, false, ""},
+      {TaskAction::ShowReminder, "", now, true, true, "23:59:59"},
+      {TaskAction::ShowReminder, longest, now, false, false, ""},
+      {TaskAction::ShowReminder, "喝茶 \xF0\x9F\x8D\xB5 = [Task]", now, false, false, ""},
   };
   for (const KeptTask& task : tasks) {
     SCOPED_TRACE(task.argument);
@@ -318,7 +318,7 @@ TEST(KeptTask, ComesBackFromTheFileAsWritten) {
 
 TEST(KeptTask, WhatCannotBeKeptIsNeitherWrittenNorAcceptedOnReading) {
   const int64_t now = Utc(kNow);
-  const KeptTask good{ta::kShowReminder, "提醒", now + 600, false, false, ""};
+  const KeptTask good{TaskAction::ShowReminder, "提醒", now + 600, false, false, ""};
   struct Row {
     const char* what;
     KeptTask task;
@@ -329,8 +329,8 @@ TEST(KeptTask, WhatCannotBeKeptIsNeitherWrittenNorAcceptedOnReading) {
     return task;
   };
   const Row rows[] = {
-      {"action past the list", with([](KeptTask& t) { t.action = 6; })},
-      {"action before the list", with([](KeptTask& t) { t.action = -1; })},
+      {"action past the list", with([](KeptTask& t) { t.action = static_cast<TaskAction>(6); })},
+      {"action before the list", with([](KeptTask& t) { t.action = static_cast<TaskAction>(-1); })},
       {"argument one byte too long", with([](KeptTask& t) { t.argument = std::string(kMaxArgumentBytes + 1, 'a'); })},
       {"argument cut by the file", with([](KeptTask& t) { t.argument = std::string(300, 'a'); })},
       {"argument not UTF-8", with([](KeptTask& t) { t.argument = "\xC0\xAF"; })},
@@ -340,8 +340,8 @@ TEST(KeptTask, WhatCannotBeKeptIsNeitherWrittenNorAcceptedOnReading) {
       {"argument with DEL", with([](KeptTask& t) { t.argument = "a\x7F"; })},
       {"argument with a C1 control", with([](KeptTask& t) { t.argument = "a\xC2\x85"; })},
       {"argument with a line separator", with([](KeptTask& t) { t.argument = "a\xE2\x80\xA8"; })},
-      {"program without a path", with([](KeptTask& t) { t.action = ta::kRunProgram; t.argument = ""; })},
-      {"address without an address", with([](KeptTask& t) { t.action = ta::kOpenAddress; t.argument = ""; })},
+      {"program without a path", with([](KeptTask& t) { t.action = TaskAction::RunProgram; t.argument = ""; })},
+      {"address without an address", with([](KeptTask& t) { t.action = TaskAction::OpenAddress; t.argument = ""; })},
       {"due before 2000", with([](KeptTask& t) { t.dueUtc = kEarliestDueUtc - 1; })},
       {"due too far ahead", with([&](KeptTask& t) { t.dueUtc = now + kLongestDueAhead + 1; })},
       {"daily delay", with([](KeptTask& t) { t.daily = true; })},
@@ -394,7 +394,7 @@ TEST(KeptTask, ForeignOrDamagedTextsAreRefused) {
 
 TEST(KeptTask, AnEndedTaskIsNotTakenUpAgain) {
   const int64_t now = Utc(kNow);
-  const KeptTask task{ta::kShutDown, "", now + 600, false, false, ""};
+  const KeptTask task{TaskAction::ShutDown, "", now + 600, false, false, ""};
   std::string file = FileOf(KeptTaskValues(task, now));
   ASSERT_EQ(ReadFromFile(file, now), task);
   for (const auto& [key, value] : NoKeptTaskValues()) file = config::SetProfileValue(file, kTaskSection, key, value);
@@ -406,16 +406,16 @@ TEST(KeptTask, AnEndedTaskIsNotTakenUpAgain) {
 TEST(MissedTaskText, LocalDueTimeZeroPaddedThenTheAction) {
   struct Row {
     LocalTime due;
-    int action;
+    TaskAction action;
     const char* expected;
   };
   const Row rows[] = {
-      {{2026, 12, 14, 23, 0, 0}, ta::kShutDown, "已错过 2026/12/14 23:00:00 的任务：关闭计算机"},
-      {{2027, 1, 5, 7, 3, 9}, ta::kShowReminder, "已错过 2027/01/05 07:03:09 的任务：消息提醒"},
-      {{2026, 10, 25, 0, 0, 0}, ta::kRunProgram, "已错过 2026/10/25 00:00:00 的任务：打开程序"},
+      {{2026, 12, 14, 23, 0, 0}, TaskAction::ShutDown, "已错过 2026/12/14 23:00:00 的任务：关闭计算机"},
+      {{2027, 1, 5, 7, 3, 9}, TaskAction::ShowReminder, "已错过 2027/01/05 07:03:09 的任务：消息提醒"},
+      {{2026, 10, 25, 0, 0, 0}, TaskAction::RunProgram, "已错过 2026/10/25 00:00:00 的任务：打开程序"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(MissedTaskText(row.due, system::kTaskActions[row.action].caption), row.expected);
+    EXPECT_EQ(MissedTaskText(row.due, system::InfoOf(row.action).caption), row.expected);
   }
 }
 

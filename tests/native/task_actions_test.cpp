@@ -7,38 +7,43 @@
 namespace tovrek::system {
 namespace {
 
-TEST(TaskActions, EachActionMapsToItsForcedRequestOrToNone) {
+TEST(TaskActions, EachListEntryIsItsActionWithItsForcedRequestOrNone) {
   struct Row {
-    int action;
+    int listIndex;
+    std::optional<TaskAction> action;
     std::optional<unsigned> flags;
     bool power;
   };
   const Row rows[] = {
       // Indexes of the action list, as the list numbers them.
-      {0, 12u, true},  // shut down: power off + force
-      {1, 6u, true},   // restart: reboot + force
-      {2, 4u, true},   // log off: force alone, log off being the zero value
-      {3, std::nullopt, false},
-      {4, std::nullopt, false},
-      {5, std::nullopt, false},
-      {-1, std::nullopt, false},
-      {6, std::nullopt, false},
-      {100, std::nullopt, false},
+      {0, TaskAction::ShutDown, 12u, true},  // power off + force
+      {1, TaskAction::Restart, 6u, true},    // reboot + force
+      {2, TaskAction::LogOff, 4u, true},     // force alone, log off being the zero value
+      {3, TaskAction::RunProgram, std::nullopt, false},
+      {4, TaskAction::OpenAddress, std::nullopt, false},
+      {5, TaskAction::ShowReminder, std::nullopt, false},
+      {-1, std::nullopt},  // no selection
+      {6, std::nullopt},
+      {100, std::nullopt},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.action);
-    EXPECT_EQ(PowerFlagsFor(row.action), row.flags);
-    EXPECT_EQ(IsPowerAction(row.action), row.power);
+    SCOPED_TRACE(row.listIndex);
+    ASSERT_EQ(TaskActionAt(row.listIndex), row.action);
+    if (!row.action) continue;
+    EXPECT_EQ(ListIndexOf(*row.action), row.listIndex);
+    EXPECT_EQ(PowerFlagsFor(*row.action), row.flags);
+    EXPECT_EQ(IsPowerAction(*row.action), row.power);
+    EXPECT_EQ(&InfoOf(*row.action), &kTaskActions[static_cast<size_t>(row.listIndex)]);
   }
 }
 
 TEST(TaskActions, EveryRequestIsForcedAndLogOffCarriesNoOtherBit) {
-  for (int action : {task_action::kShutDown, task_action::kRestart, task_action::kLogOff}) {
-    SCOPED_TRACE(action);
+  for (TaskAction action : {TaskAction::ShutDown, TaskAction::Restart, TaskAction::LogOff}) {
+    SCOPED_TRACE(ListIndexOf(action));
     ASSERT_TRUE(PowerFlagsFor(action).has_value());
     EXPECT_NE(*PowerFlagsFor(action) & kExitForce, 0u);
   }
-  EXPECT_EQ(*PowerFlagsFor(task_action::kLogOff) & ~kExitForce, 0u);
+  EXPECT_EQ(*PowerFlagsFor(TaskAction::LogOff) & ~kExitForce, 0u);
 }
 
 }  // namespace
@@ -48,12 +53,10 @@ namespace tovrek::system {
 namespace {
 
 TEST(TaskActions, FailureTextsNameTheActionOrItsArgument) {
-  EXPECT_EQ(FailureText(task_action::kShutDown, "ignored"), "系统拒绝了关闭计算机的请求，请确认您有此权限后重试。");
-  EXPECT_EQ(FailureText(task_action::kLogOff, ""), "系统拒绝了注销计算机的请求，请确认您有此权限后重试。");
-  EXPECT_EQ(FailureText(task_action::kRunProgram, "C:\\a b\\x.exe"), "无法启动程序：C:\\a b\\x.exe");
-  EXPECT_EQ(FailureText(task_action::kOpenAddress, "http://example.com/"), "无法打开网址：http://example.com/");
-  EXPECT_EQ(FailureText(-1, "x"), "");
-  EXPECT_EQ(FailureText(6, "x"), "");
+  EXPECT_EQ(FailureText(TaskAction::ShutDown, "ignored"), "系统拒绝了关闭计算机的请求，请确认您有此权限后重试。");
+  EXPECT_EQ(FailureText(TaskAction::LogOff, ""), "系统拒绝了注销计算机的请求，请确认您有此权限后重试。");
+  EXPECT_EQ(FailureText(TaskAction::RunProgram, "C:\\a b\\x.exe"), "无法启动程序：C:\\a b\\x.exe");
+  EXPECT_EQ(FailureText(TaskAction::OpenAddress, "http://example.com/"), "无法打开网址：http://example.com/");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "app/utf16.h"
+#include "win/utf16.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tovrek::app {
+namespace tovrek::win {
 namespace {
 
 TEST(Utf16, ConvertsEveryLengthOfSequenceBothWays) {
@@ -77,4 +77,4 @@ TEST(Utf16, RefusesUnpairedSurrogates) {
 }
 
 }  // namespace
-}  // namespace tovrek::app
+}  // namespace tovrek::win

@@ -1,4 +1,4 @@
-// The about window frmAbout as a real window: its texts and places, the link's colours on real mouse moves,
+// The about window as a real window: its texts and places, the link's colours on real mouse moves,
 // and the link opening the product website by mouse and by keyboard.
 #include <windows.h>
 
@@ -20,7 +20,7 @@
 namespace tovrek {
 namespace {
 
-using app::FrmAbout;
+using app::AboutWindow;
 using namespace testing;
 
 const std::wstring kWebsite = win::Widen(app::kProductWebsite);
@@ -38,7 +38,7 @@ class AboutWindowTest : public ::testing::Test {
     return about_->hwnd();
   }
   HWND Control(int id) const { return about_->Control(id); }
-  HWND Link() const { return Control(FrmAbout::kLabel6); }
+  HWND Link() const { return Control(AboutWindow::kWebsiteLink); }
   COLORREF LinkColour() const { return win::LabelColour(Link()); }
   // A point of the window's bare surface: left of the title, above the first line.
   POINT Surface() const { return ScreenPoint(about_->hwnd(), {4, 4}); }
@@ -47,7 +47,7 @@ class AboutWindowTest : public ::testing::Test {
   }
 
   FakeLauncher launcher_;
-  std::unique_ptr<FrmAbout> about_ = std::make_unique<FrmAbout>(launcher_, nullptr, ::LoadIconW(nullptr, IDI_APPLICATION));
+  std::unique_ptr<AboutWindow> about_ = std::make_unique<AboutWindow>(launcher_, nullptr, ::LoadIconW(nullptr, IDI_APPLICATION));
 };
 
 // The font a control was given: face, height in pixels, weight.
@@ -73,17 +73,17 @@ TEST_F(AboutWindowTest, ShowsItsTextsWhereTheyBelong) {
     COLORREF colour;
   };
   const Row rows[] = {
-      {FrmAbout::kLblTitle, L"Tovrek2010", {240, 240, 2805, 360}, RGB(0, 0, 192)},
-      {FrmAbout::kLabel2, L"V 2.1", {3000, 360, 735, 255}, win::kBlack},
-      {FrmAbout::kLabel4,
+      {AboutWindow::kTitleLabel, L"Tovrek2010", {240, 240, 2805, 360}, RGB(0, 0, 192)},
+      {AboutWindow::kVersionLabel, L"V 2.1", {3000, 360, 735, 255}, win::kBlack},
+      {AboutWindow::kDescriptionLabel,
        L"本软件可以实现定时关机、定时重启、定时注销、定时打开文件、定时执行程序、定时打开网页功能。还可以实现屏幕锁定、"
        L"自动校对时间等。",
        {240, 840, 4215, 615},
        win::kBlue},
-      {FrmAbout::kLabel3, L"联系作者:", {240, 1560, 0, 0}, win::kRed},
-      {FrmAbout::kLabel5, L"E-mail:support@tovrek.com", {240, 1800, 0, 0}, win::kBlue},
-      {FrmAbout::kLabel6, L"软件官网: " + kWebsite, {240, 2280, 0, 255}, win::kBlue},
-      {FrmAbout::kCommand1, L"关闭", {3120, 2040, 1335, 375}, 0},
+      {AboutWindow::kContactCaption, L"联系作者:", {240, 1560, 0, 0}, win::kRed},
+      {AboutWindow::kEmailLabel, L"E-mail:support@tovrek.com", {240, 1800, 0, 0}, win::kBlue},
+      {AboutWindow::kWebsiteLink, L"软件官网: " + kWebsite, {240, 2280, 0, 255}, win::kBlue},
+      {AboutWindow::kCloseButton, L"关闭", {3120, 2040, 1335, 375}, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
@@ -110,15 +110,15 @@ TEST_F(AboutWindowTest, ShowsItsTextsWhereTheyBelong) {
     if (row.place.height) {
       EXPECT_EQ(expected.bottom, r.bottom);
     }
-    if (row.id != FrmAbout::kCommand1) {
+    if (row.id != AboutWindow::kCloseButton) {
       EXPECT_EQ(row.colour, win::LabelColour(control));
     }
   }
-  const LOGFONTW title = FontOf(Control(FrmAbout::kLblTitle));
+  const LOGFONTW title = FontOf(Control(AboutWindow::kTitleLabel));
   EXPECT_STREQ(L"宋体", title.lfFaceName);
   EXPECT_EQ(FW_BOLD, title.lfWeight);
   EXPECT_EQ(-::MulDiv(1575, static_cast<int>(dpi), 7200), title.lfHeight);  // 15.75 pt
-  const LOGFONTW version = FontOf(Control(FrmAbout::kLabel2));
+  const LOGFONTW version = FontOf(Control(AboutWindow::kVersionLabel));
   EXPECT_EQ(-::MulDiv(105, static_cast<int>(dpi), 720), version.lfHeight);  // 10.5 pt
   EXPECT_EQ(FW_NORMAL, version.lfWeight);
 
@@ -135,8 +135,8 @@ TEST_F(AboutWindowTest, TheLinkTurnsRedUnderThePointerAndBlueOverTheSurface) {
   ASSERT_TRUE(WaitLinkColour(win::kRed));
   EXPECT_EQ(::LoadCursorW(nullptr, IDC_HAND), ::GetCursor());
   // Resting on the link, or moving over another label or the button, leaves it red.
-  MoveMouseTo(CentreOf(Control(FrmAbout::kLabel4)));
-  MoveMouseTo(CentreOf(Control(FrmAbout::kCommand1)));
+  MoveMouseTo(CentreOf(Control(AboutWindow::kDescriptionLabel)));
+  MoveMouseTo(CentreOf(Control(AboutWindow::kCloseButton)));
   PumpUntilQuiet();
   EXPECT_EQ(win::kRed, LinkColour());
   MoveMouseTo(Surface());
@@ -166,7 +166,7 @@ TEST_F(AboutWindowTest, EachClickOnTheLinkOpensTheWebsiteAndTheWindowStays) {
 
 TEST_F(AboutWindowTest, TabReachesTheLinkAndEnterOpensTheWebsite) {
   const HWND window = Open();
-  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Control(FrmAbout::kCommand1); }));
+  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Control(AboutWindow::kCloseButton); }));
   PressKey(VK_TAB);
   ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Link(); }));
   PressKey(VK_RETURN);
@@ -175,7 +175,7 @@ TEST_F(AboutWindowTest, TabReachesTheLinkAndEnterOpensTheWebsite) {
   EXPECT_TRUE(about_->IsOpen());
 
   PressKey(VK_TAB);  // back to "关闭"; Enter there closes the window
-  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Control(FrmAbout::kCommand1); }));
+  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Control(AboutWindow::kCloseButton); }));
   PressKey(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return !about_->IsOpen(); }));
   EXPECT_FALSE(::IsWindow(window));
@@ -192,7 +192,7 @@ TEST_F(AboutWindowTest, OneWindowOnlyAndEachOpeningStartsAfresh) {
   EXPECT_TRUE(::IsWindowVisible(window));
   EXPECT_EQ(win::kRed, LinkColour()) << "the same window, as it was";
 
-  Click(Control(FrmAbout::kCommand1));
+  Click(Control(AboutWindow::kCloseButton));
   ASSERT_TRUE(PumpUntil([&] { return !about_->IsOpen(); }));
   EXPECT_FALSE(::IsWindow(window));
   MoveMouseTo({0, 0});  // off the place where the link will be

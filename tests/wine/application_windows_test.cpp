@@ -31,9 +31,9 @@ TEST_F(ApplicationWindowsTest, EachCommandOpensItsOneWindowAndShowsItAgain) {
     const wchar_t* caption;
   };
   const Row rows[] = {
-      {ids::kTimeSync, [&]() -> win::Window& { return app.TimeWindow(); }, L"网络校时"},
-      {ids::kSettings, [&]() -> win::Window& { return app.SettingsWindow(); }, L"软件设置"},
-      {ids::kAbout, [&]() -> win::Window& { return app.AboutWindow(); }, L"关于本软件"},
+      {ids::kTimeSync, [&]() -> win::Window& { return app.Time(); }, L"网络校时"},
+      {ids::kSettings, [&]() -> win::Window& { return app.Settings(); }, L"软件设置"},
+      {ids::kAbout, [&]() -> win::Window& { return app.About(); }, L"关于本软件"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(row.caption)));
@@ -53,14 +53,14 @@ TEST_F(ApplicationWindowsTest, EachCommandOpensItsOneWindowAndShowsItAgain) {
   // The controls' font is made once and shared by the windows.
   const LRESULT mainFont = ::SendMessageW(Control(ids::kHide), WM_GETFONT, 0, 0);
   EXPECT_NE(mainFont, 0);
-  EXPECT_EQ(::SendMessageW(app.SettingsWindow().Control(settings::FrmSet::kCommand2), WM_GETFONT, 0, 0), mainFont);
-  EXPECT_EQ(::SendMessageW(app.AboutWindow().Control(app::FrmAbout::kCommand1), WM_GETFONT, 0, 0), mainFont);
+  EXPECT_EQ(::SendMessageW(app.Settings().Control(settings::SettingsWindow::kSaveButton), WM_GETFONT, 0, 0), mainFont);
+  EXPECT_EQ(::SendMessageW(app.About().Control(app::AboutWindow::kCloseButton), WM_GETFONT, 0, 0), mainFont);
 }
 
 TEST_F(ApplicationWindowsTest, TheTrayMenuOpensTheSettingsWindow) {
   app::Application& app = Load();
   TrayCommand(tray::MenuCommand::Settings);
-  EXPECT_TRUE(Shown(app.SettingsWindow()));
+  EXPECT_TRUE(Shown(app.Settings()));
 }
 
 TEST_F(ApplicationWindowsTest, OpeningTheSettingsPreviewsTheStoredTransparencyOnTheHiddenLockWindow) {
@@ -69,7 +69,7 @@ TEST_F(ApplicationWindowsTest, OpeningTheSettingsPreviewsTheStoredTransparencyOn
   EXPECT_FALSE(app.LockWindowMade()) << "nothing of the lock at start";
   Command(ids::kSettings);
   ASSERT_TRUE(app.LockWindowMade());
-  lock::FrmOntop& lock = app.LockWindow();
+  lock::LockWindow& lock = app.Lock();
   EXPECT_TRUE(lock.IsLoaded());
   EXPECT_FALSE(::IsWindowVisible(lock.hwnd()));
   EXPECT_FALSE(lock.HoldsTaskManager()) << "a hidden lock window blocks nothing";
@@ -84,15 +84,15 @@ TEST_F(ApplicationWindowsTest, APowerTaskDueWhileLockedClosesTheLockFirstAndLeav
   WriteConfig("[FormSet]\r\nCK_6=0\r\n");  // no warning window in the way of the clicks afterwards
   app::Application& app = LoadInFront();
   Command(ids::kTaskToggle);
-  ::SendMessageW(Control(ids::kOption2), BM_CLICK, 0, 0);
-  SetText(ids::kMinutesBox, L"1");
-  Command(ids::kArm);
+  ::SendMessageW(Control(panel_ids::kDelayOption), BM_CLICK, 0, 0);
+  SetText(panel_ids::kMinutesBox, L"1");
+  Command(panel_ids::kArm);
   ASSERT_TRUE(TaskRunning());
 
   Click(Control(ids::kLock));
-  lock::FrmOntop& lock = app.LockWindow();
+  lock::LockWindow& lock = app.Lock();
   ASSERT_TRUE(PumpUntil([&] { return Shown(lock); }));
-  HWND box = lock.Control(lock::FrmOntop::kText1);
+  HWND box = lock.Control(lock::LockWindow::kPasswordBox);
   ::SetForegroundWindow(lock.hwnd());
   Click(box);
   TypeText(L"abc");
@@ -104,7 +104,7 @@ TEST_F(ApplicationWindowsTest, APowerTaskDueWhileLockedClosesTheLockFirstAndLeav
     if (tick == 61) {
       EXPECT_TRUE(power_.calls.empty());
     }
-    Second(kTimer1);
+    Second(kDelayTimer);
   }
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"}));
   EXPECT_FALSE(lock.IsLoaded()) << "the lock window was closed before the request";
@@ -115,16 +115,16 @@ TEST_F(ApplicationWindowsTest, APowerTaskDueWhileLockedClosesTheLockFirstAndLeav
   ::ShowWindow(MainHwnd(), SW_SHOW);
   BringToFront(MainHwnd());
   Command(ids::kTaskToggle);
-  Click(Control(ids::kMinutesBox));
+  Click(Control(panel_ids::kMinutesBox));
   PressKey(VK_BACK);
   TypeText(L"7");
-  EXPECT_EQ(Text(ids::kMinutesBox), L"7");
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"7");
 }
 
 TEST_F(ApplicationWindowsTest, QuittingWithTheSettingsWindowOpenWritesNothing) {
   app::Application& app = Load();
   Command(ids::kSettings);
-  ASSERT_TRUE(Shown(app.SettingsWindow()));
+  ASSERT_TRUE(Shown(app.Settings()));
   Command(ids::kQuit);
   EXPECT_EQ(ended_, 1);
   app_.reset();  // the process ends at once: no window's close runs

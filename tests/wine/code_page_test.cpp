@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/gbk.h"
+#include "config/gbk.h"
 #include "win/text.h"
 
 namespace tovrek {

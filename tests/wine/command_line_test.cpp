@@ -25,18 +25,18 @@ class CommandLineTest : public MainWindowTest {
 TEST_F(CommandLineTest, ALineArmsAsExecuteDoesWithThePanelsInputsSetAsTyped) {
   struct Row {
     std::vector<std::string> line;
-    int action;
+    system::TaskAction action;
     std::wstring argument;
     int64_t count;
     std::string answer;
   };
   // The clock reads 10:00:00.
   const Row rows[] = {
-      {{"/remind", "测试", "/in", "1"}, system::task_action::kShowReminder, L"测试", 60, "消息提醒 10:01:00 还有 1分00秒"},
-      {{"/shutdown", "/at", "10:30"}, system::task_action::kShutDown, L"", 1800, "关闭计算机 10:30:00 还有 30分00秒"},
-      {{"-RUN", "C:\\tools\\a b.exe", "-at", "9:00:05", "-tomorrow"}, system::task_action::kRunProgram,
+      {{"/remind", "测试", "/in", "1"}, system::TaskAction::ShowReminder, L"测试", 60, "消息提醒 10:01:00 还有 1分00秒"},
+      {{"/shutdown", "/at", "10:30"}, system::TaskAction::ShutDown, L"", 1800, "关闭计算机 10:30:00 还有 30分00秒"},
+      {{"-RUN", "C:\\tools\\a b.exe", "-at", "9:00:05", "-tomorrow"}, system::TaskAction::RunProgram,
        L"C:\\tools\\a b.exe", 86400 - 3595, "打开程序 09:00:05 还有 23小时00分05秒"},
-      {{"/open", "www.example.com", "/in", "2.5"}, system::task_action::kOpenAddress, L"www.example.com", 150,
+      {{"/open", "www.example.com", "/in", "2.5"}, system::TaskAction::OpenAddress, L"www.example.com", 150,
        "打开网页 10:02:30 还有 2分30秒"},
   };
   for (const Row& row : rows) {
@@ -50,9 +50,9 @@ TEST_F(CommandLineTest, ALineArmsAsExecuteDoesWithThePanelsInputsSetAsTyped) {
     EXPECT_EQ(Armed().argument, row.argument);
     EXPECT_EQ(Armed().count, row.count);
     // As after "执行": the panel has gone, the command reads "取消任务", no box was shown.
-    EXPECT_FALSE(Visible(ids::kTaskPanel));
+    EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
     EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
-    EXPECT_EQ(Text(ids::kActionList), win::Widen(system::kTaskActions[static_cast<size_t>(row.action)].caption));
+    EXPECT_EQ(Text(panel_ids::kActionList), win::Widen(system::InfoOf(row.action).caption));
     EXPECT_TRUE(dialogs_.messages.empty());
     EXPECT_TRUE(promptCaptions_.empty());
     EXPECT_TRUE(dialogs_.filters.empty());
@@ -65,8 +65,8 @@ TEST_F(CommandLineTest, DailyTicksEveryDayAndTheTaskComesBackTheNextDay) {
   EXPECT_EQ(answer, (Answer{ExitCode::Done, "关闭计算机 10:00:30 还有 0分30秒"}));
   ASSERT_TRUE(TaskRunning());
   EXPECT_TRUE(Armed().daily);
-  EXPECT_TRUE(Checked(ids::kDailyBox));
-  for (int second = 0; second < 31; ++second) Second(kTimer2);
+  EXPECT_TRUE(Checked(panel_ids::kDailyBox));
+  for (int second = 0; second < 31; ++second) Second(kClockTimeTimer);
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"})) << "carried out at its instant";
   ASSERT_TRUE(TaskRunning()) << "armed again for the next day";
   EXPECT_EQ(Armed().count, 86400 - 1);
@@ -75,8 +75,8 @@ TEST_F(CommandLineTest, DailyTicksEveryDayAndTheTaskComesBackTheNextDay) {
 TEST_F(CommandLineTest, TheInputsAreSavedOnCloseAsTypedOnes) {
   Load();
   ASSERT_EQ(CarryOut({"/logoff", "/in", "7"}).code, ExitCode::Done);
-  EXPECT_TRUE(Checked(ids::kOption2));
-  EXPECT_EQ(Text(ids::kMinutesBox), L"7");
+  EXPECT_TRUE(Checked(panel_ids::kDelayOption));
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"7");
   dialogs_.answers = {IDYES};
   ::SendMessageW(MainHwnd(), WM_CLOSE, 0, 0);
   EXPECT_NE(std::string::npos, ConfigBytes().value_or("").find("TxtMm=7\r\n"));
@@ -111,7 +111,7 @@ TEST_F(CommandLineTest, ARefusedLineArmsNothingLeavesTheRunningTaskAndSaysWhyInT
   // The window's own refusals still show their boxes.
   Command(ids::kTaskToggle);  // cancels
   Command(ids::kTaskToggle);
-  Command(ids::kArm);  // the inputs as the refused lines left them: 09:59 today
+  Command(panel_ids::kArm);  // the inputs as the refused lines left them: 09:59 today
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, L"您设置的时间已过,请重新设置时间  ");
 }
@@ -122,16 +122,16 @@ TEST_F(CommandLineTest, StatusCancelAndANewTaskReplacingTheRunningOne) {
   EXPECT_EQ(CarryOut({"/cancel"}), (Answer{ExitCode::NothingToDo, "没有正在执行的任务"}));
 
   ASSERT_EQ(CarryOut({"/remind", "a", "/in", "1"}).code, ExitCode::Done);
-  for (int second = 0; second < 5; ++second) Second(kTimer1);
+  for (int second = 0; second < 5; ++second) Second(kDelayTimer);
   const Answer status = CarryOut({"/STATUS"});
   EXPECT_EQ(status.code, ExitCode::Done);
   EXPECT_EQ(status.text, "消息提醒 10:01:00 还有 0分55秒");  // as the countdown line shows it
 
   // A new task replaces the running one, with or without /cancel.
   ASSERT_EQ(CarryOut({"/shutdown", "/in", "3"}).code, ExitCode::Done);
-  EXPECT_EQ(Armed().action, system::task_action::kShutDown);
+  EXPECT_EQ(Armed().action, system::TaskAction::ShutDown);
   ASSERT_EQ(CarryOut({"/cancel", "/restart", "/in", "4"}).code, ExitCode::Done);
-  EXPECT_EQ(Armed().action, system::task_action::kRestart);
+  EXPECT_EQ(Armed().action, system::TaskAction::Restart);
   EXPECT_EQ(Armed().count, 240);
 
   EXPECT_EQ(CarryOut({"/cancel"}), (Answer{ExitCode::Done, "已取消任务"}));

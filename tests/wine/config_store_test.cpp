@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_file.h"
-#include "app/config/config_location_win.h"
-#include "app/config/win_file_store.h"
+#include "config/config_file.h"
+#include "config/config_location_win.h"
+#include "config/win_file_store.h"
 #include "win/unique_handle.h"
 
 namespace tovrek::config {

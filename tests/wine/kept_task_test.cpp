@@ -14,7 +14,7 @@
 namespace tovrek::testing {
 namespace {
 
-namespace ta = system::task_action;
+using system::TaskAction;
 
 class KeptTaskTest : public MainWindowTest {
  protected:
@@ -27,17 +27,17 @@ class KeptTaskTest : public MainWindowTest {
     return bytes.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
   }
   // A daily task at `time` (clock mode, 今天) defined and armed through the panel.
-  void ArmDaily(const wchar_t* time, int action) {
+  void ArmDaily(const wchar_t* time, TaskAction action) {
     Command(ids::kTaskToggle);
     SYSTEMTIME picked{};
     ::GetLocalTime(&picked);
     picked.wHour = static_cast<WORD>(std::stoi(std::wstring(time, 2)));
     picked.wMinute = static_cast<WORD>(std::stoi(std::wstring(time + 3, 2)));
     picked.wSecond = 0;
-    ::SendMessageW(Control(ids::kTimePicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&picked));
-    ::SendMessageW(Control(ids::kDailyBox), BM_CLICK, 0, 0);
-    Pick(ids::kActionList, action);
-    Command(ids::kArm);
+    ::SendMessageW(Control(panel_ids::kTimePicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&picked));
+    ::SendMessageW(Control(panel_ids::kDailyBox), BM_CLICK, 0, 0);
+    Pick(panel_ids::kActionList, system::ListIndexOf(action));
+    Command(panel_ids::kArm);
     ASSERT_TRUE(TaskRunning());
   }
   void SecondsPass(int seconds, UINT_PTR timer) {
@@ -62,7 +62,7 @@ TEST_F(KeptTaskTest, ArmingKeepsTheTaskCancellingAndCarryingItOutForgetIt) {
   EXPECT_EQ(ConfigBytes().value_or(""), "[FormSet]\r\nCK_6=0\r\n; a note\r\n");
 
   ASSERT_EQ(app_->CarryOut(std::vector<std::string>{"/remind", "x", "/in", "1"}).code, app::ExitCode::Done);
-  SecondsPass(61, kTimer1);
+  SecondsPass(61, kDelayTimer);
   EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(TaskSection(), "") << "a one-off task carried out is no longer kept";
 }
@@ -74,7 +74,7 @@ TEST_F(KeptTaskTest, TheNextStartCountsDownToTheSameInstant) {
   clock_.Advance(120'000);
   Load();
   ASSERT_TRUE(TaskRunning());
-  EXPECT_EQ(Armed().action, ta::kShutDown);
+  EXPECT_EQ(Armed().action, TaskAction::ShutDown);
   EXPECT_EQ(Armed().count, 180) << "a delay task keeps its instant, it does not start its minutes afresh";
   EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
   EXPECT_TRUE(dialogs_.messages.empty());
@@ -83,13 +83,13 @@ TEST_F(KeptTaskTest, TheNextStartCountsDownToTheSameInstant) {
 
 TEST_F(KeptTaskTest, ADailyTaskComesBackTheNextDayAfterEachDispatch) {
   Load();  // 10:00:00
-  ArmDaily(L"10:30", ta::kShowReminder);
+  ArmDaily(L"10:30", TaskAction::ShowReminder);
   EXPECT_TRUE(Armed().daily);
   EXPECT_NE(TaskSection().find("Due=2011-01-03T10:30:00Z\r\nMode=Clock\r\nDaily=1\r\nTime=10:30:00\r\n"),
             std::string::npos)
       << TaskSection();
-  SecondsPass(1801, kTimer2);
-  ASSERT_TRUE(app_->Task().ReminderWindow() && app_->Task().ReminderWindow()->IsOpen()) << "carried out";
+  SecondsPass(1801, kClockTimeTimer);
+  ASSERT_TRUE(app_->Task().Reminder() && app_->Task().Reminder()->IsOpen()) << "carried out";
   ASSERT_TRUE(TaskRunning()) << "and armed again";
   EXPECT_EQ(Armed().count, 86400 - 1);
   EXPECT_EQ(app_->Task().DueTime(), L"10:30:00");
@@ -153,10 +153,10 @@ TEST_F(KeptTaskTest, ABadOrForeignSectionIsDroppedAndTheRestOfTheFileKept) {
 
 TEST_F(KeptTaskTest, ADailyTaskWhoseInstantPassesInSleepIsNotCarriedOutAndMovesToTheNextDay) {
   Load();
-  ArmDaily(L"10:30", ta::kShutDown);
-  SecondsPass(10, kTimer2);
+  ArmDaily(L"10:30", TaskAction::ShutDown);
+  SecondsPass(10, kClockTimeTimer);
   clock_.Sleep(3'600'000);  // asleep until 11:00:10
-  Second(kTimer2);
+  Second(kClockTimeTimer);
   EXPECT_TRUE(power_.calls.empty()) << "no power action on waking late";
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, L"已错过 2011/01/03 10:30:00 的任务：关闭计算机");

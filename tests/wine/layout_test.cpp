@@ -27,7 +27,7 @@ const Placed kMainWindowLayout[] = {
     {Parent::Window, ids::kQuit, {6120, 3720, 1695, 495}},
     {Parent::Window, ids::kWebsiteLabel, {120, 4005, 5895, 255}},
     {Parent::Window, ids::kClockPanel, {120, 240, 5895, 3615}},
-    {Parent::Window, ids::kTaskPanel, {120, 240, 5895, 3615}},
+    {Parent::Window, panel_ids::kTaskPanel, {120, 240, 5895, 3615}},
     // The clock panel.
     {Parent::ClockPanel, ids::kTodayLabel, {360, 240, 1815, 855}},
     {Parent::ClockPanel, ids::kDigit + 0, {2400, 120, 375, 735}},
@@ -49,17 +49,17 @@ const Placed kMainWindowLayout[] = {
     {Parent::ClockPanel, ids::kHint, {480, 2520, 4215, 735}},
     {Parent::ClockPanel, ids::kTimeLeft, {495, 3240, 4455, 375}},
     // The task panel (drop-down lists are placed by their closed box; their height is the system's).
-    {Parent::TaskPanel, ids::kOption1, {600, 600, 1335, 255}},
-    {Parent::TaskPanel, ids::kOption2, {600, 1080, 1335, 300}},
-    {Parent::TaskPanel, ids::kDayList, {2160, 600, 855, -1}},
-    {Parent::TaskPanel, ids::kTimePicker, {3120, 600, 1215, 270}},
-    {Parent::TaskPanel, ids::kMinutesBox, {2160, 1080, 1095, 270}},
-    {Parent::TaskPanel, ids::kMinutesLabel, {3360, 1080, 495, 255}},
-    {Parent::TaskPanel, ids::kActionLabel, {600, 2160, 1575, 255}},
-    {Parent::TaskPanel, ids::kActionList, {2160, 2160, 2415, -1}},
-    {Parent::TaskPanel, ids::kNowCaption, {360, 2880, 1455, 255}},
-    {Parent::TaskPanel, ids::kNowLabel, {360, 3165, 5415, 255}},
-    {Parent::TaskPanel, ids::kArm, {4200, 3120, 1455, 375}},
+    {Parent::TaskPanel, panel_ids::kClockTimeOption, {600, 600, 1335, 255}},
+    {Parent::TaskPanel, panel_ids::kDelayOption, {600, 1080, 1335, 300}},
+    {Parent::TaskPanel, panel_ids::kDayList, {2160, 600, 855, -1}},
+    {Parent::TaskPanel, panel_ids::kTimePicker, {3120, 600, 1215, 270}},
+    {Parent::TaskPanel, panel_ids::kMinutesBox, {2160, 1080, 1095, 270}},
+    {Parent::TaskPanel, panel_ids::kMinutesLabel, {3360, 1080, 495, 255}},
+    {Parent::TaskPanel, panel_ids::kActionLabel, {600, 2160, 1575, 255}},
+    {Parent::TaskPanel, panel_ids::kActionList, {2160, 2160, 2415, -1}},
+    {Parent::TaskPanel, panel_ids::kNowCaption, {360, 2880, 1455, 255}},
+    {Parent::TaskPanel, panel_ids::kNowLabel, {360, 3165, 5415, 255}},
+    {Parent::TaskPanel, panel_ids::kArm, {4200, 3120, 1455, 375}},
 };
 
 TEST_F(MainWindowTest, EveryControlStandsAtItsPlaceInTwipsAtTheWindowsDpi) {
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, EveryControlStandsAtItsPlaceInTwipsAtTheWindowsDpi) {
   EXPECT_EQ(client.right, win::TwipsToPixels(7860, dpi));
   EXPECT_EQ(client.bottom, win::TwipsToPixels(4245, dpi));
 
-  const HWND parents[] = {MainHwnd(), Control(ids::kClockPanel), Control(ids::kTaskPanel)};
+  const HWND parents[] = {MainHwnd(), Control(ids::kClockPanel), Control(panel_ids::kTaskPanel)};
   for (const Placed& row : kMainWindowLayout) {
     SCOPED_TRACE(::testing::Message() << "control " << row.id << " at " << dpi << " dpi");
     HWND parent = parents[static_cast<int>(row.parent)];

@@ -1,4 +1,4 @@
-// The lock window FrmOntop and its keyboard filter, as real windows driven by real keys and clicks.
+// The lock window LockWindow and its keyboard filter, as real windows driven by real keys and clicks.
 #include <windows.h>
 
 #include <objbase.h>
@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_file.h"
-#include "app/config/settings_keys.h"
-#include "app/config/settings_win.h"
-#include "app/config/win_file_store.h"
+#include "config/config_file.h"
+#include "config/settings_keys.h"
+#include "config/settings_win.h"
+#include "config/win_file_store.h"
 #include "lock/keyboard_filter_win.h"
-#include "app/config/transparency.h"
+#include "config/transparency_choice.h"
+#include "lock/transparency.h"
 #include "lock/lock_geometry.h"
 #include "lock/lock_window_win.h"
 #include "win/controls.h"
@@ -31,7 +32,7 @@
 namespace tovrek {
 namespace {
 
-using lock::FrmOntop;
+using lock::LockWindow;
 using testing::PumpPending;
 using testing::PumpUntil;
 using testing::Settle;
@@ -110,7 +111,7 @@ class LockWindowTest : public ::testing::Test {
               ++shows_;
               ::ShowWindow(main_, SW_SHOW);
             }});
-    window_ = std::make_unique<FrmOntop>(*services_);
+    window_ = std::make_unique<LockWindow>(*services_);
   }
 
   void TearDown() override {
@@ -134,7 +135,7 @@ class LockWindowTest : public ::testing::Test {
   void OpenAndFocus() {
     window_->Open();
     ASSERT_TRUE(window_->IsLoaded());
-    ASSERT_TRUE(PumpUntil([this] { return ::GetFocus() == Control(FrmOntop::kText1); }));
+    ASSERT_TRUE(PumpUntil([this] { return ::GetFocus() == Control(LockWindow::kPasswordBox); }));
   }
   // Types `password` into the box and presses Enter, with real keys.
   void TypeAndEnter(const std::wstring& password) {
@@ -156,7 +157,7 @@ class LockWindowTest : public ::testing::Test {
   int hides_ = 0;
   int shows_ = 0;
   std::unique_ptr<lock::LockServices> services_;
-  std::unique_ptr<FrmOntop> window_;
+  std::unique_ptr<LockWindow> window_;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -192,15 +193,15 @@ TEST_F(LockWindowTest, OpensAsABorderlessTopmostWindowOverTheWholeScreen) {
   EXPECT_EQ(255, alpha);
   EXPECT_EQ(static_cast<DWORD>(LWA_ALPHA), flags);
   EXPECT_TRUE(window_->HoldsTaskManager());
-  EXPECT_TRUE(TimerRunning(window, FrmOntop::kTimer1, 50));
-  EXPECT_FALSE(TimerRunning(window, FrmOntop::kTimer2, 15000));
+  EXPECT_TRUE(TimerRunning(window, LockWindow::kTopmostTimer, 50));
+  EXPECT_FALSE(TimerRunning(window, LockWindow::kPanelHideTimer, 15000));
   EXPECT_FALSE(window_->IsLocked());
   EXPECT_EQ(0, hides_);
 }
 
 TEST_F(LockWindowTest, ThePanelHoldsItsControlsWithTheirTextsPlacesAndFonts) {
   window_->Open();
-  const HWND panel = Control(FrmOntop::kFrame1);
+  const HWND panel = Control(LockWindow::kPasswordPanel);
   ASSERT_NE(nullptr, panel);
   const UINT dpi = win::DpiOf(window_->hwnd());
   struct Row {
@@ -211,11 +212,11 @@ TEST_F(LockWindowTest, ThePanelHoldsItsControlsWithTheirTextsPlacesAndFonts) {
     bool bold;
   };
   const Row rows[] = {
-      {FrmOntop::kLabel3, L"TovrekLabel", L"锁屏设置:", {0, 0, 1215, 255}, true},
-      {FrmOntop::kLabel2, L"TovrekLabel", L"请先设置您的密码:", {0, 480, 2055, 255}, false},
-      {FrmOntop::kText1, L"Edit", L"", {0, 720, 1455, 330}, false},
-      {FrmOntop::kCommand2, L"Button", L"锁屏", {1560, 720, 855, 350}, false},
-      {FrmOntop::kCommand1, L"Button", L"退出", {2520, 720, 855, 350}, false},
+      {LockWindow::kPanelCaption, L"TovrekLabel", L"锁屏设置:", {0, 0, 1215, 255}, true},
+      {LockWindow::kPromptLabel, L"TovrekLabel", L"请先设置您的密码:", {0, 480, 2055, 255}, false},
+      {LockWindow::kPasswordBox, L"Edit", L"", {0, 720, 1455, 330}, false},
+      {LockWindow::kLockButton, L"Button", L"锁屏", {1560, 720, 855, 350}, false},
+      {LockWindow::kQuitButton, L"Button", L"退出", {2520, 720, 855, 350}, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
@@ -240,14 +241,14 @@ TEST_F(LockWindowTest, ThePanelHoldsItsControlsWithTheirTextsPlacesAndFonts) {
     EXPECT_EQ(-std::lround(10.5 * dpi / 72.0), font.lfHeight);
     EXPECT_EQ(row.bold ? FW_BOLD : FW_NORMAL, font.lfWeight);
   }
-  EXPECT_EQ(win::kRed, win::LabelColour(Control(FrmOntop::kLabel3)));
-  EXPECT_EQ(win::kRed, win::LabelColour(Control(FrmOntop::kLabel2)));
+  EXPECT_EQ(win::kRed, win::LabelColour(Control(LockWindow::kPanelCaption)));
+  EXPECT_EQ(win::kRed, win::LabelColour(Control(LockWindow::kPromptLabel)));
   // The password shows as stars; Enter presses "锁屏".
-  const HWND text1 = Control(FrmOntop::kText1);
+  const HWND text1 = Control(LockWindow::kPasswordBox);
   EXPECT_TRUE(::GetWindowLongPtrW(text1, GWL_STYLE) & ES_PASSWORD);
   EXPECT_EQ(L'*', ::SendMessageW(text1, EM_GETPASSWORDCHAR, 0, 0));
-  EXPECT_TRUE(::GetWindowLongPtrW(Control(FrmOntop::kCommand2), GWL_STYLE) & BS_DEFPUSHBUTTON);
-  EXPECT_EQ(MAKELONG(FrmOntop::kCommand2, DC_HASDEFID), ::SendMessageW(window_->hwnd(), DM_GETDEFID, 0, 0));
+  EXPECT_TRUE(::GetWindowLongPtrW(Control(LockWindow::kLockButton), GWL_STYLE) & BS_DEFPUSHBUTTON);
+  EXPECT_EQ(MAKELONG(LockWindow::kLockButton, DC_HASDEFID), ::SendMessageW(window_->hwnd(), DM_GETDEFID, 0, 0));
 
   // The panel near the lower right of the primary screen, as the placement rule puts it.
   const lock::Size panelSize{static_cast<double>(win::TwipsToPixels(3375, dpi)),
@@ -260,7 +261,7 @@ TEST_F(LockWindowTest, ThePanelHoldsItsControlsWithTheirTextsPlacesAndFonts) {
   ::GetWindowRect(panel, &r);
   EXPECT_EQ(expected, (lock::PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top}));
   // The message waits hidden until the screen is locked.
-  EXPECT_FALSE(Visible(FrmOntop::kLabel1));
+  EXPECT_FALSE(Visible(LockWindow::kMessageLabel));
 }
 
 TEST_F(LockWindowTest, ThePictureIsTheChosenFileElseTheStockOneElseThePlainColour) {
@@ -281,7 +282,7 @@ TEST_F(LockWindowTest, ThePictureIsTheChosenFileElseTheStockOneElseThePlainColou
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.backPic ? row.backPic : L"(none)");
-    if (row.backPic) WriteSetting(config::kBackPicLock, row.backPic);
+    if (row.backPic) WriteSetting(config::kLockPicture, row.backPic);
     window_->Open();
     ASSERT_TRUE(window_->IsLoaded());
     EXPECT_EQ(row.expected, testing::PrintedPixel(window_->hwnd(), 5, 5));
@@ -289,9 +290,9 @@ TEST_F(LockWindowTest, ThePictureIsTheChosenFileElseTheStockOneElseThePlainColou
   }
   // Without any picture the window is filled with its own colour, and it still opens and locks.
   std::filesystem::remove(folder_ / L"backpicture.jpg");
-  WriteSetting(config::kBackPicLock, L"Pic");
+  WriteSetting(config::kLockPicture, L"Pic");
   OpenAndFocus();
-  EXPECT_EQ(FrmOntop::kBackColour, testing::PrintedPixel(window_->hwnd(), 5, 5));
+  EXPECT_EQ(LockWindow::kBackColour, testing::PrintedPixel(window_->hwnd(), 5, 5));
   LockWith(L"pw");
 }
 
@@ -300,44 +301,44 @@ TEST_F(LockWindowTest, ThePictureIsTheChosenFileElseTheStockOneElseThePlainColou
 
 TEST_F(LockWindowTest, AnEmptyPasswordLocksNothing) {
   OpenAndFocus();
-  testing::ClickOn(Control(FrmOntop::kCommand2));
+  testing::ClickOn(Control(LockWindow::kLockButton));
   ASSERT_TRUE(Settle());
   testing::PressChord({VK_RETURN});
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(window_->IsLocked());
-  EXPECT_EQ(L"锁屏", Text(FrmOntop::kCommand2));
-  EXPECT_FALSE(Visible(FrmOntop::kLabel1));
-  EXPECT_TRUE(::IsWindowEnabled(Control(FrmOntop::kCommand1)));
-  EXPECT_EQ(Control(FrmOntop::kText1), ::GetFocus());
+  EXPECT_EQ(L"锁屏", Text(LockWindow::kLockButton));
+  EXPECT_FALSE(Visible(LockWindow::kMessageLabel));
+  EXPECT_TRUE(::IsWindowEnabled(Control(LockWindow::kQuitButton)));
+  EXPECT_EQ(Control(LockWindow::kPasswordBox), ::GetFocus());
   EXPECT_EQ(0, hides_);
   EXPECT_TRUE(::IsWindowVisible(main_));
 }
 
 TEST_F(LockWindowTest, EnterLocksWithTheTypedPasswordAndShowsTheMessage) {
-  WriteSetting(config::kPrompt, L"主人不在，请勿动我的电脑");
+  WriteSetting(config::kLockMessage, L"主人不在，请勿动我的电脑");
   OpenAndFocus();
   testing::TypeKeys(L"abx");
   testing::PressChord({VK_BACK});
   testing::TypeKeys(L"c 1");
   ASSERT_TRUE(Settle());
   // Letters, digits, blanks and Backspace reach the box (which shows them as stars).
-  EXPECT_EQ(L"abc 1", Text(FrmOntop::kText1));
+  EXPECT_EQ(L"abc 1", Text(LockWindow::kPasswordBox));
   testing::PressChord({VK_RETURN});
   ASSERT_TRUE(Settle());
 
   ASSERT_TRUE(window_->IsLocked());
-  const HWND label1 = Control(FrmOntop::kLabel1);
+  const HWND label1 = Control(LockWindow::kMessageLabel);
   EXPECT_TRUE(::IsWindowVisible(label1));
   EXPECT_EQ(L"主人不在，请勿动我的电脑", win::WindowText(label1));
   EXPECT_EQ(win::kRed, win::LabelColour(label1));
-  EXPECT_FALSE(Visible(FrmOntop::kLabel2));
-  EXPECT_EQ(L"", Text(FrmOntop::kText1));
-  EXPECT_EQ(Control(FrmOntop::kText1), ::GetFocus());
-  EXPECT_FALSE(::IsWindowEnabled(Control(FrmOntop::kCommand1)));
-  EXPECT_EQ(L"解锁", Text(FrmOntop::kCommand2));
+  EXPECT_FALSE(Visible(LockWindow::kPromptLabel));
+  EXPECT_EQ(L"", Text(LockWindow::kPasswordBox));
+  EXPECT_EQ(Control(LockWindow::kPasswordBox), ::GetFocus());
+  EXPECT_FALSE(::IsWindowEnabled(Control(LockWindow::kQuitButton)));
+  EXPECT_EQ(L"解锁", Text(LockWindow::kLockButton));
   EXPECT_EQ(1, hides_);
   EXPECT_FALSE(::IsWindowVisible(main_));
-  EXPECT_TRUE(TimerRunning(window_->hwnd(), FrmOntop::kTimer2, 15000));
+  EXPECT_TRUE(TimerRunning(window_->hwnd(), LockWindow::kPanelHideTimer, 15000));
 
   // The message: 楷体 36 pt bold, centred across the primary screen on its own text, a third of the way down.
   LOGFONTW font{};
@@ -372,11 +373,11 @@ TEST_F(LockWindowTest, AWrongPasswordKeepsTheLockAndTheRightOneReleasesIt) {
     SCOPED_TRACE(attempt);
     TypeAndEnter(attempt);
     EXPECT_TRUE(window_->IsLocked());
-    EXPECT_TRUE(Visible(FrmOntop::kLabel2));
-    EXPECT_EQ(L"密码错误,请重新输入！", Text(FrmOntop::kLabel2));
-    EXPECT_EQ(L"", Text(FrmOntop::kText1));
-    EXPECT_EQ(Control(FrmOntop::kText1), ::GetFocus());
-    EXPECT_FALSE(::IsWindowEnabled(Control(FrmOntop::kCommand1)));
+    EXPECT_TRUE(Visible(LockWindow::kPromptLabel));
+    EXPECT_EQ(L"密码错误,请重新输入！", Text(LockWindow::kPromptLabel));
+    EXPECT_EQ(L"", Text(LockWindow::kPasswordBox));
+    EXPECT_EQ(Control(LockWindow::kPasswordBox), ::GetFocus());
+    EXPECT_FALSE(::IsWindowEnabled(Control(LockWindow::kQuitButton)));
   }
   // Upper case is another password.
   testing::PressChord({VK_SHIFT, 'S'});
@@ -389,7 +390,7 @@ TEST_F(LockWindowTest, AWrongPasswordKeepsTheLockAndTheRightOneReleasesIt) {
   // The right password, confirmed with a click on "解锁".
   testing::TypeKeys(L"secret 7");
   ASSERT_TRUE(Settle());
-  testing::ClickOn(Control(FrmOntop::kCommand2));
+  testing::ClickOn(Control(LockWindow::kLockButton));
   ASSERT_TRUE(PumpUntil([this] { return !window_->IsLoaded(); }));
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_FALSE(window_->IsLocked());
@@ -405,7 +406,7 @@ TEST_F(LockWindowTest, APasswordOfBlanksOnlyIsAPassword) {
   LockWith(L"  ");
   TypeAndEnter(L" ");
   EXPECT_TRUE(window_->IsLocked());
-  EXPECT_EQ(L"密码错误,请重新输入！", Text(FrmOntop::kLabel2));
+  EXPECT_EQ(L"密码错误,请重新输入！", Text(LockWindow::kPromptLabel));
   TypeAndEnter(L"  ");
   EXPECT_FALSE(window_->IsLoaded());
   EXPECT_EQ(1, shows_);
@@ -413,7 +414,7 @@ TEST_F(LockWindowTest, APasswordOfBlanksOnlyIsAPassword) {
 
 TEST_F(LockWindowTest, LeaveBeforeLockingClosesAndShowsTheMainWindow) {
   OpenAndFocus();
-  testing::ClickOn(Control(FrmOntop::kCommand1));
+  testing::ClickOn(Control(LockWindow::kQuitButton));
   ASSERT_TRUE(PumpUntil([this] { return !window_->IsLoaded(); }));
   EXPECT_EQ(1, shows_);
   EXPECT_EQ(0, hides_);
@@ -421,9 +422,9 @@ TEST_F(LockWindowTest, LeaveBeforeLockingClosesAndShowsTheMainWindow) {
 
   // A reload starts from the design values again.
   OpenAndFocus();
-  EXPECT_EQ(L"锁屏", Text(FrmOntop::kCommand2));
-  EXPECT_EQ(L"请先设置您的密码:", Text(FrmOntop::kLabel2));
-  EXPECT_TRUE(::IsWindowEnabled(Control(FrmOntop::kCommand1)));
+  EXPECT_EQ(L"锁屏", Text(LockWindow::kLockButton));
+  EXPECT_EQ(L"请先设置您的密码:", Text(LockWindow::kPromptLabel));
+  EXPECT_TRUE(::IsWindowEnabled(Control(LockWindow::kQuitButton)));
 
   // Escape leaves as "退出" does.
   testing::PressChord({VK_ESCAPE});
@@ -446,10 +447,10 @@ TEST_F(LockWindowTest, AFilterThatCannotBeInstalledLeavesTheScreenUnlockedAndSay
   EXPECT_EQ(L"无法安装键盘过滤，屏幕未锁定。", dialogs_.messages[0].text);
   EXPECT_EQ(window_->hwnd(), dialogs_.messages[0].owner);
   EXPECT_EQ(static_cast<unsigned>(MB_ICONEXCLAMATION), dialogs_.messages[0].style & MB_ICONMASK);
-  EXPECT_EQ(L"锁屏", Text(FrmOntop::kCommand2));
-  EXPECT_EQ(L"", Text(FrmOntop::kText1));
-  EXPECT_FALSE(Visible(FrmOntop::kLabel1));
-  EXPECT_TRUE(::IsWindowEnabled(Control(FrmOntop::kCommand1)));
+  EXPECT_EQ(L"锁屏", Text(LockWindow::kLockButton));
+  EXPECT_EQ(L"", Text(LockWindow::kPasswordBox));
+  EXPECT_FALSE(Visible(LockWindow::kMessageLabel));
+  EXPECT_TRUE(::IsWindowEnabled(Control(LockWindow::kQuitButton)));
   EXPECT_EQ(0, hides_);
   EXPECT_TRUE(::IsWindowVisible(main_));
 }
@@ -462,13 +463,13 @@ TEST_F(LockWindowTest, ThePanelHidesAtEachTickAndAClickEnterOrSpaceShowsIt) {
   OpenAndFocus();
   LockWith(L"pw");
   const HWND window = window_->hwnd();
-  const HWND panel = Control(FrmOntop::kFrame1);
+  const HWND panel = Control(LockWindow::kPasswordPanel);
 
   // The real timer, at the shortened interval.
   ASSERT_TRUE(PumpUntil([panel] { return !::IsWindowVisible(panel); }));
   // The focus left the hidden box for the window itself.
   EXPECT_EQ(window, ::GetFocus());
-  ::KillTimer(window, FrmOntop::kTimer2);  // the rest goes tick by tick
+  ::KillTimer(window, LockWindow::kPanelHideTimer);  // the rest goes tick by tick
 
   struct Row {
     const char* what;
@@ -480,21 +481,21 @@ TEST_F(LockWindowTest, ThePanelHidesAtEachTickAndAClickEnterOrSpaceShowsIt) {
       {"Enter", [] { testing::PressChord({VK_RETURN}); }, true},
       {"Space", [] { testing::PressChord({VK_SPACE}); }, true},
       {"a click on the picture", [] { testing::ClickAt({30, 30}); }, true},
-      {"a click on the message", [this] { testing::ClickOn(Control(FrmOntop::kLabel1)); }, true},
+      {"a click on the message", [this] { testing::ClickOn(Control(LockWindow::kMessageLabel)); }, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    testing::Tick(window, FrmOntop::kTimer2);
+    testing::Tick(window, LockWindow::kPanelHideTimer);
     ASSERT_FALSE(::IsWindowVisible(panel));
     row.act();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(row.shows, ::IsWindowVisible(panel) != FALSE);
     // The panel shown again has the focus in its password box.
-    EXPECT_EQ(row.shows ? Control(FrmOntop::kText1) : window, ::GetFocus());
+    EXPECT_EQ(row.shows ? Control(LockWindow::kPasswordBox) : window, ::GetFocus());
     EXPECT_TRUE(window_->IsLocked());
   }
   // What is typed after Space has shown the panel goes into the box.
-  testing::Tick(window, FrmOntop::kTimer2);
+  testing::Tick(window, LockWindow::kPanelHideTimer);
   testing::PressChord({VK_SPACE});
   ASSERT_TRUE(Settle());
   TypeAndEnter(L"pw");
@@ -597,8 +598,8 @@ TEST_F(LockWindowTest, SystemKeysAreDroppedWhileLockedAndPassAgainAfterwards) {
     EXPECT_TRUE(passed == row.strokes) << Describe(passed);
   }
   // The observer keeps letters away from the box: the password goes in by hand.
-  ::SetWindowTextW(Control(FrmOntop::kText1), L"pw");
-  testing::ClickOn(Control(FrmOntop::kCommand2));
+  ::SetWindowTextW(Control(LockWindow::kPasswordBox), L"pw");
+  testing::ClickOn(Control(LockWindow::kLockButton));
   ASSERT_TRUE(PumpUntil([this] { return window_->IsLocked(); }));
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("locked: ") + row.what);
@@ -606,8 +607,8 @@ TEST_F(LockWindowTest, SystemKeysAreDroppedWhileLockedAndPassAgainAfterwards) {
     EXPECT_TRUE(passed == row.passedWhileLocked) << Describe(passed);
     EXPECT_TRUE(window_->IsLoaded());
   }
-  ::SetWindowTextW(Control(FrmOntop::kText1), L"pw");
-  testing::ClickOn(Control(FrmOntop::kCommand2));
+  ::SetWindowTextW(Control(LockWindow::kPasswordBox), L"pw");
+  testing::ClickOn(Control(LockWindow::kLockButton));
   ASSERT_TRUE(PumpUntil([this] { return !window_->IsLoaded(); }));
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("unlocked: ") + row.what);
@@ -628,7 +629,7 @@ TEST_F(LockWindowTest, AltF4AndEscapeDoNotCloseTheLockedWindow) {
   EXPECT_TRUE(window_->IsLocked());
   // Alt is not left held: the password can still be typed and confirmed.
   EXPECT_EQ(0, ::GetAsyncKeyState(VK_MENU) & 0x8000);
-  ::SetFocus(Control(FrmOntop::kText1));
+  ::SetFocus(Control(LockWindow::kPasswordBox));
   TypeAndEnter(L"pw");
   EXPECT_FALSE(window_->IsLoaded());
 }
@@ -673,7 +674,7 @@ TEST_F(LockWindowTest, TheStoredTransparencyIsReadAtLoad) {
   const Row rows[] = {{L"0", 255}, {L"3", 179}, {L"7", 77}, {L"9", 255}, {L"abc", 255}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stored);
-    WriteSetting(config::kFrmTransparency, row.stored);
+    WriteSetting(config::kLockTransparency, row.stored);
     window_->Open();
     BYTE alpha = 0;
     ASSERT_TRUE(::GetLayeredWindowAttributes(window_->hwnd(), nullptr, &alpha, nullptr));
@@ -683,8 +684,8 @@ TEST_F(LockWindowTest, TheStoredTransparencyIsReadAtLoad) {
 }
 
 TEST_F(LockWindowTest, ThePreviewLoadsTheWindowHiddenAndIdle) {
-  WriteSetting(config::kFrmTransparency, L"7");
-  window_->ApplyTransparency(config::TransparencyAmountFor(3));
+  WriteSetting(config::kLockTransparency, L"7");
+  window_->ApplyTransparency(lock::TransparencyAmountFor(3));
   ASSERT_TRUE(window_->IsLoaded());
   const HWND window = window_->hwnd();
   EXPECT_FALSE(::IsWindowVisible(window));
@@ -692,7 +693,7 @@ TEST_F(LockWindowTest, ThePreviewLoadsTheWindowHiddenAndIdle) {
   ASSERT_TRUE(::GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr));
   EXPECT_EQ(179, alpha);
   // Hidden: no topmost tick and no task manager held.
-  EXPECT_FALSE(TimerRunning(window, FrmOntop::kTimer1, 50));
+  EXPECT_FALSE(TimerRunning(window, LockWindow::kTopmostTimer, 50));
   EXPECT_FALSE(window_->HoldsTaskManager());
   EXPECT_FALSE(OpenForReadingRefused(taskManager_));
 
@@ -700,7 +701,7 @@ TEST_F(LockWindowTest, ThePreviewLoadsTheWindowHiddenAndIdle) {
   window_->ApplyTransparency(255);
   ASSERT_TRUE(::GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr));
   EXPECT_EQ(77, alpha);
-  window_->ApplyTransparency(config::TransparencyAmountFor(3));
+  window_->ApplyTransparency(lock::TransparencyAmountFor(3));
 
   // Opening the loaded window keeps the previewed alpha (no second load) and starts holding.
   window_->Open();
@@ -708,7 +709,7 @@ TEST_F(LockWindowTest, ThePreviewLoadsTheWindowHiddenAndIdle) {
   EXPECT_TRUE(::IsWindowVisible(window));
   ASSERT_TRUE(::GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr));
   EXPECT_EQ(179, alpha);
-  EXPECT_TRUE(TimerRunning(window, FrmOntop::kTimer1, 50));
+  EXPECT_TRUE(TimerRunning(window, LockWindow::kTopmostTimer, 50));
   EXPECT_TRUE(OpenForReadingRefused(taskManager_));
   window_->Unload();
   EXPECT_FALSE(OpenForReadingRefused(taskManager_));

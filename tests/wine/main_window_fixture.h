@@ -15,9 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/config/config_file.h"
-#include "app/config/win_file_store.h"
+#include "config/config_file.h"
+#include "config/win_file_store.h"
 #include "app/control_ids.h"
+#include "scheduler/task_panel_ids.h"
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/program_icons.h"
@@ -34,6 +35,7 @@
 namespace tovrek::testing {
 
 namespace ids = app::ids;
+namespace panel_ids = scheduler::ids;
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -79,10 +81,10 @@ class MainWindowTest : public ::testing::Test {
         .anotherInstanceRunning = [this] { return anotherInstance_; },
         .endProcess = [this] { ++ended_; },
         .prompt = [this](HWND owner, const std::wstring& caption) -> std::optional<std::wstring> {
-          if (realPrompt_) return scheduler::FrmShow::Ask(owner, caption, background_.get(), icons_.smallIcon);
+          if (realPrompt_) return scheduler::InputPrompt::Ask(owner, caption, background_.get(), icons_.smallIcon);
           promptCaptions_.push_back(caption);
           promptWhileListDropped_.push_back(
-              ::SendMessageW(Control(ids::kActionList), CB_GETDROPPEDSTATE, 0, 0) != FALSE);
+              ::SendMessageW(Control(panel_ids::kActionList), CB_GETDROPPEDSTATE, 0, 0) != FALSE);
           if (promptAnswers_.empty()) return std::nullopt;
           auto answer = promptAnswers_.front();
           promptAnswers_.pop_front();
@@ -97,7 +99,7 @@ class MainWindowTest : public ::testing::Test {
     return *app_;
   }
 
-  app::FrmMain& Main() const { return app_->Main(); }
+  app::MainWindow& Main() const { return app_->Main(); }
   HWND MainHwnd() const { return app_->Main().hwnd(); }
   bool TaskRunning() const { return app_->Task().Running(); }
   // Asks the shell whether the main window's icon is in the notification area.
@@ -110,7 +112,7 @@ class MainWindowTest : public ::testing::Test {
   // A control of the main window or its panels. The task panel is made on first use; asking for one of its
   // controls makes it, as opening it would (hidden).
   HWND Control(int id) const {
-    if (id == ids::kTaskPanel || (id > ids::kTaskPanel + 100 && id < ids::kTaskPanel + 200))
+    if (id == panel_ids::kTaskPanel || (id > panel_ids::kTaskPanel + 100 && id < panel_ids::kTaskPanel + 200))
       app_->Main().Tasks().EnsureCreated();
     return app_->Main().Control(id);
   }
@@ -128,7 +130,7 @@ class MainWindowTest : public ::testing::Test {
     ::SetFocus(list);
     ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     Command(listId, CBN_SELCHANGE);
-    ::SetFocus(Control(ids::kArm));
+    ::SetFocus(Control(panel_ids::kArm));
     PumpPending();
   }
   // A tray menu item chosen: the menu pops up at a right click on the icon, and the item is taken from it.
@@ -139,8 +141,8 @@ class MainWindowTest : public ::testing::Test {
     clock_.Advance(1000);
     Tick(app_->Task().hwnd(), id);
   }
-  static constexpr UINT_PTR kTimer1 = scheduler::RunningTask::kTimer1;
-  static constexpr UINT_PTR kTimer2 = scheduler::RunningTask::kTimer2;
+  static constexpr UINT_PTR kDelayTimer = scheduler::RunningTask::kDelayTimer;
+  static constexpr UINT_PTR kClockTimeTimer = scheduler::RunningTask::kClockTimeTimer;
 
   FakeClock clock_;
   UtcZone zone_;

@@ -11,28 +11,28 @@ namespace {
 
 TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   EXPECT_TRUE(::IsWindowVisible(main.hwnd()));
   EXPECT_EQ(win::WindowText(main.hwnd()), L"Tovrek2010");
   EXPECT_EQ(win::SkinStyleOf(main.hwnd()), 1);
   EXPECT_TRUE(TrayIconShown());
 
   SYSTEMTIME picked{};
-  ::SendMessageW(Control(ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
+  ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
   EXPECT_EQ(picked.wHour, 12);
   EXPECT_EQ(picked.wMinute, 0);
   EXPECT_EQ(picked.wSecond, 0);
-  EXPECT_EQ(Text(ids::kMinutesBox), L"30");
-  EXPECT_TRUE(Checked(ids::kOption1));
-  EXPECT_FALSE(Checked(ids::kOption2));
-  EXPECT_FALSE(Enabled(ids::kMinutesBox));
-  EXPECT_TRUE(Enabled(ids::kDayList));
-  EXPECT_TRUE(Enabled(ids::kTimePicker));
-  EXPECT_EQ(Text(ids::kDayList), L"今天");
-  EXPECT_EQ(Text(ids::kActionList), L"关闭计算机");
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"30");
+  EXPECT_TRUE(Checked(panel_ids::kClockTimeOption));
+  EXPECT_FALSE(Checked(panel_ids::kDelayOption));
+  EXPECT_FALSE(Enabled(panel_ids::kMinutesBox));
+  EXPECT_TRUE(Enabled(panel_ids::kDayList));
+  EXPECT_TRUE(Enabled(panel_ids::kTimePicker));
+  EXPECT_EQ(Text(panel_ids::kDayList), L"今天");
+  EXPECT_EQ(Text(panel_ids::kActionList), L"关闭计算机");
   EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
   EXPECT_EQ(app.WarnBeforePowerAction(), 1);
-  EXPECT_FALSE(Visible(ids::kTaskPanel));
+  EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
   EXPECT_TRUE(Visible(ids::kClockPanel));
   EXPECT_EQ(Text(ids::kHint), L"");
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
@@ -78,11 +78,11 @@ TEST_F(MainWindowTest, SavedModeSelectsOptionsAndRunsTheirSwitch) {
     SCOPED_TRACE(std::string(row.opt1) + "/" + row.opt2);
     WriteConfig(std::string("[TimeStyle]\r\nOpt1=") + row.opt1 + "\r\nOpt2=" + row.opt2 + "\r\n");
     Load();
-    EXPECT_EQ(Checked(ids::kOption1), row.option1);
-    EXPECT_EQ(Checked(ids::kOption2), row.option2);
-    EXPECT_EQ(Enabled(ids::kMinutesBox), row.minutesEnabled);
-    EXPECT_EQ(Enabled(ids::kDayList), row.dayEnabled);
-    EXPECT_EQ(Enabled(ids::kTimePicker), row.dayEnabled);
+    EXPECT_EQ(Checked(panel_ids::kClockTimeOption), row.option1);
+    EXPECT_EQ(Checked(panel_ids::kDelayOption), row.option2);
+    EXPECT_EQ(Enabled(panel_ids::kMinutesBox), row.minutesEnabled);
+    EXPECT_EQ(Enabled(panel_ids::kDayList), row.dayEnabled);
+    EXPECT_EQ(Enabled(panel_ids::kTimePicker), row.dayEnabled);
   }
 }
 
@@ -90,27 +90,27 @@ TEST_F(MainWindowTest, StoredValuesThatDoNotConvertFallBackToDefaults) {
   WriteConfig("[ShtuTime]\r\nDtHh=25\r\nDtMm=abc\r\nDtSs=7\r\nTxtMm=\r\n[TimeStyle]\r\nOpt1=maybe\r\n");
   Load();
   SYSTEMTIME picked{};
-  ::SendMessageW(Control(ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
+  ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
   EXPECT_EQ(picked.wHour, 12);
   EXPECT_EQ(picked.wMinute, 0);
   EXPECT_EQ(picked.wSecond, 7);
-  EXPECT_EQ(Text(ids::kMinutesBox), L"") << "an empty value is not a missing one";
-  EXPECT_TRUE(Checked(ids::kOption1));
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"") << "an empty value is not a missing one";
+  EXPECT_TRUE(Checked(panel_ids::kClockTimeOption));
 }
 
 TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   SYSTEMTIME time{};
   ::GetLocalTime(&time);
   time.wHour = 7;
   time.wMinute = 5;
   time.wSecond = 0;
-  ::SendMessageW(Control(ids::kTimePicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
-  ::SendMessageW(Control(ids::kDailyBox), BM_CLICK, 0, 0);  // "每天" ticked (in the clock-time mode)
-  ::SendMessageW(Control(ids::kOption2), BM_CLICK, 0, 0);
-  EXPECT_FALSE(Enabled(ids::kDailyBox)) << "\"每天\" belongs to the clock-time mode";
-  SetText(ids::kMinutesBox, L"45");
+  ::SendMessageW(Control(panel_ids::kTimePicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+  ::SendMessageW(Control(panel_ids::kDailyBox), BM_CLICK, 0, 0);  // "每天" ticked (in the clock-time mode)
+  ::SendMessageW(Control(panel_ids::kDelayOption), BM_CLICK, 0, 0);
+  EXPECT_FALSE(Enabled(panel_ids::kDailyBox)) << "\"每天\" belongs to the clock-time mode";
+  SetText(panel_ids::kMinutesBox, L"45");
   dialogs_.answers = {IDYES};
 
   ::SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
 
 TEST_F(MainWindowTest, RefusedCloseChangesNothing) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   dialogs_.answers = {IDNO};
   ::SendMessageW(main.hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(dialogs_.messages.size(), 1u);
@@ -164,9 +164,9 @@ TEST_F(MainWindowTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
 
 TEST_F(MainWindowTest, HintFollowsThePointerAndStaysAfterItLeaves) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   ASSERT_TRUE(BringToFront(main.hwnd()));
-  MovePointerTo(CentreOf(Control(ids::kCommand1 + 1)));
+  MovePointerTo(CentreOf(Control(ids::kFirstColumnCommand + 1)));
   EXPECT_EQ(Text(ids::kHint), L"添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！");
   MovePointerTo(CentreOf(Control(ids::kLock)));
   EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, HintFollowsThePointerAndStaysAfterItLeaves) {
 
 TEST_F(MainWindowTest, HideAndShowFromCommandColumnAndMenu) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   Command(ids::kHide);
   EXPECT_FALSE(::IsWindowVisible(main.hwnd()));
   EXPECT_TRUE(TrayIconShown());
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   Load();
   clock_.now = {2011, 1, 2, 9, 5, 7};
   clock_.monotonic = 3'661'000;
-  Tick(MainHwnd(), ids::kTmrNow);
+  Tick(MainHwnd(), ids::kClockTimer);
   const wchar_t* digits[] = {L"0", L"9", L"0", L"5", L"0", L"7"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(ids::kDigit + i), digits[i]) << i;
   EXPECT_EQ(Text(ids::kDate + 0), L"01");
@@ -221,9 +221,9 @@ TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   EXPECT_EQ(Text(ids::kDate + 2), L"2011");
   EXPECT_EQ(Text(ids::kWeekday), L"星期日");
   EXPECT_EQ(Text(ids::kRunningTime), L" 您的计算机已经运行1小时1分钟1秒钟");
-  EXPECT_FALSE(Text(ids::kNowLabel).empty());
+  EXPECT_FALSE(Text(panel_ids::kNowLabel).empty());
   for (int i = 0; i < 20; ++i) {
-    Tick(MainHwnd(), ids::kTmrNow);
+    Tick(MainHwnd(), ids::kClockTimer);
     const COLORREF colour = win::LabelColour(Control(ids::kWebsiteLabel));
     EXPECT_LT(GetRValue(colour), 255);
     EXPECT_LT(GetGValue(colour), 255);
@@ -287,13 +287,13 @@ TEST_F(MainWindowTest, AStartHiddenInTheTrayMakesTheControlsOnlyWhenShown) {
   EXPECT_FALSE(::IsWindowVisible(MainHwnd()));
   EXPECT_TRUE(TrayIconShown());
   EXPECT_EQ(::GetWindow(MainHwnd(), GW_CHILD), nullptr) << "no controls while hidden";
-  Tick(MainHwnd(), ids::kTmrNow);  // the clock's second passes without them
+  Tick(MainHwnd(), ids::kClockTimer);  // the clock's second passes without them
 
   TrayCommand(tray::MenuCommand::Show);
   EXPECT_TRUE(::IsWindowVisible(MainHwnd()));
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   clock_.now = {2011, 1, 2, 9, 5, 7};
-  Tick(MainHwnd(), ids::kTmrNow);
+  Tick(MainHwnd(), ids::kClockTimer);
   EXPECT_EQ(Text(ids::kDigit + 5), L"7");
 }
 

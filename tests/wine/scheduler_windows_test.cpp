@@ -1,4 +1,4 @@
-// The warning window FrmShut, the reminder window FrmTx and the input prompt FrmShow, as real windows.
+// The warning window WarningWindow, the reminder window ReminderWindow and the input prompt InputPrompt, as real windows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,9 +21,9 @@
 namespace tovrek {
 namespace {
 
-using scheduler::FrmShow;
-using scheduler::FrmShut;
-using scheduler::FrmTx;
+using scheduler::InputPrompt;
+using scheduler::WarningWindow;
+using scheduler::ReminderWindow;
 using scheduler::SelfClosingWindow;
 using testing::Tick;
 
@@ -53,14 +53,14 @@ win::UniqueBitmap RedPicture() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// FrmShut and FrmTx
+// WarningWindow and ReminderWindow
 
 class WarningWindowTest : public ::testing::Test {
  protected:
   void TearDown() override { testing::PumpPending(); }
   int cancels = 0;
-  FrmShut shut{nullptr, nullptr, [this] { ++cancels; }};
-  FrmTx tx{nullptr, nullptr};
+  WarningWindow shut{nullptr, nullptr, [this] { ++cancels; }};
+  ReminderWindow tx{nullptr, nullptr};
 };
 
 TEST_F(WarningWindowTest, WarningNamesThePowerActionAndStartsItsCount) {
@@ -70,15 +70,15 @@ TEST_F(WarningWindowTest, WarningNamesThePowerActionAndStartsItsCount) {
     shut.Show(action);
     ASSERT_TRUE(shut.IsOpen());
     const HWND window = shut.hwnd();
-    EXPECT_EQ(std::wstring(L"您的计算机将在30秒后") + action, Text(window, FrmShut::kLabel2));
-    EXPECT_EQ(L"", Text(window, FrmShut::kLabel1));
+    EXPECT_EQ(std::wstring(L"您的计算机将在30秒后") + action, Text(window, WarningWindow::kTextLabel));
+    EXPECT_EQ(L"", Text(window, WarningWindow::kCountdownLabel));
     EXPECT_EQ(L"任务提醒", win::WindowText(window));
-    EXPECT_EQ(L"取消任务", Text(window, FrmShut::kCommand2));
-    EXPECT_EQ(L"关闭", Text(window, FrmShut::kCommand1));
+    EXPECT_EQ(L"取消任务", Text(window, WarningWindow::kCancelTaskButton));
+    EXPECT_EQ(L"关闭", Text(window, WarningWindow::kCloseButton));
     EXPECT_EQ(10, shut.CloseSecondsLeft());
     EXPECT_TRUE(::IsWindowVisible(window));
     EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), win::SkinStyleOf(window));
-    EXPECT_EQ(win::kBlue, win::LabelColour(::GetDlgItem(window, FrmShut::kLabel2)));
+    EXPECT_EQ(win::kBlue, win::LabelColour(::GetDlgItem(window, WarningWindow::kTextLabel)));
     ::SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(shut.IsOpen());
     EXPECT_FALSE(::IsWindow(window));
@@ -112,17 +112,17 @@ TEST_F(WarningWindowTest, BothWindowsCountNineToZeroAndCloseAtTheEleventhTick) {
   tx.Show(L"");
   SelfClosingWindow* const windows[] = {&shut, &tx};
   for (SelfClosingWindow* w : windows) {
-    SCOPED_TRACE(w == &shut ? "FrmShut" : "FrmTx");
+    SCOPED_TRACE(w == &shut ? "warning" : "reminder");
     const HWND window = w->hwnd();
     ASSERT_NE(nullptr, window);
     for (int tick = 1; tick <= 10; ++tick) {
       SCOPED_TRACE(tick);
-      Tick(window, SelfClosingWindow::kTimer1);
+      Tick(window, SelfClosingWindow::kCloseTimer);
       ASSERT_TRUE(w->IsOpen());
       EXPECT_EQ(10 - tick, w->CloseSecondsLeft());
-      EXPECT_EQ(kSelfClosePrefix + std::to_wstring(10 - tick), Text(window, SelfClosingWindow::kLabel1));
+      EXPECT_EQ(kSelfClosePrefix + std::to_wstring(10 - tick), Text(window, SelfClosingWindow::kCountdownLabel));
     }
-    Tick(window, SelfClosingWindow::kTimer1);
+    Tick(window, SelfClosingWindow::kCloseTimer);
     EXPECT_FALSE(w->IsOpen());
     EXPECT_FALSE(::IsWindow(window));
   }
@@ -132,18 +132,18 @@ TEST_F(WarningWindowTest, BothWindowsCountNineToZeroAndCloseAtTheEleventhTick) {
 TEST_F(WarningWindowTest, TheLoadArmsTimer1) {
   shut.Show(L"关闭计算机");
   // KillTimer succeeds only for a timer that is running.
-  EXPECT_TRUE(::KillTimer(shut.hwnd(), SelfClosingWindow::kTimer1));
-  EXPECT_FALSE(::KillTimer(shut.hwnd(), SelfClosingWindow::kTimer1));
+  EXPECT_TRUE(::KillTimer(shut.hwnd(), SelfClosingWindow::kCloseTimer));
+  EXPECT_FALSE(::KillTimer(shut.hwnd(), SelfClosingWindow::kCloseTimer));
   tx.Show(L"提醒");
-  EXPECT_TRUE(::KillTimer(tx.hwnd(), SelfClosingWindow::kTimer1));
+  EXPECT_TRUE(::KillTimer(tx.hwnd(), SelfClosingWindow::kCloseTimer));
 }
 
 TEST_F(WarningWindowTest, ShowingAnOpenWindowAgainKeepsItsTextAndCount) {
   shut.Show(L"关闭计算机");
   tx.Show(L"第一条");
   for (int i = 0; i < 3; ++i) {
-    Tick(shut.hwnd(), SelfClosingWindow::kTimer1);
-    Tick(tx.hwnd(), SelfClosingWindow::kTimer1);
+    Tick(shut.hwnd(), SelfClosingWindow::kCloseTimer);
+    Tick(tx.hwnd(), SelfClosingWindow::kCloseTimer);
   }
   const HWND shutWindow = shut.hwnd();
   const HWND txWindow = tx.hwnd();
@@ -155,9 +155,9 @@ TEST_F(WarningWindowTest, ShowingAnOpenWindowAgainKeepsItsTextAndCount) {
   EXPECT_TRUE(::IsWindowVisible(shutWindow));
   EXPECT_EQ(7, shut.CloseSecondsLeft());
   EXPECT_EQ(7, tx.CloseSecondsLeft());
-  EXPECT_EQ(L"您的计算机将在30秒后关闭计算机", Text(shutWindow, FrmShut::kLabel2));
-  EXPECT_EQ(L"第一条", Text(txWindow, FrmTx::kLabel2));
-  EXPECT_EQ(std::wstring(kSelfClosePrefix) + L"7", Text(shutWindow, FrmShut::kLabel1));
+  EXPECT_EQ(L"您的计算机将在30秒后关闭计算机", Text(shutWindow, WarningWindow::kTextLabel));
+  EXPECT_EQ(L"第一条", Text(txWindow, ReminderWindow::kTextLabel));
+  EXPECT_EQ(std::wstring(kSelfClosePrefix) + L"7", Text(shutWindow, WarningWindow::kCountdownLabel));
 
   // After closing, the next showing starts afresh.
   ::SendMessageW(shutWindow, WM_CLOSE, 0, 0);
@@ -166,16 +166,16 @@ TEST_F(WarningWindowTest, ShowingAnOpenWindowAgainKeepsItsTextAndCount) {
   tx.Show(L"第二条");
   EXPECT_EQ(10, shut.CloseSecondsLeft());
   EXPECT_EQ(10, tx.CloseSecondsLeft());
-  EXPECT_EQ(L"您的计算机将在30秒后注销计算机", Text(shut.hwnd(), FrmShut::kLabel2));
-  EXPECT_EQ(L"第二条", Text(tx.hwnd(), FrmTx::kLabel2));
-  EXPECT_EQ(L"", Text(shut.hwnd(), FrmShut::kLabel1));
+  EXPECT_EQ(L"您的计算机将在30秒后注销计算机", Text(shut.hwnd(), WarningWindow::kTextLabel));
+  EXPECT_EQ(L"第二条", Text(tx.hwnd(), ReminderWindow::kTextLabel));
+  EXPECT_EQ(L"", Text(shut.hwnd(), WarningWindow::kCountdownLabel));
 }
 
 TEST_F(WarningWindowTest, EnterPressesCancelTaskInTheWarning) {
   shut.Show(L"关闭计算机");
   const HWND window = shut.hwnd();
-  EXPECT_EQ(MAKELRESULT(FrmShut::kCommand2, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
-  EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(window, FrmShut::kCommand2), GWL_STYLE) & BS_DEFPUSHBUTTON);
+  EXPECT_EQ(MAKELRESULT(WarningWindow::kCancelTaskButton, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
+  EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(window, WarningWindow::kCancelTaskButton), GWL_STYLE) & BS_DEFPUSHBUTTON);
   EXPECT_TRUE(PressEnter(window));
   EXPECT_EQ(1, cancels);
   EXPECT_FALSE(shut.IsOpen());
@@ -195,8 +195,8 @@ TEST_F(WarningWindowTest, EnterWithTheFocusOnTheWindowItselfUsesTheDefaultButton
 TEST_F(WarningWindowTest, EnterOnTheFocusedCloseButtonPressesThatButton) {
   shut.Show(L"关闭计算机");
   const HWND window = shut.hwnd();
-  ::SetFocus(::GetDlgItem(window, FrmShut::kCommand1));
-  EXPECT_EQ(MAKELRESULT(FrmShut::kCommand1, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
+  ::SetFocus(::GetDlgItem(window, WarningWindow::kCloseButton));
+  EXPECT_EQ(MAKELRESULT(WarningWindow::kCloseButton, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
   EXPECT_TRUE(PressEnter(window));
   EXPECT_EQ(0, cancels);
   EXPECT_FALSE(shut.IsOpen());
@@ -209,7 +209,7 @@ TEST_F(WarningWindowTest, CloseAndTheCloseBoxLeaveTheTaskAlone) {
     shut.Show(L"重启计算机");
     const HWND window = shut.hwnd();
     if (way == 0) {
-      ::SendMessageW(::GetDlgItem(window, FrmShut::kCommand1), BM_CLICK, 0, 0);
+      ::SendMessageW(::GetDlgItem(window, WarningWindow::kCloseButton), BM_CLICK, 0, 0);
     } else {
       ::SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
@@ -237,7 +237,7 @@ TEST_F(WarningWindowTest, CancelTaskButtonCancelsEveryTimeItIsPressed) {
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     shut.Show(L"关闭计算机");
-    ::SendMessageW(::GetDlgItem(shut.hwnd(), FrmShut::kCommand2), BM_CLICK, 0, 0);
+    ::SendMessageW(::GetDlgItem(shut.hwnd(), WarningWindow::kCancelTaskButton), BM_CLICK, 0, 0);
     EXPECT_EQ(round, cancels);
     EXPECT_FALSE(shut.IsOpen());
   }
@@ -250,14 +250,14 @@ TEST_F(WarningWindowTest, ReminderShowsItsTextWrappedInItsOwnFontAndEnterCloses)
     tx.Show(text);
     const HWND window = tx.hwnd();
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(text, Text(window, FrmTx::kLabel2));
+    EXPECT_EQ(text, Text(window, ReminderWindow::kTextLabel));
     EXPECT_EQ(L"消息提醒", win::WindowText(window));
-    EXPECT_EQ(L"关闭", Text(window, FrmTx::kCommand1));
-    EXPECT_EQ(MAKELRESULT(FrmTx::kCommand1, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
+    EXPECT_EQ(L"关闭", Text(window, ReminderWindow::kCloseButton));
+    EXPECT_EQ(MAKELRESULT(ReminderWindow::kCloseButton, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
 
     LOGFONTW font{};
     const auto handle = reinterpret_cast<HFONT>(
-        ::SendMessageW(::GetDlgItem(window, FrmTx::kLabel2), WM_GETFONT, 0, 0));
+        ::SendMessageW(::GetDlgItem(window, ReminderWindow::kTextLabel), WM_GETFONT, 0, 0));
     ASSERT_NE(nullptr, handle);
     ::GetObjectW(handle, sizeof font, &font);
     EXPECT_STREQ(L"宋体", font.lfFaceName);
@@ -271,19 +271,19 @@ TEST_F(WarningWindowTest, ReminderShowsItsTextWrappedInItsOwnFontAndEnterCloses)
 
 TEST(WarningWindowPicture, TheBackgroundPictureShowsBehindTheControls) {
   const win::UniqueBitmap red = RedPicture();
-  FrmShut shut(red.get(), nullptr, [] {});
+  WarningWindow shut(red.get(), nullptr, [] {});
   shut.Show(L"关闭计算机");
   ASSERT_TRUE(shut.IsOpen());
   EXPECT_EQ(RGB(255, 0, 0), testing::PrintedPixel(shut.hwnd(), 2, 2));
 
-  FrmShut plain(nullptr, nullptr, [] {});
+  WarningWindow plain(nullptr, nullptr, [] {});
   plain.Show(L"关闭计算机");
   // Without a picture the window is filled with a plain colour; the same pixel is not red.
   EXPECT_NE(RGB(255, 0, 0), testing::PrintedPixel(plain.hwnd(), 2, 2));
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// FrmShow
+// InputPrompt
 
 class InputPromptTest : public ::testing::Test {
  protected:
@@ -298,13 +298,13 @@ class InputPromptTest : public ::testing::Test {
   }
 
   // The open prompt, or null.
-  static HWND Prompt() { return ::FindWindowW(FrmShow::kClassName, nullptr); }
+  static HWND Prompt() { return ::FindWindowW(InputPrompt::kClassName, nullptr); }
   // Queues what the "user" does once the prompt is open; records what the prompt looked like then.
   void WhenOpen(std::function<void(HWND prompt)> act) {
     script.Post([this, act] {
       const HWND prompt = Prompt();
       seenCaption = prompt ? win::WindowText(prompt) : L"(no prompt)";
-      seenText = prompt ? Text(prompt, FrmShow::kText1) : L"(no prompt)";
+      seenText = prompt ? Text(prompt, InputPrompt::kAnswerBox) : L"(no prompt)";
       ownerEnabledWhileOpen = ::IsWindowEnabled(owner) != FALSE;
       if (prompt) act(prompt);
     });
@@ -321,8 +321,8 @@ class InputPromptTest : public ::testing::Test {
 };
 
 TEST_F(InputPromptTest, OkWithAnEmptyBoxAnswersAnEmptyText) {
-  WhenOpen([](HWND prompt) { Click(prompt, FrmShow::kCommand1); });
-  const auto answer = FrmShow::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
+  WhenOpen([](HWND prompt) { Click(prompt, InputPrompt::kOkButton); });
+  const auto answer = InputPrompt::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(L"", *answer);
   EXPECT_EQ(L"请输入您要打开的网址", seenCaption);
@@ -337,10 +337,10 @@ TEST_F(InputPromptTest, AnswersWhatWasTypedAsItIs) {
   for (const std::wstring& text : typed) {
     SCOPED_TRACE(text.size());
     WhenOpen([text](HWND prompt) {
-      ::SetDlgItemTextW(prompt, FrmShow::kText1, text.c_str());
-      Click(prompt, FrmShow::kCommand1);
+      ::SetDlgItemTextW(prompt, InputPrompt::kAnswerBox, text.c_str());
+      Click(prompt, InputPrompt::kOkButton);
     });
-    const auto answer = FrmShow::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
+    const auto answer = InputPrompt::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(text, *answer);
     // The box starts empty every time, whatever was typed before.
@@ -350,13 +350,13 @@ TEST_F(InputPromptTest, AnswersWhatWasTypedAsItIs) {
 
 TEST_F(InputPromptTest, EnterInTheTextBoxPressesOk) {
   WhenOpen([](HWND prompt) {
-    const HWND box = ::GetDlgItem(prompt, FrmShow::kText1);
+    const HWND box = ::GetDlgItem(prompt, InputPrompt::kAnswerBox);
     ::SetWindowTextW(box, L"提醒我");
     ::SetFocus(box);
     // Through the prompt's own loop, which lets the dialog manager see the key.
     ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
   });
-  const auto answer = FrmShow::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
+  const auto answer = InputPrompt::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(L"提醒我", *answer);
 }
@@ -366,16 +366,16 @@ TEST_F(InputPromptTest, CloseAndTheCloseBoxAnswerNothing) {
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
     WhenOpen([way](HWND prompt) {
-      ::SetDlgItemTextW(prompt, FrmShow::kText1, L"不要");
-      if (way == 0) Click(prompt, FrmShow::kCommand2);
+      ::SetDlgItemTextW(prompt, InputPrompt::kAnswerBox, L"不要");
+      if (way == 0) Click(prompt, InputPrompt::kCloseButton);
       if (way == 1) ::PostMessageW(prompt, WM_SYSCOMMAND, SC_CLOSE, 0);
       if (way == 2) {
         testing::BringToFront(prompt);
-        ::SetFocus(::GetDlgItem(prompt, FrmShow::kText1));
+        ::SetFocus(::GetDlgItem(prompt, InputPrompt::kAnswerBox));
         testing::PressKey(VK_ESCAPE);
       }
     });
-    const auto answer = FrmShow::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
+    const auto answer = InputPrompt::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
     EXPECT_FALSE(answer.has_value());
     EXPECT_TRUE(::IsWindowEnabled(owner));
     EXPECT_EQ(nullptr, Prompt());
@@ -396,8 +396,8 @@ TEST_F(InputPromptTest, IsAFixedCentredSkinnedWindowOfItsSize) {
     ::GetClientRect(prompt, &seen.client);
     seen.dpi = win::DpiOf(prompt);
     seen.skin = win::SkinStyleOf(prompt);
-    seen.ok = Text(prompt, FrmShow::kCommand1);
-    seen.close = Text(prompt, FrmShow::kCommand2);
+    seen.ok = Text(prompt, InputPrompt::kOkButton);
+    seen.close = Text(prompt, InputPrompt::kCloseButton);
     RECT frame{};
     ::GetWindowRect(prompt, &frame);
     MONITORINFO monitor{};
@@ -405,9 +405,9 @@ TEST_F(InputPromptTest, IsAFixedCentredSkinnedWindowOfItsSize) {
     ::GetMonitorInfoW(::MonitorFromWindow(prompt, MONITOR_DEFAULTTOPRIMARY), &monitor);
     seen.centred = std::abs((monitor.rcWork.left + monitor.rcWork.right) - (frame.left + frame.right)) <= 2 &&
                    std::abs((monitor.rcWork.top + monitor.rcWork.bottom) - (frame.top + frame.bottom)) <= 2;
-    Click(prompt, FrmShow::kCommand2);
+    Click(prompt, InputPrompt::kCloseButton);
   });
-  FrmShow::Ask(nullptr, L"标题", nullptr, nullptr);  // no owner at all is allowed too
+  InputPrompt::Ask(nullptr, L"标题", nullptr, nullptr);  // no owner at all is allowed too
   EXPECT_TRUE(seen.style & WS_SYSMENU);
   EXPECT_FALSE(seen.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
   EXPECT_EQ(win::TwipsToPixels(5835, seen.dpi), seen.client.right);
@@ -420,24 +420,24 @@ TEST_F(InputPromptTest, IsAFixedCentredSkinnedWindowOfItsSize) {
 
 TEST_F(InputPromptTest, OtherWindowsKeepRunningWhileItIsOpen) {
   // The warning window's own timer ticks inside the prompt's loop.
-  FrmShut shut(nullptr, nullptr, [] {});
+  WarningWindow shut(nullptr, nullptr, [] {});
   shut.Show(L"关闭计算机");
   const HWND warning = shut.hwnd();
   int countWhileOpen = -1;
   WhenOpen([&](HWND prompt) {
-    ::PostMessageW(warning, WM_TIMER, SelfClosingWindow::kTimer1, 0);
+    ::PostMessageW(warning, WM_TIMER, SelfClosingWindow::kCloseTimer, 0);
     script.Post([&, prompt] {
       countWhileOpen = shut.CloseSecondsLeft();
-      Click(prompt, FrmShow::kCommand2);
+      Click(prompt, InputPrompt::kCloseButton);
     });
   });
-  FrmShow::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
+  InputPrompt::Ask(owner, L"请输入您要提醒的消息", nullptr, nullptr);
   EXPECT_EQ(9, countWhileOpen);
 }
 
 TEST_F(InputPromptTest, AQuitMessageEndsThePromptAndIsPassedOn) {
   WhenOpen([](HWND) { ::PostQuitMessage(7); });
-  const auto answer = FrmShow::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
+  const auto answer = InputPrompt::Ask(owner, L"请输入您要打开的网址", nullptr, nullptr);
   EXPECT_FALSE(answer.has_value());
   EXPECT_EQ(nullptr, Prompt());
   EXPECT_TRUE(::IsWindowEnabled(owner));

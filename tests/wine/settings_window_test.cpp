@@ -1,4 +1,4 @@
-// The settings window FrmSet as a real window driven by real input: what it opens with, what every close
+// The settings window SettingsWindow as a real window driven by real input: what it opens with, what every close
 // writes, the Run value in the test prefix's own registry, and the transparency preview.
 #include <windows.h>
 
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_file.h"
-#include "app/config/win_file_store.h"
+#include "config/config_file.h"
+#include "config/win_file_store.h"
 #include "settings/run_registry_win.h"
 #include "settings/settings_window_win.h"
 #include "win/controls.h"
@@ -31,7 +31,7 @@
 namespace tovrek {
 namespace {
 
-using settings::FrmSet;
+using settings::SettingsWindow;
 using settings::RunScope;
 using namespace testing;
 
@@ -121,14 +121,14 @@ class SettingsWindowTest : public ::testing::Test {
   }
 
   HWND Open() {
-    window_ = std::make_unique<FrmSet>(settings::SettingsServices{
+    window_ = std::make_unique<SettingsWindow>(settings::SettingsServices{
         .config = *config_,
         .dialogs = dialogs_,
         .registry = registry_,
         .exePath = kExe,
         .background = nullptr,
         .icon = ::LoadIconW(nullptr, IDI_APPLICATION),
-        .previewTransparency = [this](std::uint8_t amount) { previews_.push_back(amount); }});
+        .previewTransparency = [this](int choice) { previews_.push_back(choice); }});
     window_->Show();
     EXPECT_TRUE(window_->IsOpen());
     EXPECT_TRUE(BringToFront(window_->hwnd()));
@@ -137,7 +137,7 @@ class SettingsWindowTest : public ::testing::Test {
   HWND Control(int id) const { return window_->Control(id); }
   std::wstring Text(int id) const { return win::WindowText(Control(id)); }
   int Check(int id) const { return static_cast<int>(::SendMessageW(Control(id), BM_GETCHECK, 0, 0)); }
-  int Choice() const { return static_cast<int>(::SendMessageW(Control(FrmSet::kCombo1), CB_GETCURSEL, 0, 0)); }
+  int Choice() const { return static_cast<int>(::SendMessageW(Control(SettingsWindow::kTransparencyList), CB_GETCURSEL, 0, 0)); }
 
   void WriteConfig(std::wstring_view text) {
     std::ofstream out(configPath_, std::ios::binary);
@@ -161,7 +161,7 @@ class SettingsWindowTest : public ::testing::Test {
   }
   // Opens the list with a click and picks `index` with another.
   void PickFromList(int index) {
-    const HWND list = Control(FrmSet::kCombo1);
+    const HWND list = Control(SettingsWindow::kTransparencyList);
     Click(list);
     ASSERT_TRUE(PumpUntil([&] { return ::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
     COMBOBOXINFO info{};
@@ -182,23 +182,23 @@ class SettingsWindowTest : public ::testing::Test {
   FakeDialogs dialogs_;
   RefusableRunRegistry registry_;
   std::vector<int> previews_;
-  std::unique_ptr<FrmSet> window_;
+  std::unique_ptr<SettingsWindow> window_;
 };
 
 TEST_F(SettingsWindowTest, OpensWithTheDefaultsWhereThereIsNoFile) {
   const HWND window = Open();
   EXPECT_EQ(L"软件设置", win::WindowText(window));
-  EXPECT_EQ(kDefaultPicture, Text(FrmSet::kText1));
-  EXPECT_EQ(kDefaultPrompt, Text(FrmSet::kText2));
+  EXPECT_EQ(kDefaultPicture, Text(SettingsWindow::kPictureBox));
+  EXPECT_EQ(kDefaultPrompt, Text(SettingsWindow::kLockMessageBox));
   EXPECT_EQ(0, Choice());
-  EXPECT_EQ(BST_CHECKED, Check(FrmSet::kCheck1));
-  EXPECT_EQ(BST_UNCHECKED, Check(FrmSet::kCheck2));
-  EXPECT_EQ(BST_CHECKED, Check(FrmSet::kCheck6));
-  for (int id : {FrmSet::kCheck3, FrmSet::kCheck4, FrmSet::kCheck5}) EXPECT_EQ(BST_INDETERMINATE, Check(id)) << id;
+  EXPECT_EQ(BST_CHECKED, Check(SettingsWindow::kStartWithWindowsBox));
+  EXPECT_EQ(BST_UNCHECKED, Check(SettingsWindow::kStartHiddenBox));
+  EXPECT_EQ(BST_CHECKED, Check(SettingsWindow::kWarningBox));
+  for (int id : {SettingsWindow::kPictureCaption, SettingsWindow::kMessageCaption, SettingsWindow::kTransparencyCaption}) EXPECT_EQ(BST_INDETERMINATE, Check(id)) << id;
   EXPECT_EQ(std::vector<int>{0}, previews_);  // the opening previews its choice
   EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), win::SkinStyleOf(window));
 
-  const HWND list = Control(FrmSet::kCombo1);
+  const HWND list = Control(SettingsWindow::kTransparencyList);
   ASSERT_EQ(8, ::SendMessageW(list, CB_GETCOUNT, 0, 0));
   const wchar_t* const entries[] = {L"0%", L"10%", L"20%", L"30%", L"40%", L"50%", L"60%", L"70%"};
   for (int i = 0; i < 8; ++i) {
@@ -207,8 +207,8 @@ TEST_F(SettingsWindowTest, OpensWithTheDefaultsWhereThereIsNoFile) {
     EXPECT_STREQ(entries[i], entry);
   }
   EXPECT_EQ(CBS_DROPDOWNLIST, ::GetWindowLongPtrW(list, GWL_STYLE) & 3);
-  EXPECT_TRUE(::GetWindowLongPtrW(Control(FrmSet::kText2), GWL_STYLE) & ES_MULTILINE);
-  EXPECT_FALSE(::GetWindowLongPtrW(Control(FrmSet::kText1), GWL_STYLE) & ES_MULTILINE);
+  EXPECT_TRUE(::GetWindowLongPtrW(Control(SettingsWindow::kLockMessageBox), GWL_STYLE) & ES_MULTILINE);
+  EXPECT_FALSE(::GetWindowLongPtrW(Control(SettingsWindow::kPictureBox), GWL_STYLE) & ES_MULTILINE);
 }
 
 TEST_F(SettingsWindowTest, WindowAndControlsStandWhereTheyBelong) {
@@ -222,17 +222,17 @@ TEST_F(SettingsWindowTest, WindowAndControlsStandWhereTheyBelong) {
     win::Place place;
   };
   const Row rows[] = {
-      {FrmSet::kCheck1, L"开机自启动", {240, 120, 1215, 255}},
-      {FrmSet::kCheck2, L"启动后最小化到托盘", {240, 480, 2295, 255}},
-      {FrmSet::kCheck6, L"启用倒计时30秒提醒", {240, 840, 1950, 255}},
-      {FrmSet::kCheck3, L"屏幕锁定时背景图像", {240, 1200, 1950, 255}},
-      {FrmSet::kText1, nullptr, {2400, 1200, 2295, 270}},
-      {FrmSet::kCommand1, L"...", {4800, 1200, 750, 280}},
-      {FrmSet::kCheck4, L"屏幕锁定时的留言", {240, 1680, 1800, 255}},
-      {FrmSet::kText2, nullptr, {2400, 1680, 3135, 615}},
-      {FrmSet::kCheck5, L"屏幕锁定时的界面透明度", {240, 2400, 2295, 255}},
-      {FrmSet::kCombo1, nullptr, {2640, 2400, 975, 0}},  // a drop-down list takes its font's height
-      {FrmSet::kCommand2, L"保存设置", {4080, 2400, 1455, 375}},
+      {SettingsWindow::kStartWithWindowsBox, L"开机自启动", {240, 120, 1215, 255}},
+      {SettingsWindow::kStartHiddenBox, L"启动后最小化到托盘", {240, 480, 2295, 255}},
+      {SettingsWindow::kWarningBox, L"启用倒计时30秒提醒", {240, 840, 1950, 255}},
+      {SettingsWindow::kPictureCaption, L"屏幕锁定时背景图像", {240, 1200, 1950, 255}},
+      {SettingsWindow::kPictureBox, nullptr, {2400, 1200, 2295, 270}},
+      {SettingsWindow::kBrowseButton, L"...", {4800, 1200, 750, 280}},
+      {SettingsWindow::kMessageCaption, L"屏幕锁定时的留言", {240, 1680, 1800, 255}},
+      {SettingsWindow::kLockMessageBox, nullptr, {2400, 1680, 3135, 615}},
+      {SettingsWindow::kTransparencyCaption, L"屏幕锁定时的界面透明度", {240, 2400, 2295, 255}},
+      {SettingsWindow::kTransparencyList, nullptr, {2640, 2400, 975, 0}},  // a drop-down list takes its font's height
+      {SettingsWindow::kSaveButton, L"保存设置", {4080, 2400, 1455, 375}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
@@ -252,12 +252,12 @@ TEST_F(SettingsWindowTest, WindowAndControlsStandWhereTheyBelong) {
       EXPECT_EQ(expected.bottom, r.bottom);
     }
   }
-  EXPECT_EQ(BS_DEFPUSHBUTTON, ::GetWindowLongPtrW(Control(FrmSet::kCommand2), GWL_STYLE) & BS_TYPEMASK);
+  EXPECT_EQ(BS_DEFPUSHBUTTON, ::GetWindowLongPtrW(Control(SettingsWindow::kSaveButton), GWL_STYLE) & BS_TYPEMASK);
 
   // The check boxes stand on white.
   win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
   const auto brush = ::SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
-                                    reinterpret_cast<LPARAM>(Control(FrmSet::kCheck2)));
+                                    reinterpret_cast<LPARAM>(Control(SettingsWindow::kStartHiddenBox)));
   EXPECT_EQ(reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH)), brush);
   EXPECT_EQ(win::kWhite, ::GetBkColor(dc.get()));
 }
@@ -278,19 +278,18 @@ TEST_F(SettingsWindowTest, OpensWithTheStoredValuesAndTheKeysDefaultsForWhatDoes
        kDefaultPrompt},
       {L"[FormSet]\r\nFrmTransparency=-3\r\n", kDefaultPicture, 0, 1, 0, 1, kDefaultPrompt},
   };
-  const int amounts[] = {0, 25, 51, 76, 102, 127, 153, 178};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
     WriteConfig(row.file);
     previews_.clear();
     Open();
-    EXPECT_EQ(row.picture, Text(FrmSet::kText1));
+    EXPECT_EQ(row.picture, Text(SettingsWindow::kPictureBox));
     EXPECT_EQ(row.choice, Choice());
-    EXPECT_EQ(row.ck1, Check(FrmSet::kCheck1));
-    EXPECT_EQ(row.ck2, Check(FrmSet::kCheck2));
-    EXPECT_EQ(row.ck6, Check(FrmSet::kCheck6));
-    EXPECT_EQ(row.prompt, Text(FrmSet::kText2));
-    EXPECT_EQ(std::vector<int>{amounts[row.choice]}, previews_);
+    EXPECT_EQ(row.ck1, Check(SettingsWindow::kStartWithWindowsBox));
+    EXPECT_EQ(row.ck2, Check(SettingsWindow::kStartHiddenBox));
+    EXPECT_EQ(row.ck6, Check(SettingsWindow::kWarningBox));
+    EXPECT_EQ(row.prompt, Text(SettingsWindow::kLockMessageBox));
+    EXPECT_EQ(std::vector<int>{row.choice}, previews_);
     window_.reset();
   }
 }
@@ -310,13 +309,13 @@ TEST_F(SettingsWindowTest, EveryCloseWritesTheSixValuesInOrderInOneWrite) {
     std::filesystem::remove(configPath_);
     store_.writes = 0;
     Open();
-    ClickCheck(FrmSet::kCheck2);  // 0 -> 1
+    ClickCheck(SettingsWindow::kStartHiddenBox);  // 0 -> 1
     switch (row.way) {
       case Way::CloseBox:
         ClickCloseBox();
         break;
       case Way::SaveButton:
-        Click(Control(FrmSet::kCommand2));
+        Click(Control(SettingsWindow::kSaveButton));
         break;
       case Way::EnterKey:
         PressKey(VK_RETURN);  // the focus is on the check box: Enter presses the default button
@@ -328,7 +327,7 @@ TEST_F(SettingsWindowTest, EveryCloseWritesTheSixValuesInOrderInOneWrite) {
     ASSERT_TRUE(WaitClosed());
     EXPECT_EQ(1, store_.writes);
     EXPECT_EQ((Written{kDefaultPicture, 0, 1, 1, 1, kDefaultPrompt}.Bytes()), ConfigBytes());
-    EXPECT_FALSE(::IsWindow(Control(FrmSet::kCheck1)));
+    EXPECT_FALSE(::IsWindow(Control(SettingsWindow::kStartWithWindowsBox)));
   }
 }
 
@@ -339,8 +338,8 @@ TEST_F(SettingsWindowTest, ACloseReplacesTheKeysInPlaceAndLeavesTheRestOfTheFile
   WriteConfig(before);
   Open();
   // A message stored with a line break by an earlier version opens with its first line.
-  EXPECT_EQ(L"旧的第一行", Text(FrmSet::kText2));
-  EXPECT_EQ(2, Check(FrmSet::kCheck6));
+  EXPECT_EQ(L"旧的第一行", Text(SettingsWindow::kLockMessageBox));
+  EXPECT_EQ(2, Check(SettingsWindow::kWarningBox));
   ClickCloseBox();
   ASSERT_TRUE(WaitClosed());
   const std::wstring after =
@@ -352,25 +351,25 @@ TEST_F(SettingsWindowTest, ACloseReplacesTheKeysInPlaceAndLeavesTheRestOfTheFile
 TEST_F(SettingsWindowTest, RealClicksChangeTheBoxesAndPreviewEachPickOnce) {
   WriteConfig(L"[FormSet]\r\nCK_6=2\r\n");
   Open();
-  ClickCheck(FrmSet::kCheck1);
-  EXPECT_EQ(BST_UNCHECKED, Check(FrmSet::kCheck1));
-  ClickCheck(FrmSet::kCheck1);
-  EXPECT_EQ(BST_CHECKED, Check(FrmSet::kCheck1));
-  ClickCheck(FrmSet::kCheck2);
-  EXPECT_EQ(BST_CHECKED, Check(FrmSet::kCheck2));
-  ClickCheck(FrmSet::kCheck6);  // a grayed box is ticked by a click, never grayed again
-  EXPECT_EQ(BST_CHECKED, Check(FrmSet::kCheck6));
-  ClickCheck(FrmSet::kCheck3);  // the captions' boxes change their own mark only
-  EXPECT_EQ(BST_CHECKED, Check(FrmSet::kCheck3));
+  ClickCheck(SettingsWindow::kStartWithWindowsBox);
+  EXPECT_EQ(BST_UNCHECKED, Check(SettingsWindow::kStartWithWindowsBox));
+  ClickCheck(SettingsWindow::kStartWithWindowsBox);
+  EXPECT_EQ(BST_CHECKED, Check(SettingsWindow::kStartWithWindowsBox));
+  ClickCheck(SettingsWindow::kStartHiddenBox);
+  EXPECT_EQ(BST_CHECKED, Check(SettingsWindow::kStartHiddenBox));
+  ClickCheck(SettingsWindow::kWarningBox);  // a grayed box is ticked by a click, never grayed again
+  EXPECT_EQ(BST_CHECKED, Check(SettingsWindow::kWarningBox));
+  ClickCheck(SettingsWindow::kPictureCaption);  // the captions' boxes change their own mark only
+  EXPECT_EQ(BST_CHECKED, Check(SettingsWindow::kPictureCaption));
 
   ASSERT_EQ(std::vector<int>{0}, previews_);
   PickFromList(3);
   EXPECT_EQ(3, Choice());
-  EXPECT_EQ((std::vector<int>{0, 76}), previews_);
+  EXPECT_EQ((std::vector<int>{0, 3}), previews_);
   PickFromList(3);  // the same choice again: the lock window already shows it
-  EXPECT_EQ((std::vector<int>{0, 76}), previews_);
+  EXPECT_EQ((std::vector<int>{0, 3}), previews_);
   PickFromList(7);
-  EXPECT_EQ((std::vector<int>{0, 76, 178}), previews_);
+  EXPECT_EQ((std::vector<int>{0, 3, 7}), previews_);
 
   ClickCloseBox();
   ASSERT_TRUE(WaitClosed());
@@ -383,21 +382,21 @@ TEST_F(SettingsWindowTest, RealClicksChangeTheBoxesAndPreviewEachPickOnce) {
 
 TEST_F(SettingsWindowTest, KeysMoveTheListAndTheBoxes) {
   Open();
-  ::SetFocus(Control(FrmSet::kCombo1));
+  ::SetFocus(Control(SettingsWindow::kTransparencyList));
   PressKey(VK_DOWN);
   PressKey(VK_DOWN);
   ASSERT_TRUE(PumpUntil([&] { return Choice() == 2; }));
   PumpUntilQuiet();
-  EXPECT_EQ((std::vector<int>{0, 25, 51}), previews_);
+  EXPECT_EQ((std::vector<int>{0, 1, 2}), previews_);
 
   // Tab from the list reaches "保存设置", Shift+Tab walks back; Space on a box ticks or clears it.
-  ::SetFocus(Control(FrmSet::kCheck2));
+  ::SetFocus(Control(SettingsWindow::kStartHiddenBox));
   PressKey(VK_SPACE);
-  ASSERT_TRUE(PumpUntil([&] { return Check(FrmSet::kCheck2) == BST_CHECKED; }));
+  ASSERT_TRUE(PumpUntil([&] { return Check(SettingsWindow::kStartHiddenBox) == BST_CHECKED; }));
   PressKey(VK_TAB);
-  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Control(FrmSet::kCheck6); }));
+  ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == Control(SettingsWindow::kWarningBox); }));
   PressKey(VK_SPACE);
-  ASSERT_TRUE(PumpUntil([&] { return Check(FrmSet::kCheck6) == BST_UNCHECKED; }));
+  ASSERT_TRUE(PumpUntil([&] { return Check(SettingsWindow::kWarningBox) == BST_UNCHECKED; }));
 }
 
 TEST_F(SettingsWindowTest, SaveSetsTheRunValueInTheRegistry) {
@@ -435,7 +434,7 @@ TEST_F(SettingsWindowTest, SaveSetsTheRunValueInTheRegistry) {
     WriteConfig(std::wstring(L"[FormSet]\r\nCK_1=") + row.ck1 + L"\r\n");
 
     Open();
-    Click(Control(FrmSet::kCommand2));
+    Click(Control(SettingsWindow::kSaveButton));
     ASSERT_TRUE(WaitClosed());
 
     const auto expectValue = [](const wchar_t* expected, const std::optional<std::wstring>& actual) {
@@ -466,17 +465,17 @@ TEST_F(SettingsWindowTest, SaveSetsTheRunValueInTheRegistry) {
 TEST_F(SettingsWindowTest, ACancelledPictureDialogKeepsThePath) {
   WriteConfig(L"[FormSet]\r\nBackPic=D:\\旧图.jpg\r\n");
   Open();
-  Click(Control(FrmSet::kCommand1));  // cancelled: the fake has no answer
+  Click(Control(SettingsWindow::kBrowseButton));  // cancelled: the fake has no answer
   ASSERT_TRUE(PumpUntil([&] { return dialogs_.filters.size() == 1; }));
   EXPECT_EQ(L"图片(*.jpg)|*.jpg", dialogs_.filters[0]);
-  EXPECT_EQ(L"D:\\旧图.jpg", Text(FrmSet::kText1));
+  EXPECT_EQ(L"D:\\旧图.jpg", Text(SettingsWindow::kPictureBox));
 
   dialogs_.pickedFiles.push_back(std::wstring(L"E:\\新 图\\海边.jpg"));
-  Click(Control(FrmSet::kCommand1));
-  ASSERT_TRUE(PumpUntil([&] { return Text(FrmSet::kText1) == L"E:\\新 图\\海边.jpg"; }));
-  Click(Control(FrmSet::kCommand1));  // cancelled again: the chosen picture stays
+  Click(Control(SettingsWindow::kBrowseButton));
+  ASSERT_TRUE(PumpUntil([&] { return Text(SettingsWindow::kPictureBox) == L"E:\\新 图\\海边.jpg"; }));
+  Click(Control(SettingsWindow::kBrowseButton));  // cancelled again: the chosen picture stays
   ASSERT_TRUE(PumpUntil([&] { return dialogs_.filters.size() == 3; }));
-  EXPECT_EQ(L"E:\\新 图\\海边.jpg", Text(FrmSet::kText1));
+  EXPECT_EQ(L"E:\\新 图\\海边.jpg", Text(SettingsWindow::kPictureBox));
   // Each time the dialog starts from the picture the box holds.
   EXPECT_EQ((std::vector<std::wstring>{L"D:\\旧图.jpg", L"D:\\旧图.jpg", L"E:\\新 图\\海边.jpg"}), dialogs_.startPaths);
   ClickCloseBox();
@@ -486,38 +485,38 @@ TEST_F(SettingsWindowTest, ACancelledPictureDialogKeepsThePath) {
 
 TEST_F(SettingsWindowTest, ALineBrokenMessageIsStoredOnOneLineWhole) {
   Open();
-  const HWND message = Control(FrmSet::kText2);
+  const HWND message = Control(SettingsWindow::kLockMessageBox);
   Click(message);
   ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == message; }));
   ::SendMessageW(message, EM_SETSEL, 0, -1);
   TypeText(L"第一行");
   PressKey(VK_RETURN);  // a new line in the message box, not the default button
   TypeText(L"第二行");
-  ASSERT_TRUE(PumpUntil([&] { return Text(FrmSet::kText2) == L"第一行\r\n第二行"; }));
+  ASSERT_TRUE(PumpUntil([&] { return Text(SettingsWindow::kLockMessageBox) == L"第一行\r\n第二行"; }));
   EXPECT_TRUE(window_->IsOpen());
-  Click(Control(FrmSet::kCommand2));
+  Click(Control(SettingsWindow::kSaveButton));
   ASSERT_TRUE(WaitClosed());
   EXPECT_EQ((Written{kDefaultPicture, 0, 1, 0, 1, L"第一行 第二行"}.Bytes()), ConfigBytes());
 
   Open();
-  EXPECT_EQ(L"第一行 第二行", Text(FrmSet::kText2));
+  EXPECT_EQ(L"第一行 第二行", Text(SettingsWindow::kLockMessageBox));
 }
 
 TEST_F(SettingsWindowTest, ShowingAnOpenWindowShowsTheSameOneWithItsEdits) {
   const HWND window = Open();
-  ::SetWindowTextW(Control(FrmSet::kText1), L"F:\\编辑中.jpg");
+  ::SetWindowTextW(Control(SettingsWindow::kPictureBox), L"F:\\编辑中.jpg");
   WriteConfig(L"[FormSet]\r\nBackPic=G:\\文件里的.jpg\r\nFrmTransparency=4\r\n");
   ::ShowWindow(window, SW_HIDE);
   window_->Show();
   EXPECT_EQ(window, window_->hwnd());
   EXPECT_TRUE(::IsWindowVisible(window));
-  EXPECT_EQ(L"F:\\编辑中.jpg", Text(FrmSet::kText1));
+  EXPECT_EQ(L"F:\\编辑中.jpg", Text(SettingsWindow::kPictureBox));
   EXPECT_EQ(std::vector<int>{0}, previews_) << "not loaded again";
 
   ::SendMessageW(window, WM_CLOSE, 0, 0);
   ASSERT_FALSE(window_->IsOpen());
   window_->Show();  // closed: loads afresh from the file the close wrote
-  EXPECT_EQ(L"F:\\编辑中.jpg", Text(FrmSet::kText1));
+  EXPECT_EQ(L"F:\\编辑中.jpg", Text(SettingsWindow::kPictureBox));
   EXPECT_EQ(0, Choice());
   EXPECT_EQ((std::vector<int>{0, 0}), previews_);
 }
@@ -525,8 +524,8 @@ TEST_F(SettingsWindowTest, ShowingAnOpenWindowShowsTheSameOneWithItsEdits) {
 TEST_F(SettingsWindowTest, EndingTheProgramWithTheWindowOpenWritesNothing) {
   PutRunValue(HKEY_LOCAL_MACHINE, L"C:\\old\\x.exe");
   Open();
-  ClickCheck(FrmSet::kCheck2);
-  ClickCheck(FrmSet::kCheck1);
+  ClickCheck(SettingsWindow::kStartHiddenBox);
+  ClickCheck(SettingsWindow::kStartWithWindowsBox);
   window_.reset();
   EXPECT_EQ(std::nullopt, ConfigBytes());
   EXPECT_EQ(0, store_.writes);

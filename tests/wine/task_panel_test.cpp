@@ -14,45 +14,45 @@ class TaskPanelTest : public MainWindowTest {
   // Opens the panel and chooses delay mode with `minutes` and action `action`.
   void DefineDelayTask(const wchar_t* minutes, int action) {
     Command(ids::kTaskToggle);
-    ::SendMessageW(Control(ids::kOption2), BM_CLICK, 0, 0);
-    SetText(ids::kMinutesBox, minutes);
-    Pick(ids::kActionList, action);
+    ::SendMessageW(Control(panel_ids::kDelayOption), BM_CLICK, 0, 0);
+    SetText(panel_ids::kMinutesBox, minutes);
+    Pick(panel_ids::kActionList, action);
   }
   std::wstring TimeLeft() const { return Text(ids::kTimeLeft); }
-  HWND WarningHwnd() const { return app_->Task().WarningWindow() ? app_->Task().WarningWindow()->hwnd() : nullptr; }
-  HWND ReminderHwnd() const { return app_->Task().ReminderWindow() ? app_->Task().ReminderWindow()->hwnd() : nullptr; }
+  HWND WarningHwnd() const { return app_->Task().Warning() ? app_->Task().Warning()->hwnd() : nullptr; }
+  HWND ReminderHwnd() const { return app_->Task().Reminder() ? app_->Task().Reminder()->hwnd() : nullptr; }
 };
 
 TEST_F(TaskPanelTest, ToggleOpensPanelAndCancelsWithoutLosingInputs) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   ASSERT_TRUE(::IsWindowVisible(main.hwnd()));
   Command(ids::kTaskToggle);
-  EXPECT_TRUE(Visible(ids::kTaskPanel));
+  EXPECT_TRUE(Visible(panel_ids::kTaskPanel));
   EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
-  SetText(ids::kMinutesBox, L"12");
+  SetText(panel_ids::kMinutesBox, L"12");
   Command(ids::kTaskToggle);
-  EXPECT_FALSE(Visible(ids::kTaskPanel));
+  EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   Command(ids::kTaskToggle);
-  EXPECT_EQ(Text(ids::kMinutesBox), L"12");
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"12");
 }
 
 TEST_F(TaskPanelTest, MinutesBoxTakesDigitsAndBackspaceOnly) {
   Load();
   DefineDelayTask(L"", 0);
-  HWND box = Control(ids::kMinutesBox);
+  HWND box = Control(panel_ids::kMinutesBox);
   for (wchar_t typed : std::wstring(L"1a.- 2")) ::SendMessageW(box, WM_CHAR, typed, 0);
-  EXPECT_EQ(Text(ids::kMinutesBox), L"12");
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"12");
   ::SendMessageW(box, WM_CHAR, VK_BACK, 0);
-  EXPECT_EQ(Text(ids::kMinutesBox), L"1");
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"1");
   ::SendMessageW(box, WM_CHAR, VK_RETURN, 0);
-  EXPECT_EQ(Text(ids::kMinutesBox), L"1");
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"1");
 }
 
 TEST_F(TaskPanelTest, EnterArmsOnlyWhileThePanelIsShown) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   auto pressEnter = [&] {
     MSG key{Control(ids::kTaskToggle), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
     ::IsDialogMessageW(main.hwnd(), &key);
@@ -64,8 +64,8 @@ TEST_F(TaskPanelTest, EnterArmsOnlyWhileThePanelIsShown) {
   EXPECT_TRUE(dialogs_.messages.empty());
 
   DefineDelayTask(L"1", 0);
-  ::SetFocus(Control(ids::kMinutesBox));
-  MSG key{Control(ids::kMinutesBox), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  ::SetFocus(Control(panel_ids::kMinutesBox));
+  MSG key{Control(panel_ids::kMinutesBox), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
   ::IsDialogMessageW(main.hwnd(), &key);
   PumpPending();
   EXPECT_TRUE(TaskRunning()) << "Enter presses the default button 执行";
@@ -73,35 +73,35 @@ TEST_F(TaskPanelTest, EnterArmsOnlyWhileThePanelIsShown) {
 
 TEST_F(TaskPanelTest, DelayReminderCountsDownOncePerSecondAndShowsTheMessage) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   promptAnswers_ = {std::wstring(L"该喝水了")};
   DefineDelayTask(L"1", 5);
   ASSERT_EQ(promptCaptions_.size(), 1u);
   EXPECT_EQ(promptCaptions_[0], L"请输入您要提醒的消息");
   EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机") << "a non-power action leaves the power action's name";
 
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   EXPECT_TRUE(TaskRunning());
-  EXPECT_FALSE(Visible(ids::kTaskPanel));
+  EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
   EXPECT_TRUE(Visible(ids::kTimeLeft));
   EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
 
-  Second(kTimer1);
+  Second(kDelayTimer);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟59秒");
-  for (int tick = 2; tick <= 60; ++tick) Second(kTimer1);
+  for (int tick = 2; tick <= 60; ++tick) Second(kDelayTimer);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟0秒");
   EXPECT_FALSE(ReminderHwnd());
   EXPECT_FALSE(WarningHwnd()) << "no warning for a reminder";
 
-  Second(kTimer1);  // tick 61 carries the task out
+  Second(kDelayTimer);  // tick 61 carries the task out
   ASSERT_TRUE(ReminderHwnd());
-  EXPECT_EQ(win::WindowText(::GetDlgItem(ReminderHwnd(), scheduler::SelfClosingWindow::kLabel2)), L"该喝水了");
+  EXPECT_EQ(win::WindowText(::GetDlgItem(ReminderHwnd(), scheduler::SelfClosingWindow::kTextLabel)), L"该喝水了");
   EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   EXPECT_FALSE(Visible(ids::kTimeLeft));
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟0秒") << "the last text stays";
 
-  Second(kTimer1);  // a stray tick after the dispatch does nothing
+  Second(kDelayTimer);  // a stray tick after the dispatch does nothing
   EXPECT_TRUE(power_.calls.empty());
   EXPECT_TRUE(launcher_.programs.empty());
 }
@@ -116,19 +116,19 @@ TEST_F(TaskPanelTest, PowerTaskWarnsAtThirtySecondsAndRequestsWithItsFlags) {
     SCOPED_TRACE(row.action);
     power_.calls.clear();
     app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
     DefineDelayTask(L"1", row.action);
     EXPECT_EQ(main.Tasks().ActionName(), row.name);
-    Command(ids::kArm);
-    for (int tick = 1; tick <= 29; ++tick) Second(kTimer1);
+    Command(panel_ids::kArm);
+    for (int tick = 1; tick <= 29; ++tick) Second(kDelayTimer);
     EXPECT_FALSE(WarningHwnd());
-    Second(kTimer1);  // the count reaches 30
+    Second(kDelayTimer);  // the count reaches 30
     ASSERT_TRUE(WarningHwnd());
-    EXPECT_EQ(win::WindowText(::GetDlgItem(WarningHwnd(), scheduler::SelfClosingWindow::kLabel2)),
+    EXPECT_EQ(win::WindowText(::GetDlgItem(WarningHwnd(), scheduler::SelfClosingWindow::kTextLabel)),
               std::wstring(L"您的计算机将在30秒后") + row.name);
-    for (int tick = 31; tick <= 60; ++tick) Second(kTimer1);
+    for (int tick = 31; tick <= 60; ++tick) Second(kDelayTimer);
     EXPECT_TRUE(power_.calls.empty());
-    Second(kTimer1);
+    Second(kDelayTimer);
     EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", row.exit}));
     EXPECT_FALSE(TaskRunning());
   }
@@ -138,8 +138,8 @@ TEST_F(TaskPanelTest, WarningOffMeansNoWarning) {
   WriteConfig("[FormSet]\r\nCK_6=0\r\n");
   Load();
   DefineDelayTask(L"1", 0);
-  Command(ids::kArm);
-  for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
+  Command(panel_ids::kArm);
+  for (int tick = 1; tick <= 61; ++tick) Second(kDelayTimer);
   EXPECT_FALSE(WarningHwnd());
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"}));
 }
@@ -147,14 +147,14 @@ TEST_F(TaskPanelTest, WarningOffMeansNoWarning) {
 TEST_F(TaskPanelTest, WarningsCancelTaskStopsTheCountdown) {
   Load();
   DefineDelayTask(L"1", 1);
-  Command(ids::kArm);
-  for (int tick = 1; tick <= 30; ++tick) Second(kTimer1);
+  Command(panel_ids::kArm);
+  for (int tick = 1; tick <= 30; ++tick) Second(kDelayTimer);
   ASSERT_TRUE(WarningHwnd());
-  ::SendMessageW(WarningHwnd(), WM_COMMAND, MAKEWPARAM(scheduler::SelfClosingWindow::kCommand2, BN_CLICKED), 0);
+  ::SendMessageW(WarningHwnd(), WM_COMMAND, MAKEWPARAM(scheduler::SelfClosingWindow::kCancelTaskButton, BN_CLICKED), 0);
   EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   EXPECT_FALSE(Visible(ids::kTimeLeft));
-  for (int tick = 0; tick < 40; ++tick) Second(kTimer1);
+  for (int tick = 0; tick < 40; ++tick) Second(kDelayTimer);
   EXPECT_TRUE(power_.calls.empty());
 }
 
@@ -164,16 +164,16 @@ TEST_F(TaskPanelTest, ProgramAndAddressTasksHandTheirArgumentOver) {
   DefineDelayTask(L"1", 3);
   ASSERT_EQ(dialogs_.filters.size(), 1u);
   EXPECT_EQ(dialogs_.filters[0], L"可执行程序(*.exe)|*.exe");
-  Command(ids::kArm);
-  for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
+  Command(panel_ids::kArm);
+  for (int tick = 1; tick <= 61; ++tick) Second(kDelayTimer);
   EXPECT_EQ(launcher_.programs, (std::vector<std::wstring>{L"C:\\Program Files\\My Tools\\tool.exe"}));
 
   promptAnswers_ = {std::wstring(L"www.example.com")};
   Command(ids::kTaskToggle);
-  Pick(ids::kActionList, 4);
+  Pick(panel_ids::kActionList, 4);
   EXPECT_EQ(promptCaptions_.back(), L"请输入您要打开的网址");
-  Command(ids::kArm);
-  for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
+  Command(panel_ids::kArm);
+  for (int tick = 1; tick <= 61; ++tick) Second(kDelayTimer);
   EXPECT_EQ(launcher_.addresses, (std::vector<std::wstring>{L"www.example.com"}));
   EXPECT_TRUE(power_.calls.empty());
 }
@@ -183,8 +183,8 @@ TEST_F(TaskPanelTest, TheProgramChooserStartsFromTheProgramChosenLast) {
   dialogs_.pickedFiles = {std::wstring(L"C:\\tools\\a.exe")};
   DefineDelayTask(L"1", 3);  // nothing chosen yet: the chooser starts empty
   promptAnswers_ = {std::wstring(L"提醒")};
-  Pick(ids::kActionList, 5);  // a reminder text in between
-  Pick(ids::kActionList, 3);  // cancelled: the program chosen before is the task's again
+  Pick(panel_ids::kActionList, 5);  // a reminder text in between
+  Pick(panel_ids::kActionList, 3);  // cancelled: the program chosen before is the task's again
   EXPECT_EQ(Main().Tasks().TaskArgument(), L"C:\\tools\\a.exe");
   EXPECT_EQ(dialogs_.startPaths, (std::vector<std::wstring>{L"", L"C:\\tools\\a.exe"}));
 }
@@ -192,31 +192,31 @@ TEST_F(TaskPanelTest, TheProgramChooserStartsFromTheProgramChosenLast) {
 TEST_F(TaskPanelTest, EmptyProgramOrAddressIsRefusedAtArming) {
   Load();
   DefineDelayTask(L"1", 3);  // the dialog was cancelled with no earlier file
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   EXPECT_FALSE(TaskRunning());
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, L"请先选择要打开的程序！");
   EXPECT_EQ(dialogs_.messages[0].style, 48u);
-  EXPECT_TRUE(Visible(ids::kTaskPanel));
+  EXPECT_TRUE(Visible(panel_ids::kTaskPanel));
 
   promptAnswers_ = {std::wstring()};  // "确定" on an empty prompt
-  Pick(ids::kActionList, 4);
-  Command(ids::kArm);
+  Pick(panel_ids::kActionList, 4);
+  Command(panel_ids::kArm);
   EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(dialogs_.messages.back().text, L"请先输入要打开的网址！");
 
   promptAnswers_ = {std::wstring()};  // an empty reminder is allowed
-  Pick(ids::kActionList, 5);
-  Command(ids::kArm);
+  Pick(panel_ids::kActionList, 5);
+  Command(panel_ids::kArm);
   EXPECT_TRUE(TaskRunning());
 }
 
 TEST_F(TaskPanelTest, PromptClosedKeepsTheEarlierArgument) {
   app::Application& app = Load();
-  app::FrmMain& main = app.Main();
+  app::MainWindow& main = app.Main();
   promptAnswers_ = {std::wstring(L"first"), std::nullopt};
   DefineDelayTask(L"1", 5);
-  Pick(ids::kActionList, 4);
+  Pick(panel_ids::kActionList, 4);
   EXPECT_EQ(main.Tasks().TaskArgument(), L"first");
 }
 
@@ -227,19 +227,19 @@ TEST_F(TaskPanelTest, DelayOutsideTheOpenIntervalIsRefused) {
   for (const wchar_t* minutes : refused) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(minutes)));
     dialogs_.messages.clear();
-    SetText(ids::kMinutesBox, minutes);
-    Command(ids::kArm);
+    SetText(panel_ids::kMinutesBox, minutes);
+    Command(panel_ids::kArm);
     EXPECT_FALSE(TaskRunning());
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].text, L"请输入一个1到300以内的数字！   ");
     EXPECT_EQ(dialogs_.messages[0].title, L"提示:");
     EXPECT_EQ(dialogs_.messages[0].style, 48u);
-    EXPECT_EQ(::GetFocus(), Control(ids::kMinutesBox));
+    EXPECT_EQ(::GetFocus(), Control(panel_ids::kMinutesBox));
   }
-  SetText(ids::kMinutesBox, L"299");
-  Command(ids::kArm);
+  SetText(panel_ids::kMinutesBox, L"299");
+  Command(panel_ids::kArm);
   EXPECT_TRUE(TaskRunning());
-  Second(kTimer1);
+  Second(kDelayTimer);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有4小时58分钟59秒");
 }
 
@@ -248,28 +248,28 @@ TEST_F(TaskPanelTest, ClockTimeTodayAndTomorrow) {
   clock_.now = {2011, 1, 3, 10, 0, 0};
   Command(ids::kTaskToggle);
   // The picker still says 12:00:00 from the defaults.
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   ASSERT_TRUE(TaskRunning());
-  Second(kTimer2);
+  Second(kClockTimeTimer);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有1小时59分钟59秒");  // 7200 - 1
 
   Command(ids::kTaskToggle);  // cancel
   Command(ids::kTaskToggle);
   clock_.now = {2011, 1, 3, 12, 0, 1};
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   EXPECT_FALSE(TaskRunning());
   ASSERT_FALSE(dialogs_.messages.empty());
   EXPECT_EQ(dialogs_.messages.back().text, L"您设置的时间已过,请重新设置时间  ");
   EXPECT_EQ(dialogs_.messages.back().title, L"提示");
 
   clock_.now = {2011, 1, 3, 12, 0, 0};  // the very second: refused too, never a stale count
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   EXPECT_FALSE(TaskRunning());
 
-  Pick(ids::kDayList, 1);  // 明天
-  Command(ids::kArm);
+  Pick(panel_ids::kDayList, 1);  // 明天
+  Command(panel_ids::kArm);
   ASSERT_TRUE(TaskRunning());
-  Second(kTimer2);
+  Second(kClockTimeTimer);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有23小时59分钟59秒");  // 86400 - 1
 }
 
@@ -277,7 +277,7 @@ TEST_F(TaskPanelTest, QuitWhileRunningAsksAndNoKeepsTheTask) {
   Load();
   promptAnswers_ = {std::wstring(L"x")};
   DefineDelayTask(L"1", 5);
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   dialogs_.answers = {IDNO};
   Command(ids::kQuit);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
@@ -294,7 +294,7 @@ TEST_F(TaskPanelTest, QuitWhileRunningAsksAndNoKeepsTheTask) {
 TEST_F(TaskPanelTest, TrayPowerItemActsAtOnceAndLeavesTheTaskAlone) {
   Load();
   DefineDelayTask(L"5", 0);
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   TrayCommand(tray::MenuCommand::LogOff);
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:4"}));
   TrayCommand(tray::MenuCommand::Restart);
@@ -307,8 +307,8 @@ TEST_F(TaskPanelTest, RefusedPowerRequestIsReportedAndLeavesTheProgramIdle) {
   Load();
   power_.refuse = true;
   DefineDelayTask(L"1", 0);
-  Command(ids::kArm);
-  for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
+  Command(panel_ids::kArm);
+  for (int tick = 1; tick <= 61; ++tick) Second(kDelayTimer);
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"}));
   ASSERT_FALSE(dialogs_.messages.empty());
   EXPECT_NE(dialogs_.messages.back().text.find(L"关闭计算机"), std::wstring::npos);
@@ -319,13 +319,13 @@ TEST_F(TaskPanelTest, RefusedPowerRequestIsReportedAndLeavesTheProgramIdle) {
 TEST_F(TaskPanelTest, LateAndMergedTicksDoNotMakeTheTaskLate) {
   Load();
   DefineDelayTask(L"299", 0);
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   // The timer is starved for long stretches: far fewer ticks than seconds arrive.
   uint64_t elapsed = 0;
   while (TaskRunning() && elapsed < 17941'000) {
     clock_.Advance(7'300);
     elapsed += 7'300;
-    Tick(app_->Task().hwnd(), kTimer1);
+    Tick(app_->Task().hwnd(), kDelayTimer);
   }
   EXPECT_FALSE(TaskRunning());
   EXPECT_LE(elapsed, 17941'000u + 7'300u) << "dispatched on the first tick at or after the due instant";
@@ -336,15 +336,15 @@ TEST_F(TaskPanelTest, LateAndMergedTicksDoNotMakeTheTaskLate) {
 TEST_F(TaskPanelTest, PowerTaskOverdueAfterSleepGetsThirtySecondsAndTheWarning) {
   Load();
   DefineDelayTask(L"2", 0);
-  Command(ids::kArm);
-  Second(kTimer1);
+  Command(panel_ids::kArm);
+  Second(kDelayTimer);
   clock_.Sleep(600'000);  // the lid closed for ten minutes
-  Tick(app_->Task().hwnd(), kTimer1);
+  Tick(app_->Task().hwnd(), kDelayTimer);
   EXPECT_TRUE(TaskRunning());
   EXPECT_TRUE(power_.calls.empty());
   EXPECT_TRUE(WarningHwnd());
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟30秒");
-  for (int tick = 0; tick < 31; ++tick) Second(kTimer1);
+  for (int tick = 0; tick < 31; ++tick) Second(kDelayTimer);
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"}));
 }
 
@@ -369,10 +369,10 @@ TEST_F(TaskPanelTest, AProgramOrAddressThatCannotBeOpenedIsReportedOnceIdle) {
     dialogs_.pickedFiles = {std::wstring(row.argument)};
     promptAnswers_ = {std::wstring(row.argument)};
     DefineDelayTask(L"1", row.action);
-    Command(ids::kArm);
+    Command(panel_ids::kArm);
     std::wstring captionWhileTold;
     dialogs_.whileOpen = [&] { captionWhileTold = Text(ids::kTaskToggle); };
-    for (int tick = 1; tick <= 61; ++tick) Second(kTimer1);
+    for (int tick = 1; tick <= 61; ++tick) Second(kDelayTimer);
     dialogs_.whileOpen = nullptr;
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].text, row.text);
@@ -388,21 +388,21 @@ TEST_F(TaskPanelTest, TrayTipSaysWhatWillHappenAndWhenWhileATaskRuns) {
   clock_.now = {2011, 1, 3, 23, 20, 0};
   EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1");
   DefineDelayTask(L"10", 0);
-  Command(ids::kArm);
+  Command(panel_ids::kArm);
   EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 关闭计算机 23:30:00");
-  Second(kTimer1);
+  Second(kDelayTimer);
   EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 关闭计算机 23:30:00（还有 9分59秒）");
   Command(ids::kTaskToggle);  // cancel
   EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1");
 
   // A time-of-day task shows its target time (a second later now: 12 h 39 min 59 s to go at arming).
   Command(ids::kTaskToggle);
-  ::SendMessageW(Control(ids::kOption1), BM_CLICK, 0, 0);
-  Pick(ids::kDayList, 1);
+  ::SendMessageW(Control(panel_ids::kClockTimeOption), BM_CLICK, 0, 0);
+  Pick(panel_ids::kDayList, 1);
   promptAnswers_ = {std::wstring(L"x")};
-  Pick(ids::kActionList, 5);
-  Command(ids::kArm);
-  Second(kTimer2);
+  Pick(panel_ids::kActionList, 5);
+  Command(panel_ids::kArm);
+  Second(kClockTimeTimer);
   EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 消息提醒 12:00:00（还有 12小时39分58秒）");
 }
 

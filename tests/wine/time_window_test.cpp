@@ -1,4 +1,4 @@
-// The time window FrmTime as a real window with real sockets, against daytime servers on 127.0.0.1.
+// The time window TimeWindow as a real window with real sockets, against daytime servers on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "resource_ids.h"
 #include "system/clock_setter_win.h"
 #include "system/clock_win.h"
@@ -29,7 +29,7 @@ namespace {
 using testing::DaytimeTestServer;
 using testing::PumpUntil;
 using testing::ServerKind;
-using timesync::FrmTime;
+using timesync::TimeWindow;
 
 constexpr system::UtcTime kServedTime{2010, 10, 21, 6, 30, 0, 0};
 
@@ -62,11 +62,11 @@ class TimeWindowTest : public ::testing::Test {
   void SetUp() override { background_ = win::LoadBitmapResource(IDR_BACKGROUND); }
 
   // The window with the servers' addresses in "配置.ini" (an empty list leaves the key out).
-  FrmTime& Open(const std::vector<std::string>& addresses, timesync::SessionTimings timings = {}) {
+  TimeWindow& Open(const std::vector<std::string>& addresses, timesync::SessionTimings timings = {}) {
     std::string servers;
     for (const std::string& address : addresses) servers.append(servers.empty() ? "" : ",").append(address);
     if (!servers.empty()) config_.WriteSetting("TimeSync", "Servers", servers);
-    window_ = std::make_unique<FrmTime>(timesync::FrmTimeServices{
+    window_ = std::make_unique<TimeWindow>(timesync::TimeWindowServices{
         .config = config_,
         .clock = clock_,
         .clockSetter = setter_,
@@ -79,12 +79,12 @@ class TimeWindowTest : public ::testing::Test {
     return *window_;
   }
   HWND Window() const { return window_->hwnd(); }
-  void Press() { ::SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(FrmTime::kCommand1, BN_CLICKED), 0); }
-  std::wstring Status() const { return Text(Window(), FrmTime::kLabel4); }
+  void Press() { ::SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(TimeWindow::kSyncButton, BN_CLICKED), 0); }
+  std::wstring Status() const { return Text(Window(), TimeWindow::kStatusLabel); }
   // Time passes on the window's clock, and its session timer comes.
   void Advance(uint64_t ms) {
     clock_.Advance(ms);
-    if (window_->IsOpen()) testing::Tick(Window(), FrmTime::kTimer2);
+    if (window_->IsOpen()) testing::Tick(Window(), TimeWindow::kSessionTimer);
   }
 
   MemoryFileStore store_;
@@ -93,21 +93,21 @@ class TimeWindowTest : public ::testing::Test {
   testing::RecordingClockSetter setter_;
   win::UniqueBitmap background_;
   int closed_ = 0;
-  std::unique_ptr<FrmTime> window_;
+  std::unique_ptr<TimeWindow> window_;
 };
 
 TEST_F(TimeWindowTest, OpensWithItsTextsAndTheLocalTimeTicking) {
-  FrmTime& window = Open({});
+  TimeWindow& window = Open({});
   const HWND hwnd = window.hwnd();
   EXPECT_EQ(L"网络校时", win::WindowText(hwnd));
-  EXPECT_EQ(L"本机时间:", Text(hwnd, FrmTime::kLabel1));
-  EXPECT_EQ(system::GeneralDateTimeText(clock_.now), Text(hwnd, FrmTime::kLabel2));
-  EXPECT_EQ(L"功能说明:", Text(hwnd, FrmTime::kLabel3));
+  EXPECT_EQ(L"本机时间:", Text(hwnd, TimeWindow::kLocalTimeCaption));
+  EXPECT_EQ(system::GeneralDateTimeText(clock_.now), Text(hwnd, TimeWindow::kLocalTimeLabel));
+  EXPECT_EQ(L"功能说明:", Text(hwnd, TimeWindow::kStatusCaption));
   EXPECT_EQ(L"当你单击下面的自动校时按钮后，软件将自动把你的时间校对为国际标准时间！", Status());
-  EXPECT_EQ(L"网络校时", Text(hwnd, FrmTime::kCommand1));
-  EXPECT_EQ(L"关闭", Text(hwnd, FrmTime::kCommand2));
-  EXPECT_EQ(win::kRed, win::LabelColour(::GetDlgItem(hwnd, FrmTime::kLabel1)));
-  EXPECT_EQ(win::kRed, win::LabelColour(::GetDlgItem(hwnd, FrmTime::kLabel2)));
+  EXPECT_EQ(L"网络校时", Text(hwnd, TimeWindow::kSyncButton));
+  EXPECT_EQ(L"关闭", Text(hwnd, TimeWindow::kCloseButton));
+  EXPECT_EQ(win::kRed, win::LabelColour(::GetDlgItem(hwnd, TimeWindow::kLocalTimeCaption)));
+  EXPECT_EQ(win::kRed, win::LabelColour(::GetDlgItem(hwnd, TimeWindow::kLocalTimeLabel)));
   EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), win::SkinStyleOf(hwnd));
   EXPECT_TRUE(::IsWindowVisible(hwnd));
   const auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
@@ -117,14 +117,14 @@ TEST_F(TimeWindowTest, OpensWithItsTextsAndTheLocalTimeTicking) {
   RECT client{};
   ::GetClientRect(hwnd, &client);
   const UINT dpi = win::DpiOf(hwnd);
-  EXPECT_EQ(win::TwipsToPixels(FrmTime::kWidthTwips, dpi), client.right);
-  EXPECT_EQ(win::TwipsToPixels(FrmTime::kHeightTwips, dpi), client.bottom);
+  EXPECT_EQ(win::TwipsToPixels(TimeWindow::kWidthTwips, dpi), client.right);
+  EXPECT_EQ(win::TwipsToPixels(TimeWindow::kHeightTwips, dpi), client.bottom);
 
   clock_.Advance(61'000);
-  testing::Tick(hwnd, FrmTime::kTimer1);
-  EXPECT_EQ(system::GeneralDateTimeText(clock_.now), Text(hwnd, FrmTime::kLabel2));
+  testing::Tick(hwnd, TimeWindow::kLocalTimeTimer);
+  EXPECT_EQ(system::GeneralDateTimeText(clock_.now), Text(hwnd, TimeWindow::kLocalTimeLabel));
   // Showing it again shows the same window, as it is.
-  ::SetWindowTextW(::GetDlgItem(hwnd, FrmTime::kLabel4), L"x");
+  ::SetWindowTextW(::GetDlgItem(hwnd, TimeWindow::kStatusLabel), L"x");
   window.Show();
   EXPECT_EQ(hwnd, window.hwnd());
   EXPECT_EQ(L"x", Status());
@@ -136,11 +136,11 @@ TEST_F(TimeWindowTest, FirstHealthyReplyAmongBadServersSetsTheClockAndTheWindowC
   DaytimeTestServer silent(ServerKind::Silent), unhealthy(ServerKind::Unhealthy), garbage(ServerKind::Garbage),
       flooding(ServerKind::Flooding), early(ServerKind::ClosingEarly), healthy(ServerKind::Healthy, 150),
       lateHealthy(ServerKind::Healthy, 600);
-  FrmTime& window = Open({silent.Address(), unhealthy.Address(), garbage.Address(), flooding.Address(),
+  TimeWindow& window = Open({silent.Address(), unhealthy.Address(), garbage.Address(), flooding.Address(),
                           early.Address(), DaytimeTestServer::RefusingAddress(),
                           "no-such-host.invalid", healthy.Address(), lateHealthy.Address()});
   // The press is a real mouse click.
-  ClickWithMouse(::GetDlgItem(window.hwnd(), FrmTime::kCommand1));
+  ClickWithMouse(::GetDlgItem(window.hwnd(), TimeWindow::kSyncButton));
   ASSERT_TRUE(PumpUntil([&] { return window.session().state() != timesync::SessionState::Idle; }));
   ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
   EXPECT_EQ(std::vector<system::UtcTime>{kServedTime}, setter_.times);
@@ -161,7 +161,7 @@ TEST_F(TimeWindowTest, FirstHealthyReplyAmongBadServersSetsTheClockAndTheWindowC
 
 TEST_F(TimeWindowTest, RepliesInPiecesAreJoinedAndTheTimeSinceArrivalIsAdded) {
   DaytimeTestServer drip(ServerKind::SlowDrip);
-  FrmTime& window = Open({drip.Address()});
+  TimeWindow& window = Open({drip.Address()});
   Press();
   ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
   EXPECT_EQ(std::vector<system::UtcTime>{kServedTime}, setter_.times);
@@ -171,7 +171,7 @@ TEST_F(TimeWindowTest, RepliesInPiecesAreJoinedAndTheTimeSinceArrivalIsAdded) {
 TEST_F(TimeWindowTest, NoUsableReplyFailsAfterElevenSecondsAskingEachServerAtMostEveryFourSeconds) {
   DaytimeTestServer silent(ServerKind::Silent), unhealthy(ServerKind::Unhealthy), early(ServerKind::ClosingEarly),
       garbage(ServerKind::Garbage), flooding(ServerKind::Flooding);
-  FrmTime& window = Open({silent.Address(), unhealthy.Address(), early.Address(), garbage.Address(),
+  TimeWindow& window = Open({silent.Address(), unhealthy.Address(), early.Address(), garbage.Address(),
                           flooding.Address(), DaytimeTestServer::RefusingAddress()});
   Press();
   EXPECT_EQ(L"软件正在为您校时...", Status());
@@ -202,7 +202,7 @@ TEST_F(TimeWindowTest, NoUsableReplyFailsAfterElevenSecondsAskingEachServerAtMos
 TEST_F(TimeWindowTest, RefusedSettingIsToldAndTheWindowClosesThreeSecondsLater) {
   DaytimeTestServer healthy(ServerKind::Healthy);
   setter_.result = system::ClockSetResult::NotPermitted;
-  FrmTime& window = Open({healthy.Address()});
+  TimeWindow& window = Open({healthy.Address()});
   Press();
   ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
   EXPECT_EQ(L"校时失败：系统拒绝修改时间，请以管理员身份运行后重试。", Status());
@@ -214,7 +214,7 @@ TEST_F(TimeWindowTest, RefusedSettingIsToldAndTheWindowClosesThreeSecondsLater) 
 
 TEST_F(TimeWindowTest, CloseWhileConnectingEndsEveryConnectionAndLeavesTheClock) {
   DaytimeTestServer silent1(ServerKind::Silent), silent2(ServerKind::Silent), healthy(ServerKind::Healthy, 5000);
-  FrmTime& window = Open({silent1.Address(), silent2.Address(), healthy.Address()});
+  TimeWindow& window = Open({silent1.Address(), silent2.Address(), healthy.Address()});
   Press();
   ASSERT_TRUE(PumpUntil([&] { return silent1.accepted() == 1 && silent2.accepted() == 1 && healthy.accepted() == 1; }));
   EXPECT_EQ(3u, window.OpenSockets());
@@ -222,7 +222,7 @@ TEST_F(TimeWindowTest, CloseWhileConnectingEndsEveryConnectionAndLeavesTheClock)
   Press();
   testing::PumpPending();
   EXPECT_EQ(3u, window.OpenSockets());
-  ClickWithMouse(::GetDlgItem(window.hwnd(), FrmTime::kCommand2));
+  ClickWithMouse(::GetDlgItem(window.hwnd(), TimeWindow::kCloseButton));
   ASSERT_TRUE(PumpUntil([&] { return !window.IsOpen(); }));
   EXPECT_EQ(1, closed_);
   EXPECT_TRUE(PumpUntil([&] { return silent1.closedByClient() == 1 && silent2.closedByClient() == 1; }));
@@ -238,7 +238,7 @@ TEST_F(TimeWindowTest, TheCloseBoxAndEscapeCloseLikeTheButton) {
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "Escape" : "close box");
     DaytimeTestServer silent(ServerKind::Silent);
-    FrmTime& window = Open({silent.Address()});
+    TimeWindow& window = Open({silent.Address()});
     Press();
     ASSERT_TRUE(PumpUntil([&] { return silent.accepted() == 1; }));
     if (escape) {
@@ -260,14 +260,14 @@ TEST_F(TimeWindowTest, RealTimersCloseTheWindowAfterSuccessAndAfterFailure) {
     DaytimeTestServer server(healthyServer ? ServerKind::Healthy : ServerKind::Silent);
     config_.WriteSetting("TimeSync", "Servers", server.Address());
     closed_ = 0;
-    FrmTime window({.config = config_,
+    TimeWindow window({.config = config_,
                     .clock = realClock,
                     .clockSetter = setter_,
                     .timings = {.retrySpacingMs = 100, .connectionLimitMs = 100, .giveUpAfterMs = 300,
                                 .closeAfterMs = 200},
                     .onClosed = [this] { ++closed_; }});
     window.Show();
-    ::SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(FrmTime::kCommand1, BN_CLICKED), 0);
+    ::SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(TimeWindow::kSyncButton, BN_CLICKED), 0);
     ASSERT_TRUE(PumpUntil([&] { return !window.IsOpen(); }, 10'000));
     EXPECT_EQ(1, closed_);
   }

@@ -45,17 +45,17 @@ class UserInputTest : public MainWindowTest {
 TEST_F(UserInputTest, AMousePickInTheActionListChoosesOnceAfterTheListHasClosed) {
   LoadInFront();
   Click(Control(ids::kTaskToggle));
-  ASSERT_TRUE(Visible(ids::kTaskPanel));
+  ASSERT_TRUE(Visible(panel_ids::kTaskPanel));
 
   promptAnswers_ = {std::wstring(L"该喝水了"), std::wstring(L"second prompt")};
-  MousePick(ids::kActionList, 5);
-  EXPECT_EQ(Text(ids::kActionList), L"消息提醒");
+  MousePick(panel_ids::kActionList, 5);
+  EXPECT_EQ(Text(panel_ids::kActionList), L"消息提醒");
   ASSERT_EQ(promptCaptions_.size(), 1u) << "one prompt for one pick";
   EXPECT_FALSE(promptWhileListDropped_[0]) << "the prompt opens after the list has closed";
   EXPECT_EQ(Main().Tasks().TaskArgument(), L"该喝水了");
 
   dialogs_.pickedFiles = {std::wstring(L"C:\\tools\\a.exe"), std::wstring(L"C:\\tools\\b.exe")};
-  MousePick(ids::kActionList, 3);
+  MousePick(panel_ids::kActionList, 3);
   EXPECT_EQ(dialogs_.filters.size(), 1u) << "one file dialog for one pick";
   EXPECT_EQ(Main().Tasks().TaskArgument(), L"C:\\tools\\a.exe");
 }
@@ -65,22 +65,22 @@ TEST_F(UserInputTest, AKeyboardUserArmsAOneMinuteReminderMeetingOnlyTheDialogAsk
   promptAnswers_ = {std::wstring(L"该休息了")};
   TabTo(Control(ids::kTaskToggle));
   PressKey(VK_RETURN);
-  ASSERT_TRUE(Visible(ids::kTaskPanel));
+  ASSERT_TRUE(Visible(panel_ids::kTaskPanel));
 
-  TabTo(Control(ids::kOption1));
+  TabTo(Control(panel_ids::kClockTimeOption));
   PressKey(VK_DOWN);
-  ASSERT_TRUE(Checked(ids::kOption2));
-  TabTo(Control(ids::kMinutesBox));
+  ASSERT_TRUE(Checked(panel_ids::kDelayOption));
+  TabTo(Control(panel_ids::kMinutesBox));
   TypeText(L"1");
 
   // Arrowing from the first entry to the last opens nothing on the way.
-  const HWND list = Control(ids::kActionList);
+  const HWND list = Control(panel_ids::kActionList);
   TabTo(list);
   for (int entry = 1; entry <= 5; ++entry) {
     PressKey(VK_DOWN);
     EXPECT_EQ(::SendMessageW(list, CB_GETCURSEL, 0, 0), entry);
   }
-  EXPECT_EQ(Text(ids::kActionList), L"消息提醒");
+  EXPECT_EQ(Text(panel_ids::kActionList), L"消息提醒");
   EXPECT_TRUE(promptCaptions_.empty()) << "no prompt while browsing";
   EXPECT_TRUE(dialogs_.filters.empty()) << "no file dialog while browsing";
 
@@ -104,7 +104,7 @@ TEST_F(UserInputTest, LeavingTheListSettlesOnTheBrowsedEntryAndArrowingBackOpens
   promptAnswers_ = {std::wstring(L"www.example.com")};
   TabTo(Control(ids::kTaskToggle));
   PressKey(VK_RETURN);
-  const HWND list = Control(ids::kActionList);
+  const HWND list = Control(panel_ids::kActionList);
   TabTo(list);
   // Down and back up again: the chosen entry, nothing to ask.
   PressKey(VK_DOWN);
@@ -126,7 +126,7 @@ TEST_F(UserInputTest, TheFocusComesBackAfterThePromptAndAfterTheTray) {
   LoadInFront();
   TabTo(Control(ids::kTaskToggle));
   PressKey(VK_RETURN);
-  const HWND list = Control(ids::kActionList);
+  const HWND list = Control(panel_ids::kActionList);
   TabTo(list);
   for (int entry = 1; entry <= 4; ++entry) PressKey(VK_DOWN);
   {
@@ -135,9 +135,9 @@ TEST_F(UserInputTest, TheFocusComesBackAfterThePromptAndAfterTheTray) {
           TypeText(L"www.example.com");
           PressKey(VK_RETURN);
         },
-        scheduler::FrmShow::kClassName);
+        scheduler::InputPrompt::kClassName);
     PressKey(VK_RETURN);
-    ASSERT_TRUE(PumpUntil([] { return !::FindWindowW(scheduler::FrmShow::kClassName, nullptr); }));
+    ASSERT_TRUE(PumpUntil([] { return !::FindWindowW(scheduler::InputPrompt::kClassName, nullptr); }));
     EXPECT_EQ(prompt.opened, 1);
   }
   EXPECT_EQ(Main().Tasks().TaskArgument(), L"www.example.com");
@@ -151,9 +151,9 @@ TEST_F(UserInputTest, TheFocusComesBackAfterThePromptAndAfterTheTray) {
           TypeText(L"不要");
           PressKey(VK_ESCAPE);
         },
-        scheduler::FrmShow::kClassName);
+        scheduler::InputPrompt::kClassName);
     PressKey(VK_RETURN);
-    ASSERT_TRUE(PumpUntil([] { return !::FindWindowW(scheduler::FrmShow::kClassName, nullptr); }));
+    ASSERT_TRUE(PumpUntil([] { return !::FindWindowW(scheduler::InputPrompt::kClassName, nullptr); }));
     EXPECT_EQ(prompt.opened, 1);
   }
   EXPECT_EQ(Main().Tasks().TaskArgument(), L"www.example.com");
@@ -169,9 +169,9 @@ TEST_F(UserInputTest, TheFocusComesBackAfterThePromptAndAfterTheTray) {
 TEST_F(UserInputTest, ADailyTaskSetWithTheMouseIsKeptForTheNextStart) {
   LoadInFront();  // 10:00:00; the picker holds 12:00:00
   Click(Control(ids::kTaskToggle));
-  Click(Control(ids::kDailyBox));
-  ASSERT_TRUE(Checked(ids::kDailyBox));
-  Click(Control(ids::kArm));
+  Click(Control(panel_ids::kDailyBox));
+  ASSERT_TRUE(Checked(panel_ids::kDailyBox));
+  Click(Control(panel_ids::kArm));
   ASSERT_TRUE(TaskRunning());
   EXPECT_TRUE(app_->Task().Task().daily);
   EXPECT_NE(ConfigBytes().value_or("").find("Due=2011-01-03T12:00:00Z\r\nMode=Clock\r\nDaily=1\r\nTime=12:00:00\r\n"),
@@ -187,26 +187,26 @@ TEST_F(UserInputTest, ADailyTaskSetWithTheMouseIsKeptForTheNextStart) {
 TEST_F(UserInputTest, AfterArmingTheFocusLeavesTheHiddenPanelAndArmingAgainDoesNothing) {
   LoadInFront();
   Click(Control(ids::kTaskToggle));
-  Click(Control(ids::kOption2));
-  ASSERT_TRUE(Checked(ids::kOption2));
-  SetText(ids::kMinutesBox, L"2");
-  Click(Control(ids::kArm));
+  Click(Control(panel_ids::kDelayOption));
+  ASSERT_TRUE(Checked(panel_ids::kDelayOption));
+  SetText(panel_ids::kMinutesBox, L"2");
+  Click(Control(panel_ids::kArm));
   ASSERT_TRUE(TaskRunning());
-  EXPECT_FALSE(Visible(ids::kTaskPanel));
+  EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
   EXPECT_EQ(::GetFocus(), Control(ids::kTaskToggle)) << "the focus is on the button that now says 取消任务";
-  for (int second = 0; second < 10; ++second) Second(kTimer1);
+  for (int second = 0; second < 10; ++second) Second(kDelayTimer);
   EXPECT_EQ(Text(ids::kTimeLeft), L"距离您设定的任务还有0小时1分钟50秒");
 
   // "执行" pressed again (it cannot be seen, but a message can still reach it) leaves the countdown alone.
-  Command(ids::kArm);
-  Second(kTimer1);
+  Command(panel_ids::kArm);
+  Second(kDelayTimer);
   EXPECT_EQ(Text(ids::kTimeLeft), L"距离您设定的任务还有0小时1分钟49秒");
 
   // Space presses the focused "取消任务", never the hidden "执行".
   PressKey(VK_SPACE);
   EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
-  EXPECT_FALSE(Visible(ids::kTaskPanel));
+  EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
   EXPECT_TRUE(power_.calls.empty());
 }
 
@@ -217,18 +217,18 @@ TEST_F(UserInputTest, EnterPressesTheFocusedButtonElseExecuteWhileThePanelShows)
   PressKey(VK_TAB);
   ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), ids::kTaskToggle);
   PressKey(VK_RETURN);
-  EXPECT_TRUE(Visible(ids::kTaskPanel));
+  EXPECT_TRUE(Visible(panel_ids::kTaskPanel));
   EXPECT_FALSE(TaskRunning());
   EXPECT_TRUE(::IsWindowVisible(MainHwnd()));
 
   // In the minutes box Enter presses the default button "执行".
-  Click(Control(ids::kOption2));
-  Click(Control(ids::kMinutesBox));
-  ASSERT_EQ(::GetFocus(), Control(ids::kMinutesBox));
+  Click(Control(panel_ids::kDelayOption));
+  Click(Control(panel_ids::kMinutesBox));
+  ASSERT_EQ(::GetFocus(), Control(panel_ids::kMinutesBox));
   PressKey(VK_BACK);
   PressKey(VK_BACK);
   TypeText(L"1x5");
-  EXPECT_EQ(Text(ids::kMinutesBox), L"15") << "digits only";
+  EXPECT_EQ(Text(panel_ids::kMinutesBox), L"15") << "digits only";
   PressKey(VK_RETURN);
   EXPECT_TRUE(TaskRunning());
   EXPECT_EQ(app_->Task().Task().count, 15 * 60);
@@ -239,7 +239,7 @@ TEST_F(UserInputTest, EnterWithNoButtonFocusedAndThePanelHiddenPressesNothing) {
   ::SetFocus(MainHwnd());
   PressKey(VK_RETURN);
   EXPECT_FALSE(TaskRunning());
-  EXPECT_FALSE(Visible(ids::kTaskPanel));
+  EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_TRUE(::IsWindowVisible(MainHwnd()));
 }

@@ -1,10 +1,10 @@
-#include "app/config/config_location_win.h"
+#include "config/config_location_win.h"
 
 #include <windows.h>
 
 #include <shlobj.h>
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "win/unique_handle.h"
 
 namespace tovrek::config {

@@ -1,4 +1,4 @@
-#include "app/config/win_file_store.h"
+#include "config/win_file_store.h"
 
 #include <windows.h>
 

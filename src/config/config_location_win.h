@@ -6,7 +6,7 @@
 // beside the exe, when there is one and the user's file does not exist yet.
 #include <string>
 
-#include "app/config/win_file_store.h"
+#include "config/win_file_store.h"
 
 namespace tovrek::config {
 

@@ -1,4 +1,4 @@
-#include "app/config/conversions.h"
+#include "config/conversions.h"
 
 namespace tovrek::config {
 namespace {
@@ -68,21 +68,15 @@ std::optional<bool> ToTruth(std::string_view text) {
     return nonZero;
 }
 
-namespace {
-int InRangeOr(std::string_view text, int low, int high, int fallback) {
+int ToIntInRange(std::string_view text, int low, int high, int fallback) {
     const auto value = ToInt16(text);
     return (value && *value >= low && *value <= high) ? *value : fallback;
 }
-}  // namespace
-
-int PickerHour(std::string_view text) { return InRangeOr(text, 0, 23, 12); }
-int PickerMinute(std::string_view text) { return InRangeOr(text, 0, 59, 0); }
-int PickerSecond(std::string_view text) { return InRangeOr(text, 0, 59, 0); }
 
 bool OptionValue(std::string_view text, bool fallback) { return ToTruth(text).value_or(fallback); }
 
 std::int16_t CheckValue(std::string_view text, std::int16_t fallback) {
-    return static_cast<std::int16_t>(InRangeOr(text, 0, 2, fallback));
+    return static_cast<std::int16_t>(ToIntInRange(text, 0, 2, fallback));
 }
 
 }  // namespace tovrek::config

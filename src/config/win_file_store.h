@@ -1,7 +1,7 @@
 // FileStore over Windows files.
 #pragma once
 
-#include "app/config/file_store.h"
+#include "config/file_store.h"
 
 namespace tovrek::config {
 

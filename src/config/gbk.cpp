@@ -1,4 +1,4 @@
-#include "app/config/gbk.h"
+#include "config/gbk.h"
 
 namespace tovrek::config {
 

@@ -1,6 +1,6 @@
-#include "app/utf16.h"
+#include "win/utf16.h"
 
-namespace tovrek::app {
+namespace tovrek::win {
 namespace {
 
 bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -88,4 +88,4 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-}  // namespace tovrek::app
+}  // namespace tovrek::win

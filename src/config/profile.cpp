@@ -1,6 +1,6 @@
-#include "app/config/profile.h"
+#include "config/profile.h"
 
-#include "app/config/gbk.h"
+#include "config/gbk.h"
 
 namespace tovrek::config {
 namespace {

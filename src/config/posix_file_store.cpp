@@ -1,6 +1,6 @@
 #ifndef _WIN32
 
-#include "app/config/posix_file_store.h"
+#include "config/posix_file_store.h"
 
 #include <cerrno>
 #include <fcntl.h>

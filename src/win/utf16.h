@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tovrek::app {
+namespace tovrek::win {
 
 // UTF-8 to UTF-16. Refused (nullopt): a stray continuation byte, a sequence cut short, an overlong form, an
 // encoded surrogate (U+D800..U+DFFF), anything above U+10FFFF, and the bytes C0, C1, F5..FF.
@@ -15,4 +15,4 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
 // its own.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
 
-}  // namespace tovrek::app
+}  // namespace tovrek::win

@@ -1,9 +1,9 @@
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 
 #include <utility>
 
-#include "app/config/gbk.h"
-#include "app/config/profile.h"
+#include "config/gbk.h"
+#include "config/profile.h"
 
 namespace tovrek::config {
 

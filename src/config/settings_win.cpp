@@ -1,7 +1,8 @@
-#include "app/config/settings_win.h"
+#include "config/settings_win.h"
 
 #include <vector>
 
+#include "config/conversions.h"
 #include "win/text.h"
 
 namespace tovrek::config {
@@ -9,6 +10,11 @@ namespace tovrek::config {
 std::wstring ReadSetting(const ConfigFile& file, const SettingKey& key) {
   const std::string fallback = win::ToCodePage(win::Widen(key.defaultValue), win::kChineseCodePage);
   return win::FromCodePage(file.ReadSetting(key.section, key.key, fallback), win::kChineseCodePage);
+}
+
+std::int16_t ReadWholeNumberSetting(const ConfigFile& file, const SettingKey& key) {
+  if (const auto stored = ToInt16(win::Narrow(ReadSetting(file, key)))) return *stored;
+  return ToInt16(key.defaultValue).value_or(0);
 }
 
 bool WriteSettings(ConfigFile& file, std::span<const SettingValue> values) {

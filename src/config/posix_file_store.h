@@ -3,7 +3,7 @@
 
 #ifndef _WIN32
 
-#include "app/config/file_store.h"
+#include "config/file_store.h"
 
 namespace tovrek::config {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/config/file_store.h"
+#include "config/file_store.h"
 
 namespace tovrek::config {
 

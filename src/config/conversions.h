@@ -19,11 +19,8 @@ std::optional<std::int16_t> ToInt16(std::string_view text);
 // fraction): zero is false, any other number true. Blanks around the text are ignored.
 std::optional<bool> ToTruth(std::string_view text);
 
-// DtHh: hour of the time picker, 0-23; anything else gives the default hour 12.
-int PickerHour(std::string_view text);
-// DtMm / DtSs: minute or second of the time picker, 0-59; anything else gives 0.
-int PickerMinute(std::string_view text);
-int PickerSecond(std::string_view text);
+// A whole number from `low` to `high`; anything else gives `fallback`.
+int ToIntInRange(std::string_view text, int low, int high, int fallback);
 // Opt1 / Opt2: an option button's value; text that is no truth value gives `fallback`.
 bool OptionValue(std::string_view text, bool fallback);
 // CK_1 / CK_2 / CK_6: a check box value, 0 clear, 1 ticked, 2 grayed; anything else gives `fallback`.

@@ -1,0 +1,54 @@
+// Every key of "配置.ini" with its section and the default its reader uses.
+//
+// Defaults are UTF-8 here; the Windows layer converts them to the file's code page before
+// handing them to ConfigFile.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace tovrek::config {
+
+inline constexpr std::string_view kSectionTaskTime = "ShtuTime";
+inline constexpr std::string_view kSectionTaskMode = "TimeStyle";
+inline constexpr std::string_view kSectionSettings = "FormSet";
+inline constexpr std::string_view kSectionTimeSync = "TimeSync";
+
+struct SettingKey {
+    std::string_view section;
+    std::string_view key;
+    std::string_view defaultValue;
+};
+
+// Main window: the task panel's time inputs and mode.
+inline constexpr SettingKey kTaskHour{kSectionTaskTime, "DtHh", "12"};
+inline constexpr SettingKey kTaskMinute{kSectionTaskTime, "DtMm", "00"};
+inline constexpr SettingKey kTaskSecond{kSectionTaskTime, "DtSs", "00"};
+inline constexpr SettingKey kTaskDelayMinutes{kSectionTaskTime, "TxtMm", "30"};
+inline constexpr SettingKey kClockTimeMode{kSectionTaskMode, "Opt1", "1"};
+inline constexpr SettingKey kDelayMode{kSectionTaskMode, "Opt2", "0"};
+// "每天": a time-of-day task repeats every day.
+inline constexpr SettingKey kDaily{kSectionTaskMode, "Daily", "False"};
+
+// Settings window (and the main window and lock window for some of them).
+inline constexpr SettingKey kStartWithWindows{kSectionSettings, "CK_1", "1"};
+inline constexpr SettingKey kStartHidden{kSectionSettings, "CK_2", "0"};
+inline constexpr SettingKey kWarnBeforePowerAction{kSectionSettings, "CK_6", "1"};
+inline constexpr SettingKey kLockTransparency{kSectionSettings, "FrmTransparency", "0"};
+inline constexpr SettingKey kLockMessage{kSectionSettings, "Prompt", "感谢使用Tovrek2010屏幕锁定功能..."};
+// BackPic has two readers with different defaults: the settings window shows an invitation in
+// its path box, the lock window looks for a file named "Pic" and else uses its stock picture.
+inline constexpr SettingKey kLockPictureBoxText{kSectionSettings, "BackPic", "请自定义您的图片..."};
+inline constexpr SettingKey kLockPicture{kSectionSettings, "BackPic", "Pic"};
+
+// Time window: the daytime servers to ask, "host" or "host:port" separated by commas; empty means the
+// built-in list. Read only; no window writes it.
+inline constexpr SettingKey kTimeSyncServers{kSectionTimeSync, "Servers", ""};
+
+// In the order the windows write them: main window close, then settings window close.
+inline constexpr std::array<SettingKey, 14> kAllSettings{
+    kTaskHour, kTaskMinute, kTaskSecond, kTaskDelayMinutes, kClockTimeMode, kDelayMode, kDaily,
+    kLockPictureBoxText, kLockPicture, kLockTransparency, kStartWithWindows, kStartHidden, kWarnBeforePowerAction, kLockMessage,
+};
+
+}  // namespace tovrek::config
