@@ -175,21 +175,18 @@ LRESULT CALLBACK AboutWindow::LinkProc(HWND link, UINT message, WPARAM wParam, L
   return ::DefSubclassProc(link, message, wParam, lParam);
 }
 
+bool AboutWindow::OnCommand(int id, int code, HWND) {
+  if (id != kCloseButton || code != BN_CLICKED) return false;
+  Destroy();  // unloaded: the next opening starts afresh, the link blue again
+  return true;
+}
+
 LRESULT AboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
   if (manners_.Handle(hwnd(), message, wParam, backdrop_, kCloseButton, Control(kCloseButton), handled)) return handled;
-  switch (message) {
-    case WM_MOUSEMOVE:  // the window's bare surface, not one of its controls
-      win::SetLabelColour(Control(kWebsiteLink), win::kBlue);
-      return 0;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kCloseButton && HIWORD(wParam) == BN_CLICKED) {
-        Destroy();  // unloaded: the next opening starts afresh, the link blue again
-        return 0;
-      }
-      break;
-    default:
-      break;
+  if (message == WM_MOUSEMOVE) {  // the window's bare surface, not one of its controls
+    win::SetLabelColour(Control(kWebsiteLink), win::kBlue);
+    return 0;
   }
   return win::Window::OnMessage(message, wParam, lParam);
 }

@@ -40,6 +40,7 @@ class AboutWindow : public win::Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(int id, int code, HWND control) override;
   void OnDestroyed() override;
 
  private:

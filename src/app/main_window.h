@@ -62,10 +62,13 @@ class MainWindow : public win::Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  bool OnTimer(UINT_PTR id) override;
+  void OnClose() override;
+  void OnDestroy() override;
 
  private:
   void CreateCommandColumn(HFONT font);
-  void OnCommand(int id, int code, HWND control);
   void ShowHintFor(HWND control);
   void ClockTick();
   static void CALLBACK ClockTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);

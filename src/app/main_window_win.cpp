@@ -145,31 +145,36 @@ void MainWindow::ShowHintFor(HWND control) {
   if (!hint.empty()) clockPanel_.ShowHint(win::Widen(hint));
 }
 
-void MainWindow::OnCommand(int id, int code, HWND control) {
-  if (taskPanel_.OnCommand(id, code, control)) return;
-  if (id >= ids::kFirstColumnCommand && id <= ids::kLock && code == BN_CLICKED && args_.onCommand)
-    args_.onCommand(static_cast<ColumnCommand>(id - ids::kFirstColumnCommand));
+bool MainWindow::OnCommand(int id, int code, HWND control) {
+  if (taskPanel_.OnCommand(id, code, control)) return true;
+  if (id < ids::kFirstColumnCommand || id > ids::kLock || code != BN_CLICKED) return false;
+  if (args_.onCommand) args_.onCommand(static_cast<ColumnCommand>(id - ids::kFirstColumnCommand));
+  return true;
 }
+
+// The clock's tick comes through ClockTimerProc; a tick that comes as a plain timer message is the same tick.
+bool MainWindow::OnTimer(UINT_PTR id) {
+  if (id != ids::kClockTimer) return false;
+  ClockTick();
+  return true;
+}
+
+void MainWindow::OnClose() {
+  if (args_.onClose) args_.onClose();
+}
+
+void MainWindow::OnDestroy() { ::KillTimer(hwnd(), ids::kClockTimer); }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (taskPanel_.OnDeferredMessage(message)) return 0;
   if (LRESULT result = 0; win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
   switch (message) {
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-      return 0;
-    case WM_TIMER:
-      if (wParam == ids::kClockTimer) ClockTick();
-      return 0;
     case WM_SETCURSOR:
       // The pointer moving over a command button shows its hint. Told by the cursor's message, which a button
       // passes to its parent on each move, rather than by watching the buttons' own messages: a hovered
       // button takes many of those while it tracks the pointer, each one more round trip under Wine.
       if (HIWORD(lParam) == WM_MOUSEMOVE) ShowHintFor(reinterpret_cast<HWND>(wParam));
       break;
-    case WM_CLOSE:
-      if (args_.onClose) args_.onClose();
-      return 0;
     case WM_COPYDATA:
       if (!lParam || !args_.onRequest) return FALSE;
       return args_.onRequest(reinterpret_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE
@@ -195,9 +200,6 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORLISTBOX:
       if (auto brush = taskPanel_.OnColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
         return *brush;
-      break;
-    case WM_DESTROY:
-      ::KillTimer(hwnd(), ids::kClockTimer);
       break;
     default:
       break;

@@ -215,12 +215,31 @@ void LockWindow::HoldWhileShown(bool shown) {
   }
 }
 
-void LockWindow::OnCommand(int id) {
+bool LockWindow::OnCommand(int id, int code, HWND) {
+  if (code != BN_CLICKED) return false;
   if (id == kLockButton) {
     LockOrUnlock();
   } else if ((id == kQuitButton || id == IDCANCEL) && !locked_) {  // "退出", or Escape
     Leave();
   }
+  return true;
+}
+
+bool LockWindow::OnTimer(UINT_PTR id) {
+  if (id == kTopmostTimer) {
+    ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  } else if (id == kPanelHideTimer) {
+    HidePanel();
+  }
+  return true;
+}
+
+void LockWindow::OnDestroy() {
+  ::KillTimer(hwnd(), kPanelHideTimer);
+  HoldWhileShown(false);
+  filter_.Release();
+  ForgetPassword();
+  locked_ = false;
 }
 
 void LockWindow::LockOrUnlock() {
@@ -302,12 +321,6 @@ void LockWindow::ForgetPassword() { Wipe(password_); }
 
 LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED) {
-        OnCommand(LOWORD(wParam));
-        return 0;
-      }
-      break;
     case DM_GETDEFID: {
       // Enter presses the focused "退出", else "锁屏"/"解锁".
       const int id = ::GetFocus() == Control(kQuitButton) ? kQuitButton : kLockButton;
@@ -326,13 +339,6 @@ LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // A click on the message shows the panel as a click on the picture does.
       if (LOWORD(wParam) == WM_LBUTTONDOWN) ShowPanel();
       break;
-    case WM_TIMER:
-      if (wParam == kTopmostTimer) {
-        ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-      } else if (wParam == kPanelHideTimer) {
-        HidePanel();
-      }
-      return 0;
     case WM_SHOWWINDOW:
       HoldWhileShown(wParam != FALSE);
       break;
@@ -357,13 +363,6 @@ LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The session ends (log-off while locked): let go of everything on the way out.
       if (wParam) Unload();
       return 0;
-    case WM_DESTROY:
-      ::KillTimer(hwnd(), kPanelHideTimer);
-      HoldWhileShown(false);
-      filter_.Release();
-      ForgetPassword();
-      locked_ = false;
-      break;
     default: {
       LRESULT result = 0;
       if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;

@@ -81,6 +81,9 @@ class LockWindow : public win::Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  bool OnTimer(UINT_PTR id) override;
+  void OnDestroy() override;
   void OnDestroyed() override;
 
  private:
@@ -91,7 +94,6 @@ class LockWindow : public win::Window {
   void SetAlpha(uint8_t alpha);
   void LoadPicture();
   void HoldWhileShown(bool shown);
-  void OnCommand(int id);
   void LockOrUnlock();
   void Lock(std::wstring typed);
   void Unlock(std::wstring typed);

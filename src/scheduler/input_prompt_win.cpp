@@ -63,25 +63,17 @@ std::optional<std::wstring> InputPrompt::RunModal(HWND owner, const std::wstring
 LRESULT InputPrompt::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
   if (manners_.Handle(hwnd(), message, wParam, backdrop_, kOkButton, ::GetDlgItem(hwnd(), kAnswerBox), handled)) return handled;
-  switch (message) {
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kOkButton) {
-        answer_ = win::WindowText(::GetDlgItem(hwnd(), kAnswerBox));
-        finished_ = true;
-        return 0;
-      }
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCloseButton) {
-        finished_ = true;
-        return 0;
-      }
-      break;
-    case WM_CLOSE:  // the close box: as "关闭"
-      finished_ = true;
-      return 0;
-    default:
-      break;
-  }
   return win::Window::OnMessage(message, wParam, lParam);
 }
+
+bool InputPrompt::OnCommand(int id, int code, HWND) {
+  if (code != BN_CLICKED || (id != kOkButton && id != kCloseButton)) return false;
+  if (id == kOkButton) answer_ = win::WindowText(::GetDlgItem(hwnd(), kAnswerBox));
+  finished_ = true;
+  return true;
+}
+
+// The close box: as "关闭".
+void InputPrompt::OnClose() { finished_ = true; }
 
 }  // namespace tovrek::scheduler

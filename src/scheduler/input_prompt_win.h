@@ -29,6 +29,8 @@ class InputPrompt : public win::Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  void OnClose() override;
 
  private:
   InputPrompt(HBITMAP background, HICON icon);

@@ -66,7 +66,7 @@ class RunningTask : public win::Window {
   ReminderWindow* Reminder() const { return reminder_.get(); }
 
  protected:
-  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnTimer(UINT_PTR id) override;
 
  private:
   void OnTick();

@@ -96,13 +96,10 @@ void RunningTask::ShowWarning() {
   warning_->Show(win::Widen(system::InfoOf(task_.action).caption));
 }
 
-LRESULT RunningTask::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TIMER) {
-    if (wParam == kAimTimer) ::KillTimer(hwnd(), kAimTimer);
-    if (timer_ != 0 && (wParam == timer_ || wParam == kAimTimer)) OnTick();
-    return 0;
-  }
-  return Window::OnMessage(message, wParam, lParam);
+bool RunningTask::OnTimer(UINT_PTR id) {
+  if (id == kAimTimer) ::KillTimer(hwnd(), kAimTimer);
+  if (timer_ != 0 && (id == timer_ || id == kAimTimer)) OnTick();
+  return true;
 }
 
 }  // namespace tovrek::scheduler

@@ -60,27 +60,22 @@ void SelfClosingWindow::Close() { Destroy(); }
 LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
   if (manners_.Handle(hwnd(), message, wParam, backdrop_, shape_.defaultButton, Item(shape_.defaultButton), handled)) return handled;
-  switch (message) {
-    case WM_TIMER:
-      if (wParam == kCloseTimer) {
-        Tick();
-        return 0;
-      }
-      break;
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == kCloseButton || LOWORD(wParam) == kCancelTaskButton)) {
-        OnButton(LOWORD(wParam));
-        return 0;
-      }
-      break;
-    case WM_DESTROY:
-      ::KillTimer(hwnd(), kCloseTimer);
-      break;
-    default:
-      break;
-  }
   return win::Window::OnMessage(message, wParam, lParam);
 }
+
+bool SelfClosingWindow::OnTimer(UINT_PTR id) {
+  if (id != kCloseTimer) return false;
+  Tick();
+  return true;
+}
+
+bool SelfClosingWindow::OnCommand(int id, int code, HWND) {
+  if (code != BN_CLICKED || (id != kCloseButton && id != kCancelTaskButton)) return false;
+  OnButton(id);
+  return true;
+}
+
+void SelfClosingWindow::OnDestroy() { ::KillTimer(hwnd(), kCloseTimer); }
 
 void SelfClosingWindow::OnDestroyed() {
   // The controls are gone; so may be their font.

@@ -52,6 +52,9 @@ class SelfClosingWindow : public win::Window {
   virtual void OnButton(int id) = 0;
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnTimer(UINT_PTR id) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  void OnDestroy() override;
   void OnDestroyed() override;
 
  private:

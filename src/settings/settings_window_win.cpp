@@ -170,7 +170,7 @@ void SettingsWindow::CloseWritingValues() {
   Destroy();
 }
 
-void SettingsWindow::OnCommand(int id, int code) {
+bool SettingsWindow::OnCommand(int id, int code, HWND) {
   if (IsCheckBox(id) && code == BN_CLICKED) {
     ToggleCheck(id);
   } else if (id == kBrowseButton && code == BN_CLICKED) {
@@ -179,28 +179,19 @@ void SettingsWindow::OnCommand(int id, int code) {
     Save();
   } else if (id == kTransparencyList && (code == CBN_SELCHANGE || code == CBN_CLOSEUP || code == CBN_SELENDCANCEL)) {
     PreviewChoice();
+  } else {
+    return false;
   }
+  return true;
 }
 
 LRESULT SettingsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
   if (manners_.Handle(hwnd(), message, wParam, backdrop_, kSaveButton, Control(kStartWithWindowsBox), handled)) return handled;
-  switch (message) {
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
-      return 0;
-    case WM_CLOSE:  // the close box keeps what was edited: every close writes the values
-      CloseWritingValues();
-      return 0;
-    case WM_CTLCOLORSTATIC:
-      // The check boxes stand on white.
-      if (IsCheckBox(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))) {
-        ::SetBkColor(reinterpret_cast<HDC>(wParam), win::kWhite);
-        return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
-      }
-      break;
-    default:
-      break;
+  // The check boxes stand on white.
+  if (message == WM_CTLCOLORSTATIC && IsCheckBox(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))) {
+    ::SetBkColor(reinterpret_cast<HDC>(wParam), win::kWhite);
+    return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
   }
   return win::Window::OnMessage(message, wParam, lParam);
 }

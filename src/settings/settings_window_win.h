@@ -64,12 +64,14 @@ class SettingsWindow : public win::Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  // The close box keeps what was edited: every close writes the values.
+  void OnClose() override { CloseWritingValues(); }
   void OnDestroyed() override;
 
  private:
   void CreateControls();
   void Load();
-  void OnCommand(int id, int code);
   void ToggleCheck(int id);
   void ChoosePicture();
   void PreviewChoice();

@@ -130,41 +130,40 @@ void TimeWindow::OnError(ConnectionId id) { Run(session_.OnError(id, services_.c
 LRESULT TimeWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
   if (manners_.Handle(hwnd(), message, wParam, backdrop_, kSyncButton, Item(kSyncButton), handled)) return handled;
-  switch (message) {
-    case WM_TIMER:
-      if (wParam == kLocalTimeTimer) {
-        ShowLocalTime();
-        return 0;
-      }
-      if (wParam == kSessionTimer) {
-        Run(session_.OnTick(services_.clock.MonotonicMs()));
-        return 0;
-      }
-      break;
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSyncButton) {
-        StartSynchronising();
-        return 0;
-      }
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCloseButton) {
-        Run(session_.OnCloseRequested());
-        return 0;
-      }
-      break;
-    case WM_CLOSE:
-      Run(session_.OnCloseRequested());
-      return 0;
-    case WM_DESTROY:
-      ::KillTimer(hwnd(), kLocalTimeTimer);
-      ::KillTimer(hwnd(), kSessionTimer);
-      // Every connection ends with the window. The client itself stays until the next opening: the window
-      // may be closing from inside one of its events.
-      if (client_) client_->CloseAll();
-      break;
-    default:
-      break;
-  }
   return win::Window::OnMessage(message, wParam, lParam);
+}
+
+bool TimeWindow::OnTimer(UINT_PTR id) {
+  if (id == kLocalTimeTimer) {
+    ShowLocalTime();
+  } else if (id == kSessionTimer) {
+    Run(session_.OnTick(services_.clock.MonotonicMs()));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TimeWindow::OnCommand(int id, int code, HWND) {
+  if (code != BN_CLICKED) return false;
+  if (id == kSyncButton) {
+    StartSynchronising();
+  } else if (id == kCloseButton) {
+    Run(session_.OnCloseRequested());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TimeWindow::OnClose() { Run(session_.OnCloseRequested()); }
+
+void TimeWindow::OnDestroy() {
+  ::KillTimer(hwnd(), kLocalTimeTimer);
+  ::KillTimer(hwnd(), kSessionTimer);
+  // Every connection ends with the window. The client itself stays until the next opening: the window
+  // may be closing from inside one of its events.
+  if (client_) client_->CloseAll();
 }
 
 void TimeWindow::OnDestroyed() {

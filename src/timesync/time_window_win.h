@@ -60,6 +60,10 @@ class TimeWindow : public win::Window, private DaytimeClient::Listener {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnTimer(UINT_PTR id) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  void OnClose() override;
+  void OnDestroy() override;
   void OnDestroyed() override;
 
  private:

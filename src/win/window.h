@@ -1,6 +1,7 @@
 #pragma once
-// Base of every window class: the class's window procedure finds the object at WM_NCCREATE
-// and hands each message to OnMessage.
+// Base of every window class: the class's window procedure finds the object at WM_NCCREATE and hands each
+// message to OnMessage, which decodes the ones most windows handle into typed calls (OnCommand, OnTimer,
+// OnClose, OnDestroy).
 #include <windows.h>
 
 namespace tovrek::win {
@@ -36,7 +37,19 @@ class Window {
   bool CreateFixed(const wchar_t* className, const wchar_t* caption, HICON icon, int widthTwips, int heightTwips);
   void Destroy();
 
+  // Every message of the window. This one decodes WM_COMMAND, WM_TIMER, WM_CLOSE and WM_DESTROY into the
+  // calls below and gives everything else to the system's default procedure; a window overrides it only for
+  // other messages, and passes on to it what it does not handle.
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // A command from the child control `id` (`code` its notification, e.g. BN_CLICKED; `control` null for a
+  // menu item). True when handled.
+  virtual bool OnCommand(int /*id*/, int /*code*/, HWND /*control*/) { return false; }
+  // The window's timer `id` (one that has no timer procedure of its own). True when handled.
+  virtual bool OnTimer(UINT_PTR /*id*/) { return false; }
+  // The close box, Alt+F4 or Escape: by default the window is destroyed.
+  virtual void OnClose() { Destroy(); }
+  // The window is being destroyed; its children and timers are still there.
+  virtual void OnDestroy() {}
   // Called after the window is gone (WM_NCDESTROY); hwnd() is null by then.
   virtual void OnDestroyed() {}
 

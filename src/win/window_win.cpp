@@ -58,6 +58,22 @@ Window* Window::FromHandle(HWND window) {
 }
 
 LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
+      break;
+    case WM_TIMER:
+      if (OnTimer(static_cast<UINT_PTR>(wParam))) return 0;
+      break;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    default:
+      break;
+  }
   return ::DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
