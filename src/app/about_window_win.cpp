@@ -9,6 +9,7 @@
 #include "win/layout.h"
 #include "win/skin.h"
 #include "win/text.h"
+#include "win/window_dc.h"
 
 namespace tovrek::app {
 namespace {
@@ -21,29 +22,10 @@ constexpr wchar_t kDescription[] =
     L"本软件可以实现定时关机、定时重启、定时注销、定时打开文件、定时执行程序、定时打开网页功能。"
     L"还可以实现屏幕锁定、自动校对时间等。";
 
-// A device context of a window for one scope.
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
-  ~WindowDc() { ::ReleaseDC(window_, dc_); }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC get() const noexcept { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
 // The width and height of a label's text in its font.
 SIZE TextSize(HWND label) {
-  const std::wstring text = win::WindowText(label);
-  WindowDc dc(label);
-  const auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0));
-  win::ScopedSelect select(dc.get(), font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
-  return size;
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
+  return win::TextExtent(label, font, win::WindowText(label));
 }
 
 void Resize(HWND window, int width, int height) {
@@ -159,7 +141,7 @@ LRESULT CALLBACK AboutWindow::LinkProc(HWND link, UINT message, WPARAM wParam, L
     case WM_PAINT: {
       const LRESULT result = ::DefSubclassProc(link, message, wParam, lParam);
       if (::GetFocus() == link) {
-        WindowDc dc(link);
+        win::WindowDc dc(link);
         RECT client{};
         ::GetClientRect(link, &client);
         ::DrawFocusRect(dc.get(), &client);

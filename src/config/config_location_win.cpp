@@ -5,25 +5,14 @@
 #include <shlobj.h>
 
 #include "config/config_file.h"
+#include "win/paths.h"
 #include "win/unique_handle.h"
 
 namespace tovrek::config {
 namespace {
 
-std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) return folder + name;
-    return folder + L'\\' + name;
-}
-
-bool FileExists(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool EnsureFolder(const std::wstring& folder) {
-    if (::CreateDirectoryW(folder.c_str(), nullptr)) return true;
-    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return ::CreateDirectoryW(folder.c_str(), nullptr) || win::IsFolder(folder);
 }
 
 std::wstring RoamingAppDataFolder() {
@@ -38,7 +27,7 @@ std::wstring RoamingAppDataFolder() {
 
 bool CanCreateFileIn(const std::wstring& folder) {
     for (unsigned attempt = 0; attempt < 8; ++attempt) {
-        const std::wstring probe = Join(folder, L"Tovrek2010-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+        const std::wstring probe = win::JoinPath(folder, L"Tovrek2010-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                                                     std::to_wstring(::GetTickCount64() + attempt) + L".probe");
         const win::UniqueFile created(::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                                     FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
@@ -68,14 +57,14 @@ namespace {
 // The user's folder is looked up only when the file cannot stay beside the exe: the lookup loads COM.
 template <typename AppDataFolder>
 FilePath ChooseConfigFileWith(const std::wstring& exeFolder, const AppDataFolder& appDataFolderOf, WinFileStore& store) {
-    const std::wstring beside = Join(exeFolder, kConfigFileName);
-    const bool besideExists = FileExists(beside);
+    const std::wstring beside = win::JoinPath(exeFolder, kConfigFileName);
+    const bool besideExists = win::IsFile(beside);
     if (CanCreateFileIn(exeFolder) && (!besideExists || MayWriteExistingFile(beside))) return beside;
 
     const std::wstring appDataFolder = appDataFolderOf();
-    const std::wstring userFolder = Join(appDataFolder, kUserConfigFolderName);
+    const std::wstring userFolder = win::JoinPath(appDataFolder, kUserConfigFolderName);
     if (appDataFolder.empty() || !EnsureFolder(userFolder)) return beside;
-    const std::wstring userFile = Join(userFolder, kConfigFileName);
+    const std::wstring userFile = win::JoinPath(userFolder, kConfigFileName);
     if (besideExists && ::GetFileAttributesW(userFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
         // The user's file starts from the values beside the exe; when that cannot be read now, from defaults.
         const ReadResult values = store.ReadAll(beside, ConfigFile::kMaxFileBytes);

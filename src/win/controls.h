@@ -91,6 +91,9 @@ void DropPanelBackdrops(HWND window);
 std::wstring WindowText(HWND window);
 void SetWindowTextIfChanged(HWND window, std::wstring_view text);
 
+// True for a push button (a default one too).
+bool IsPushButton(HWND control);
+
 // Fonts are sized in points at the window's DPI.
 struct FontArgs {
   const wchar_t* face = L"宋体";

@@ -2,6 +2,9 @@
 
 #include "win/picture.h"
 #include "win/scratch_dc.h"
+#include "win/window_dc.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,10 +140,7 @@ void RepaintNow(HWND label, LabelData& data) {
     data.behind.bitmap.reset();  // hidden, it keeps nothing; it is cut again when the label shows
     return;
   }
-  if (HDC dc = ::GetDC(label)) {
-    PaintLabel(label, dc, data);
-    ::ReleaseDC(label, dc);
-  }
+  if (const WindowDc dc(label); dc.get()) PaintLabel(label, dc.get(), data);
 }
 
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -421,6 +421,14 @@ std::wstring WindowText(HWND window) {
   const int copied = ::GetWindowTextW(window, text.data(), length + 1);
   text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
   return text;
+}
+
+bool IsPushButton(HWND control) {
+  wchar_t className[16]{};
+  ::GetClassNameW(control, className, 16);
+  if (lstrcmpiW(className, WC_BUTTONW) != 0) return false;
+  const LONG_PTR type = ::GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
 void SetWindowTextIfChanged(HWND window, std::wstring_view text) {

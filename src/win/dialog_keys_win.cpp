@@ -1,16 +1,12 @@
 #include "win/dialog_keys.h"
 
+#include "win/controls.h"
+
 namespace tovrek::win {
 
 int EnterButtonId(HWND window, int defaultId) {
   HWND focus = ::GetFocus();
-  if (focus && ::IsChild(window, focus)) {
-    wchar_t className[16]{};
-    ::GetClassNameW(focus, className, 16);
-    const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
-    if (lstrcmpiW(className, L"Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
-      return ::GetDlgCtrlID(focus);
-  }
+  if (focus && ::IsChild(window, focus) && IsPushButton(focus)) return ::GetDlgCtrlID(focus);
   return defaultId;
 }
 

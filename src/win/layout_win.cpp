@@ -1,5 +1,7 @@
 #include "win/layout.h"
 
+#include "win/window_dc.h"
+
 namespace tovrek::win {
 namespace {
 
@@ -19,9 +21,7 @@ UINT DpiOf(HWND window) {
   if (getDpiForWindow && window) {
     if (UINT dpi = getDpiForWindow(window)) return dpi;
   }
-  HDC screen = ::GetDC(nullptr);
-  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
-  ::ReleaseDC(nullptr, screen);
+  const int dpi = ScreenDpi();
   return dpi > 0 ? static_cast<UINT>(dpi) : 96u;
 }
 

@@ -36,14 +36,6 @@ void FillVertical(HDC dc, const RECT& area, COLORREF top, COLORREF bottom) {
   ::GdiGradientFill(dc, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);
 }
 
-bool IsPushButton(HWND control) {
-  wchar_t className[16]{};
-  ::GetClassNameW(control, className, 16);
-  if (lstrcmpiW(className, WC_BUTTONW) != 0) return false;
-  const LONG_PTR type = ::GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
-  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-}
-
 LRESULT DrawButton(const NMCUSTOMDRAW& draw, int style) {
   if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
   const Palette palette = PaletteFor(style);
@@ -56,8 +48,8 @@ LRESULT DrawButton(const NMCUSTOMDRAW& draw, int style) {
 
   // Rounded corners take the colour of what lies behind the button.
   ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
-  HRGN rounded = ::CreateRoundRectRgn(area.left, area.top, area.right + 1, area.bottom + 1, 6, 6);
-  ::SelectClipRgn(dc, rounded);
+  const UniqueRegion rounded(::CreateRoundRectRgn(area.left, area.top, area.right + 1, area.bottom + 1, 6, 6));
+  ::SelectClipRgn(dc, rounded.get());
   if (pressed) {
     FillVertical(dc, area, palette.bottom, palette.top);
   } else if (hot) {
@@ -67,8 +59,7 @@ LRESULT DrawButton(const NMCUSTOMDRAW& draw, int style) {
   }
   ::SelectClipRgn(dc, nullptr);
   win::UniqueBrush border(::CreateSolidBrush(focused ? RGB(220, 60, 40) : palette.border));
-  ::FrameRgn(dc, rounded, border.get(), 1, 1);
-  ::DeleteObject(rounded);
+  ::FrameRgn(dc, rounded.get(), border.get(), 1, 1);
 
   const int length = ::GetWindowTextLengthW(draw.hdr.hwndFrom);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');

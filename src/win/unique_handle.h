@@ -53,6 +53,7 @@ using UniqueFont = UniqueHandle<NullIsInvalid<HFONT, ::DeleteObject>>;
 using UniqueBrush = UniqueHandle<NullIsInvalid<HBRUSH, ::DeleteObject>>;
 using UniquePen = UniqueHandle<NullIsInvalid<HPEN, ::DeleteObject>>;
 using UniqueBitmap = UniqueHandle<NullIsInvalid<HBITMAP, ::DeleteObject>>;
+using UniqueRegion = UniqueHandle<NullIsInvalid<HRGN, ::DeleteObject>>;
 using UniqueIcon = UniqueHandle<NullIsInvalid<HICON, ::DestroyIcon>>;
 using UniqueMenu = UniqueHandle<NullIsInvalid<HMENU, ::DestroyMenu>>;
 using UniqueWindow = UniqueHandle<NullIsInvalid<HWND, ::DestroyWindow>>;

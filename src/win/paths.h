@@ -1,0 +1,17 @@
+#pragma once
+// Paths of files and folders.
+#include <string>
+#include <string_view>
+
+namespace tovrek::win {
+
+// `name` in `folder`, with one backslash between them (none added after a folder that ends in one, or a slash);
+// `name` alone for an empty folder.
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
+
+// True when `path` names an existing file (not a folder).
+bool IsFile(const std::wstring& path);
+// True when `path` names an existing folder.
+bool IsFolder(const std::wstring& path);
+
+}  // namespace tovrek::win
