@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <optional>
 #include <string>
 
 #include "app/product.h"
@@ -91,53 +92,56 @@ void AboutWindow::CreateControls() {
 
 void AboutWindow::OpenWebsite() { launcher_.OpenAddress(win::Widen(kProductWebsite)); }
 
-LRESULT CALLBACK AboutWindow::LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR selfData) {
-  auto* self = reinterpret_cast<AboutWindow*>(selfData);
+// The pointer on the link: the hand, red under it; a press and a release on the link (as on a button) open the
+// website.
+std::optional<LRESULT> AboutWindow::OnLinkMouse(HWND link, UINT message, LPARAM lParam) {
   switch (message) {
     case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
-        return TRUE;
-      }
-      break;
+      if (LOWORD(lParam) != HTCLIENT) return std::nullopt;
+      ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+      return TRUE;
     case WM_MOUSEMOVE:
       win::SetLabelColour(link, win::kRed);
-      break;
+      return std::nullopt;
     case WM_LBUTTONDOWN:
-      // A click is a press and a release on the link, as on a button.
       ::SetCapture(link);
-      self->linkPressed_ = true;
+      linkPressed_ = true;
       return 0;
     case WM_LBUTTONUP: {
-      const bool pressed = self->linkPressed_;
+      const bool pressed = linkPressed_;
       if (::GetCapture() == link) ::ReleaseCapture();
-      self->linkPressed_ = false;
+      linkPressed_ = false;
       RECT client{};
       ::GetClientRect(link, &client);
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (pressed && ::PtInRect(&client, point)) self->OpenWebsite();
+      if (pressed && ::PtInRect(&client, point)) OpenWebsite();
       return 0;
     }
     case WM_CAPTURECHANGED:
-      self->linkPressed_ = false;
-      break;
+      linkPressed_ = false;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keyboard on the link: Enter (the link's, not the default button's) and Space open the website; the focus
+// shows as a dotted frame.
+std::optional<LRESULT> AboutWindow::OnLinkKeys(HWND link, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case WM_GETDLGCODE:
-      // Enter on the focused link is the link's, not the default button's.
       if (const auto* key = reinterpret_cast<const MSG*>(lParam);
           key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
         return DLGC_WANTMESSAGE;
-      break;
+      return std::nullopt;
     case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_SPACE) {
-        self->OpenWebsite();
-        return 0;
-      }
-      break;
+      if (wParam != VK_RETURN && wParam != VK_SPACE) return std::nullopt;
+      OpenWebsite();
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       ::InvalidateRect(link, nullptr, FALSE);
-      break;
+      return std::nullopt;
     case WM_PAINT: {
       const LRESULT result = ::DefSubclassProc(link, message, wParam, lParam);
       if (::GetFocus() == link) {
@@ -148,12 +152,17 @@ LRESULT CALLBACK AboutWindow::LinkProc(HWND link, UINT message, WPARAM wParam, L
       }
       return result;
     }
-    case WM_NCDESTROY:
-      ::RemoveWindowSubclass(link, &AboutWindow::LinkProc, kLinkSubclassId);
-      break;
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+LRESULT CALLBACK AboutWindow::LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR selfData) {
+  auto* self = reinterpret_cast<AboutWindow*>(selfData);
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(link, &AboutWindow::LinkProc, kLinkSubclassId);
+  if (const auto reply = self->OnLinkMouse(link, message, lParam)) return *reply;
+  if (const auto reply = self->OnLinkKeys(link, message, wParam, lParam)) return *reply;
   return ::DefSubclassProc(link, message, wParam, lParam);
 }
 

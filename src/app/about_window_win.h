@@ -4,6 +4,8 @@
 // it and Enter opens it).
 #include <windows.h>
 
+#include <optional>
+
 #include "system/services.h"
 #include "win/controls.h"
 #include "win/dialog_keys.h"
@@ -46,6 +48,8 @@ class AboutWindow : public win::Window {
  private:
   void CreateControls();
   void OpenWebsite();
+  std::optional<LRESULT> OnLinkMouse(HWND link, UINT message, LPARAM lParam);
+  std::optional<LRESULT> OnLinkKeys(HWND link, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                    DWORD_PTR self);
 

@@ -1,0 +1,26 @@
+#pragma once
+// Labels: our own small class of static text that paints the piece of its parent's backdrop behind it
+// ("transparent" labels) and keeps its text itself. Its window text is its caption, so screen readers and UI
+// automation read it.
+#include <windows.h>
+
+#include <string_view>
+
+#include "win/backdrop.h"
+#include "win/layout.h"
+
+namespace tovrek::win {
+
+// Labels: text, colour, font (WM_SETFONT), optional thin border, alignment and wrapping. A label's font must live
+// as long as the program (shared fonts do): painting leaves it selected in a kept device context.
+struct LabelStyle {
+  COLORREF colour = kBlack;
+  bool border = false;
+  bool centred = false;
+  bool wraps = false;
+};
+HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id, HFONT font, const LabelStyle& style);
+void SetLabelColour(HWND label, COLORREF colour);
+COLORREF LabelColour(HWND label);
+
+}  // namespace tovrek::win
