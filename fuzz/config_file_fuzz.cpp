@@ -23,6 +23,7 @@
 #include "config/profile.h"
 #include "config/settings_keys.h"
 #include "fuzz_check.h"
+#include "memory_file_store.h"
 #include "scheduler/civil_time.h"
 #include "scheduler/kept_task.h"
 #include "settings/lock_message.h"
@@ -31,21 +32,14 @@ namespace {
 
 using namespace tovrek::config;
 
-// One file kept in memory; a write replaces it whole, as the real stores do.
-class MemoryStore final : public FileStore {
- public:
-  std::optional<std::string> file;
+// The settings file kept in memory: a write replaces it whole, as the real stores do.
+using tovrek::fakes::MemoryFileStore;
+const FilePath kFile = "配置.ini";
 
-  ReadResult ReadAll(const FilePath&, std::size_t maxBytes) override {
-    if (!file) return {ReadStatus::Missing, {}};
-    if (file->size() > maxBytes) return {ReadStatus::Failed, {}};
-    return {ReadStatus::Ok, *file};
-  }
-  bool ReplaceAtomically(const FilePath&, std::string_view bytes) override {
-    file = std::string(bytes);
-    return true;
-  }
-};
+std::string FileIn(const MemoryFileStore& store) {
+  const auto found = store.files.find(kFile);
+  return found == store.files.end() ? std::string() : found->second;
+}
 
 constexpr std::string_view kBlanks = " \t\v\f\x1a";
 
@@ -178,9 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string rawKey = input.ConsumeRandomLengthString(64);
   const std::string original = input.ConsumeRemainingBytesAsString();
 
-  MemoryStore store;
-  if (!(selector & 0x80)) store.file = original;  // else: no file yet
-  ConfigFile config("配置.ini", store);
+  MemoryFileStore store;
+  if (!(selector & 0x80)) store.files[kFile] = original;  // else: no file yet
+  ConfigFile config(kFile, store);
 
   // Every key the program reads comes back within the limit and in whole characters.
   for (const SettingKey& key : kAllSettings) {
@@ -188,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(read.size() <= kMaxValueBytes, "a value longer than the read limit");
     FUZZ_CHECK(GbkPrefix(read, kMaxValueBytes) == read, "a value that ends inside a double-byte character");
   }
-  CheckKeptTask(store.file.value_or(""), selector);
+  CheckKeptTask(FileIn(store), selector);
 
   // The key to write: one of the program's own, or any other well-formed name.
   std::string section;
@@ -206,13 +200,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (selector & 0x40) value = tovrek::settings::OneLineMessage(value);
   const bool oneLine = value.find_first_of("\r\n") == std::string::npos;
 
-  const std::string before = store.file.value_or("");
+  const std::string before = FileIn(store);
   const auto pairs = NamedPairs(before);
   std::vector<std::optional<std::string>> valuesBefore;
   for (const auto& [s, k] : pairs) valuesBefore.push_back(FindProfileValue(before, s, k));
 
   FUZZ_CHECK(config.WriteSetting(section, key, value), "a write to a writable file failed");
-  const std::string after = store.file.value_or("");
+  const std::string after = FileIn(store);
   FUZZ_CHECK(after.size() <= ConfigFile::kMaxFileBytes, "the file outgrew what can be read back");
 
   const std::string sentinel = "\x01missing\x01";
@@ -226,6 +220,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Writing the same value again leaves the file as it is.
   FUZZ_CHECK(config.WriteSetting(section, key, value), "a second write failed");
-  FUZZ_CHECK(store.file.value_or("") == after, "writing the same value again changed the file");
+  FUZZ_CHECK(FileIn(store) == after, "writing the same value again changed the file");
   return 0;
 }

@@ -13,47 +13,14 @@
 #include "config/config_file.h"
 #include "config/posix_file_store.h"
 #include "config/settings_keys.h"
+#include "memory_file_store.h"
 
 namespace tovrek::config {
 namespace {
 
 namespace fs = std::filesystem;
 
-// An in-memory store. `failReplace` makes a write stop after the temporary file was written and
-// before it was renamed over the file, which a real store reports as a failure with the old
-// file intact.
-class FakeFileStore : public FileStore {
-public:
-    ReadResult ReadAll(const FilePath& file, std::size_t maxBytes) override {
-        ++reads;
-        lastMaxBytes = maxBytes;
-        if (unreadable) return {ReadStatus::Failed, {}};
-        const auto found = files.find(file);
-        if (found == files.end()) return {ReadStatus::Missing, {}};
-        if (found->second.size() > maxBytes) return {ReadStatus::Failed, {}};
-        return {ReadStatus::Ok, found->second};
-    }
-
-    bool ReplaceAtomically(const FilePath& file, std::string_view bytes) override {
-        ++replaceAttempts;
-        tempFiles[file] = std::string(bytes);  // the temporary file is written ...
-        if (failReplace) {
-            tempFiles.erase(file);  // ... and removed again when the rename fails
-            return false;
-        }
-        files[file] = tempFiles[file];  // ... or renamed over the file in one step
-        tempFiles.erase(file);
-        return true;
-    }
-
-    std::map<FilePath, std::string> files;
-    std::map<FilePath, std::string> tempFiles;
-    bool failReplace = false;
-    bool unreadable = false;
-    int reads = 0;
-    int replaceAttempts = 0;
-    std::size_t lastMaxBytes = 0;
-};
+using FakeFileStore = fakes::MemoryFileStore;
 
 const FilePath kFile = fs::path(u8"app/配置.ini").native();
 

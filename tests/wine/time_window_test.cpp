@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "memory_file_store.h"
 #include "resource_ids.h"
 #include "system/clock_setter_win.h"
 #include "system/clock_win.h"
@@ -33,19 +34,7 @@ using timesync::TimeWindow;
 
 constexpr system::UtcTime kServedTime{2010, 10, 21, 6, 30, 0, 0};
 
-class MemoryFileStore : public config::FileStore {
- public:
-  std::map<config::FilePath, std::string> files;
-  config::ReadResult ReadAll(const config::FilePath& file, std::size_t) override {
-    const auto found = files.find(file);
-    if (found == files.end()) return {config::ReadStatus::Missing, {}};
-    return {config::ReadStatus::Ok, found->second};
-  }
-  bool ReplaceAtomically(const config::FilePath& file, std::string_view bytes) override {
-    files[file] = std::string(bytes);
-    return true;
-  }
-};
+using fakes::MemoryFileStore;
 
 std::wstring Text(HWND window, int id) { return win::WindowText(::GetDlgItem(window, id)); }
 
