@@ -10,6 +10,9 @@ inline constexpr wchar_t kPanelClass[] = L"TovrekPanel";
 // To a label or a panel: let the drawn backdrop (or the piece of it) go; it is drawn again when next painted.
 inline constexpr UINT kDropBackdropMessage = WM_USER + 3;
 
+// Registers one of the classes, with the arrow cursor and no background brush (once: a class that is registered
+// already stays as it is). True when the class can be used.
+bool RegisterChildClass(const wchar_t* className, WNDPROC procedure);
 // True when `window` is of the class `className`.
 bool HasClass(HWND window, const wchar_t* className);
 // The label highest in z-order among `window`'s siblings, other than `window` itself.

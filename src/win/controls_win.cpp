@@ -6,6 +6,20 @@
 
 namespace tovrek::win {
 
+bool RegisterChildClass(const wchar_t* className, WNDPROC procedure) {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (::GetClassInfoExW(instance, className, &existing)) return true;
+  WNDCLASSEXW child{};
+  child.cbSize = sizeof child;
+  child.lpfnWndProc = procedure;
+  child.hInstance = instance;
+  child.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  child.lpszClassName = className;
+  return ::RegisterClassExW(&child) != 0;
+}
+
 HWND CreateControl(HWND parent, const ControlArgs& args) {
   const RECT r = PlaceToRect(args.place, DpiOf(parent));
   const std::wstring text(args.text);

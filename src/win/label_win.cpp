@@ -197,19 +197,6 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
   return ::DefWindowProcW(label, message, wParam, lParam);
 }
 
-void RegisterLabelClass() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  WNDCLASSEXW label{};
-  label.cbSize = sizeof label;
-  label.lpfnWndProc = LabelProc;
-  label.hInstance = ::GetModuleHandleW(nullptr);
-  label.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  label.lpszClassName = kLabelClass;
-  ::RegisterClassExW(&label);
-}
-
 }  // namespace
 
 bool HasClass(HWND window, const wchar_t* className) {
@@ -236,7 +223,8 @@ void StackJustAboveLabels(HWND window) {
 }
 
 HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id, HFONT font, const LabelStyle& style) {
-  RegisterLabelClass();
+  static const bool registered = RegisterChildClass(kLabelClass, LabelProc);
+  (void)registered;
   const RECT r = PlaceToRect(place, DpiOf(parent));
   const std::wstring caption(text);
   HWND label = ::CreateWindowExW(0, kLabelClass, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top,

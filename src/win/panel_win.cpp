@@ -38,23 +38,11 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
   return ::DefWindowProcW(panel, message, wParam, lParam);
 }
 
-void RegisterPanelClass() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  WNDCLASSEXW panel{};
-  panel.cbSize = sizeof panel;
-  panel.lpfnWndProc = PanelProc;
-  panel.hInstance = ::GetModuleHandleW(nullptr);
-  panel.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  panel.lpszClassName = kPanelClass;
-  ::RegisterClassExW(&panel);
-}
-
 }  // namespace
 
 HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop) {
-  RegisterPanelClass();
+  static const bool registered = RegisterChildClass(kPanelClass, PanelProc);
+  (void)registered;
   const RECT r = PlaceToRect(place, DpiOf(parent));
   return ::CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r.left,
                            r.top, r.right - r.left, r.bottom - r.top, parent,
