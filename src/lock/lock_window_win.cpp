@@ -5,24 +5,20 @@
 #include "config/settings_keys.h"
 #include "config/settings_win.h"
 #include "config/transparency_choice.h"
-#include "lock/transparency.h"
 #include "lock/lock_geometry.h"
+#include "lock/transparency.h"
 #include "win/layout.h"
+#include "win/paths.h"
 #include "win/picture.h"
 #include "win/skin.h"
 #include "win/text.h"
+#include "win/window_dc.h"
 
 namespace tovrek::lock {
 namespace {
 
 constexpr win::Place kMessagePlace{120, 1200, 4815, 720};
 constexpr win::Place kPanelPlace{3960, 2880, 3375, 1095};
-
-// Overwrites a password's characters before the text lets its buffer go.
-void Wipe(std::wstring& text) {
-  if (!text.empty()) ::SecureZeroMemory(text.data(), text.size() * sizeof(wchar_t));
-  text.clear();
-}
 
 // The primary monitor's top-left is (0, 0); the virtual screen covers every monitor.
 RECT VirtualScreen() {
@@ -41,43 +37,11 @@ void MoveTo(HWND window, const PixelRect& place) {
   ::SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The size `text` takes in `font`, drawn on one line.
-Size TextSize(HWND window, HFONT font, const std::wstring& text) {
-  HDC dc = ::GetDC(window);
-  SIZE extent{};
-  {
-    win::ScopedSelect select(dc, font);
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  }
-  ::ReleaseDC(window, dc);
-  return {static_cast<double>(extent.cx), static_cast<double>(extent.cy)};
-}
-
-std::wstring InFolder(const std::wstring& folder, const wchar_t* name) {
-  if (folder.empty()) return name;
-  const wchar_t last = folder.back();
-  return folder + ((last == L'\\' || last == L'/') ? L"" : L"\\") + name;
-}
-
-bool IsFile(const std::wstring& path) {
-  if (path.empty()) return false;
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
-std::wstring DefaultTaskManagerPath() {
-  wchar_t windows[MAX_PATH]{};
-  const UINT length = ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  // A 32-bit program on 64-bit Windows is sent to the 32-bit system folder; "Sysnative" names the real one.
-  BOOL wow64 = FALSE;
-  if (!::IsWow64Process(::GetCurrentProcess(), &wow64)) wow64 = FALSE;
-  return InFolder(windows, wow64 ? L"Sysnative\\taskmgr.exe" : L"System32\\taskmgr.exe");
+LockWindow::LockWindow(LockServices& services) : services_(services), session_(services) {
+  backdrop_.fill = kBackColour;
 }
-
-LockWindow::LockWindow(LockServices& services) : services_(services) { backdrop_.fill = kBackColour; }
 
 LockWindow::~LockWindow() { Unload(); }
 
@@ -98,9 +62,7 @@ void LockWindow::Load() {
   if (!Create(args)) return;
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
   CreateControls();
-  CoverScreen();
-  PlacePanel();
-  PlaceMessage();
+  Arrange();
   const std::wstring stored = config::ReadSetting(services_.config, config::kLockTransparency);
   SetAlpha(static_cast<uint8_t>(255 - lock::TransparencyAmountFor(config::TransparencyIndex(win::Narrow(stored)))));
 }
@@ -113,9 +75,9 @@ void LockWindow::CreateControls() {
   panelBoldFont_ = win::SharedFont({.face = L"宋体", .points = 10.5, .bold = true}, dpi);
 
   // The picture is the window's own backdrop (the image that covers the screen); the message lies on it.
-  const HWND label1 =
+  const HWND message =
       win::CreateLabel(window, L"", kMessagePlace, kMessageLabel, messageFont_, {.colour = win::kRed, .centred = true});
-  ::ShowWindow(label1, SW_HIDE);
+  ::ShowWindow(message, SW_HIDE);
 
   win::Backdrop panelBackdrop;
   panelBackdrop.fill = kBackColour;
@@ -142,6 +104,13 @@ void LockWindow::CreateControls() {
                               .font = panelFont_});
 }
 
+// Over every monitor, with the panel and the message on the primary one.
+void LockWindow::Arrange() {
+  CoverScreen();
+  PlacePanel();
+  PlaceMessage();
+}
+
 void LockWindow::CoverScreen() {
   const RECT screen = VirtualScreen();
   ::SetWindowPos(hwnd(), nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
@@ -157,9 +126,10 @@ void LockWindow::PlacePanel() {
 
 void LockWindow::PlaceMessage() {
   // Centred on the text it shows, so it is placed again whenever the text is given.
-  const HWND label1 = Control(kMessageLabel);
-  const Size size = TextSize(label1, messageFont_, win::WindowText(label1));
-  MoveTo(label1, PlaceInWindow(MessagePosition(PrimaryScreen(), size), size, WindowOrigin()));
+  const HWND message = Control(kMessageLabel);
+  const SIZE extent = win::TextExtent(message, messageFont_, win::WindowText(message));
+  const Size size{static_cast<double>(extent.cx), static_cast<double>(extent.cy)};
+  MoveTo(message, PlaceInWindow(MessagePosition(PrimaryScreen(), size), size, WindowOrigin()));
 }
 
 void LockWindow::SetAlpha(uint8_t alpha) {
@@ -190,8 +160,8 @@ void LockWindow::LoadPicture() {
   // The chosen picture when that file loads, else the stock one beside the program, else none.
   const std::wstring chosen = config::ReadSetting(services_.config, config::kLockPicture);
   win::UniqueBitmap picture;
-  if (IsFile(chosen)) picture = win::LoadPictureFile(chosen);
-  if (const std::wstring stock = InFolder(services_.appFolder, kStockPicture); !picture && IsFile(stock))
+  if (win::IsFile(chosen)) picture = win::LoadPictureFile(chosen);
+  if (const std::wstring stock = win::JoinPath(services_.appFolder, kStockPicture); !picture && win::IsFile(stock))
     picture = win::LoadPictureFile(stock);
   picture_ = std::move(picture);
   backdrop_.picture = picture_.get();
@@ -199,52 +169,26 @@ void LockWindow::LoadPicture() {
   ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void LockWindow::HoldWhileShown(bool shown) {
-  // Only a lock window on the screen keeps the task manager from starting and keeps itself on top; the hidden
-  // one of the transparency preview neither holds the file nor wakes the program.
-  if (shown) {
-    if (!taskManager_ && !services_.taskManagerPath.empty()) {
-      // An existing file only, shared with nobody who wants to read or run it. A refused open is no obstacle.
-      taskManager_.reset(::CreateFileW(services_.taskManagerPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    }
-    ::SetTimer(hwnd(), kTopmostTimer, services_.topmostIntervalMs, nullptr);
-  } else {
-    taskManager_.reset();
-    ::KillTimer(hwnd(), kTopmostTimer);
-  }
-}
-
 bool LockWindow::OnCommand(int id, int code, HWND) {
   if (code != BN_CLICKED) return false;
   if (id == kLockButton) {
-    LockOrUnlock();
-  } else if ((id == kQuitButton || id == IDCANCEL) && !locked_) {  // "退出", or Escape
+    PressLockButton();
+  } else if ((id == kQuitButton || id == IDCANCEL) && session_.MayLeave()) {  // "退出", or Escape
     Leave();
   }
   return true;
 }
 
 bool LockWindow::OnTimer(UINT_PTR id) {
-  if (id == kTopmostTimer) {
-    ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  } else if (id == kPanelHideTimer) {
-    HidePanel();
-  }
+  if (session_.OnTimer(hwnd(), id) == LockSession::Tick::HidePanel) HidePanel();
   return true;
 }
 
-void LockWindow::OnDestroy() {
-  ::KillTimer(hwnd(), kPanelHideTimer);
-  HoldWhileShown(false);
-  filter_.Release();
-  ForgetPassword();
-  locked_ = false;
-}
+void LockWindow::OnDestroy() { session_.End(hwnd()); }
 
-void LockWindow::LockOrUnlock() {
+void LockWindow::PressLockButton() {
   std::wstring typed = win::WindowText(Control(kPasswordBox));
-  if (locked_) {
+  if (session_.IsLocked()) {
     Unlock(std::move(typed));
   } else {
     Lock(std::move(typed));
@@ -253,52 +197,50 @@ void LockWindow::LockOrUnlock() {
 
 void LockWindow::Lock(std::wstring typed) {
   const HWND passwordBox = Control(kPasswordBox);
-  if (typed.empty()) {
-    ::SetFocus(passwordBox);
-    return;
+  switch (session_.Lock(hwnd(), std::move(typed))) {
+    case LockSession::LockResult::NoPassword:
+      ::SetFocus(passwordBox);
+      break;
+    case LockSession::LockResult::NoFilter:
+      // Unlocked, and the user is told why.
+      ::SetWindowTextW(passwordBox, L"");
+      services_.dialogs.ShowMessage(hwnd(), kNoFilterText, L"提示", MB_OK | MB_ICONEXCLAMATION);
+      if (IsLoaded()) ::SetFocus(Control(kPasswordBox));
+      break;
+    case LockSession::LockResult::Locked:
+      ShowLocked();
+      break;
   }
-  // Without the filter the lock would protect nothing: say so and stay unlocked.
-  if (!filter_.Install(services_.installHook)) {
-    Wipe(typed);
-    ::SetWindowTextW(passwordBox, L"");
-    services_.dialogs.ShowMessage(hwnd(), kNoFilterText, L"提示", MB_OK | MB_ICONEXCLAMATION);
-    if (IsLoaded()) ::SetFocus(Control(kPasswordBox));
-    return;
-  }
-  Wipe(password_);
-  password_ = std::move(typed);
-  const HWND label1 = Control(kMessageLabel);
-  win::SetLabelColour(label1, win::kRed);
-  ::ShowWindow(label1, SW_SHOW);
+}
+
+// The message comes up; the panel now asks for the password that unlocks, and only that leaves.
+void LockWindow::ShowLocked() {
+  const HWND message = Control(kMessageLabel);
+  win::SetLabelColour(message, win::kRed);
+  ::ShowWindow(message, SW_SHOW);
   ::ShowWindow(Control(kPromptLabel), SW_HIDE);
+  const HWND passwordBox = Control(kPasswordBox);
   ::SetWindowTextW(passwordBox, L"");
   ::SetFocus(passwordBox);
   ::EnableWindow(Control(kQuitButton), FALSE);
   ::SetWindowTextW(Control(kLockButton), kUnlockCaption);
-  locked_ = true;
-  if (services_.hideMainWindow) services_.hideMainWindow();
-  ::SetTimer(hwnd(), kPanelHideTimer, services_.panelHideIntervalMs, nullptr);
 }
 
 void LockWindow::Unlock(std::wstring typed) {
-  const bool matches = typed == password_;
-  Wipe(typed);
-  if (matches) {
-    filter_.Release();
-    Unload();
-    if (services_.showMainWindow) services_.showMainWindow();
+  if (session_.Unlock(hwnd(), std::move(typed))) {
+    Leave();
     return;
   }
-  const HWND label2 = Control(kPromptLabel);
-  ::ShowWindow(label2, SW_SHOW);
-  ::SetWindowTextW(label2, kWrongPasswordText);
+  const HWND prompt = Control(kPromptLabel);
+  ::ShowWindow(prompt, SW_SHOW);
+  ::SetWindowTextW(prompt, kWrongPasswordText);
   ::SetWindowTextW(Control(kPasswordBox), L"");
   ::SetFocus(Control(kPasswordBox));
 }
 
 void LockWindow::Leave() {
   Unload();
-  if (services_.showMainWindow) services_.showMainWindow();
+  session_.ReturnToMainWindow();
 }
 
 void LockWindow::Unload() { Destroy(); }
@@ -312,62 +254,60 @@ void LockWindow::ShowPanel() {
 
 void LockWindow::HidePanel() {
   // The focus leaves the hidden box for the window itself, where Enter and Space show the panel again.
-  const HWND focus = ::GetFocus();
-  if (focus && (focus == panel_ || ::IsChild(panel_, focus))) ::SetFocus(hwnd());
+  win::MoveFocusOutOf(panel_, hwnd());
   ::ShowWindow(panel_, SW_HIDE);
 }
 
-void LockWindow::ForgetPassword() { Wipe(password_); }
+// Where the focus goes on activation when no shown control kept it: the password box while the panel is
+// shown, else the window itself.
+HWND LockWindow::FirstFocus() const { return panel_ && ::IsWindowVisible(panel_) ? Control(kPasswordBox) : nullptr; }
 
-LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+// The hidden panel comes back with Enter or Space on the window itself, a click on the picture or one on the
+// message. True when `message` is handled; `result` holds the reply.
+bool LockWindow::ShowPanelOnRequest(UINT message, WPARAM wParam, LRESULT& result) {
   switch (message) {
-    case DM_GETDEFID: {
-      // Enter presses the focused "退出", else "锁屏"/"解锁".
-      const int id = ::GetFocus() == Control(kQuitButton) ? kQuitButton : kLockButton;
-      return MAKELONG(id, DC_HASDEFID);
-    }
     case WM_GETDLGCODE:
       // With the focus on the window itself (the panel hidden), Enter and Space come as characters.
-      return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+      result = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+      return true;
     case WM_CHAR:
       if (wParam == L'\r' || wParam == L' ') ShowPanel();
-      return 0;
+      return true;
     case WM_LBUTTONDOWN:
       ShowPanel();
-      return 0;
+      return true;
     case WM_PARENTNOTIFY:
-      // A click on the message shows the panel as a click on the picture does.
       if (LOWORD(wParam) == WM_LBUTTONDOWN) ShowPanel();
+      return false;  // the default handling goes on
+    default:
+      return false;
+  }
+}
+
+LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (ShowPanelOnRequest(message, wParam, result)) return result;
+  switch (message) {
+    case DM_GETDEFID:
+      // Enter presses the focused "退出", else "锁屏"/"解锁".
+      return win::DefaultButtonReply(hwnd(), kLockButton);
+    case WM_ACTIVATE:
+      // Back to the control that had the focus, unless it is hidden now.
+      if (focus_.OnActivate(hwnd(), wParam, FirstFocus())) return 0;
       break;
     case WM_SHOWWINDOW:
-      HoldWhileShown(wParam != FALSE);
-      break;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = ::GetFocus();
-        if (focus && ::IsChild(hwnd(), focus)) lastFocus_ = focus;
-      } else {
-        // Back to the control that had the focus, unless it is hidden now.
-        HWND target = (lastFocus_ && ::IsChild(hwnd(), lastFocus_)) ? lastFocus_ : Control(kPasswordBox);
-        if (!::IsWindowVisible(target)) target = hwnd();
-        ::SetFocus(target);
-        return 0;
-      }
+      session_.OnShown(hwnd(), wParam != FALSE);
       break;
     case WM_DISPLAYCHANGE:
-      CoverScreen();
-      PlacePanel();
-      PlaceMessage();
+      Arrange();
       break;
     case WM_ENDSESSION:
-      // The session ends (log-off while locked): let go of everything on the way out.
+      // The Windows session ends (log-off while locked): let go of everything on the way out.
       if (wParam) Unload();
       return 0;
-    default: {
-      LRESULT result = 0;
+    default:
       if (win::HandleBackdropMessage(backdrop_, hwnd(), message, wParam, result)) return result;
       break;
-    }
   }
   return win::Window::OnMessage(message, wParam, lParam);
 }
@@ -375,7 +315,7 @@ LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void LockWindow::OnDestroyed() {
   // The controls are gone; so may be their fonts and the picture.
   panel_ = nullptr;
-  lastFocus_ = nullptr;
+  focus_.Reset();
   messageFont_ = nullptr;
   panelFont_ = nullptr;
   panelBoldFont_ = nullptr;

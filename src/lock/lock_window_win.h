@@ -2,38 +2,21 @@
 // The lock window ("屏幕锁定"): a borderless topmost window over every monitor with the background
 // picture, a password panel near the lower right and, once locked, the lock message in large red type. While
 // locked the keyboard filter drops task-switching and system keys, the main window is hidden and the panel
-// hides itself at intervals; the same password unlocks.
+// hides itself at intervals; the same password unlocks. What locking does is the LockSession's; the window
+// holds the controls, places them, loads the picture and shows the panel and the outcome of each step.
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "config/config_file.h"
-#include "lock/keyboard_filter_win.h"
-#include "system/services.h"
+#include "lock/lock_services_win.h"
+#include "lock/lock_session_win.h"
 #include "win/controls.h"
+#include "win/dialog_keys.h"
 #include "win/unique_handle.h"
 #include "win/window.h"
 
 namespace tovrek::lock {
-
-// The system's task manager program; on 64-bit Windows a 32-bit build reaches the real system folder
-// through "Sysnative". Empty when the Windows folder cannot be read.
-std::wstring DefaultTaskManagerPath();
-
-struct LockServices {
-  config::ConfigFile& config;
-  system::Dialogs& dialogs;
-  std::wstring appFolder;  // holds the stock "backpicture.jpg"
-  // Held open without sharing while the lock window is shown, so that the task manager cannot start.
-  std::wstring taskManagerPath = DefaultTaskManagerPath();
-  HookInstaller installHook = InstallLowLevelKeyboardHook;
-  UINT topmostIntervalMs = 50;
-  UINT panelHideIntervalMs = 15000;
-  std::function<void()> hideMainWindow;
-  std::function<void()> showMainWindow;
-};
 
 class LockWindow : public win::Window {
  public:
@@ -49,8 +32,8 @@ class LockWindow : public win::Window {
   static constexpr int kPasswordBox = 105;   // the password box
   static constexpr int kLockButton = 106;  // "锁屏" / "解锁"
   static constexpr int kQuitButton = 107;  // "退出"
-  static constexpr UINT_PTR kTopmostTimer = 1;  // stay on top
-  static constexpr UINT_PTR kPanelHideTimer = 2;  // hide the panel
+  static constexpr UINT_PTR kTopmostTimer = LockSession::kTopmostTimer;  // stay on top
+  static constexpr UINT_PTR kPanelHideTimer = LockSession::kPanelHideTimer;  // hide the panel
 
   static constexpr wchar_t kLockCaption[] = L"锁屏";
   static constexpr wchar_t kUnlockCaption[] = L"解锁";
@@ -74,8 +57,8 @@ class LockWindow : public win::Window {
   void ApplyTransparency(uint8_t amount);
 
   bool IsLoaded() const noexcept { return IsOpen(); }
-  bool IsLocked() const noexcept { return locked_; }
-  bool HoldsTaskManager() const noexcept { return static_cast<bool>(taskManager_); }
+  bool IsLocked() const noexcept { return session_.IsLocked(); }
+  bool HoldsTaskManager() const noexcept { return session_.HoldsTaskManager(); }
   // A control by its id (those of the panel included); null when not loaded.
   HWND Control(int id) const;
 
@@ -88,32 +71,31 @@ class LockWindow : public win::Window {
 
  private:
   void CreateControls();
+  void Arrange();
   void CoverScreen();
   void PlacePanel();
   void PlaceMessage();
   void SetAlpha(uint8_t alpha);
   void LoadPicture();
-  void HoldWhileShown(bool shown);
-  void LockOrUnlock();
+  void PressLockButton();
   void Lock(std::wstring typed);
+  void ShowLocked();
   void Unlock(std::wstring typed);
   void Leave();
+  bool ShowPanelOnRequest(UINT message, WPARAM wParam, LRESULT& result);
   void ShowPanel();
   void HidePanel();
-  void ForgetPassword();
+  HWND FirstFocus() const;
 
   LockServices& services_;
+  LockSession session_;
   win::Backdrop backdrop_;
   win::UniqueBitmap picture_;
   HFONT messageFont_ = nullptr;
   HFONT panelFont_ = nullptr;
   HFONT panelBoldFont_ = nullptr;
-  win::UniqueFile taskManager_;
-  KeyboardFilter filter_;
   HWND panel_ = nullptr;
-  HWND lastFocus_ = nullptr;
-  std::wstring password_;
-  bool locked_ = false;
+  win::FocusKeeper focus_;
 };
 
 }  // namespace tovrek::lock

@@ -25,6 +25,7 @@
 #include "win/layout.h"
 #include "win/skin.h"
 #include "win/unique_handle.h"
+#include "win/window_dc.h"
 #include "wine/fakes.h"
 #include "wine/window_checks.h"
 #include "wine/real_input.h"
@@ -349,14 +350,8 @@ TEST_F(LockWindowTest, EnterLocksWithTheTypedPasswordAndShowsTheMessage) {
   EXPECT_EQ(GB2312_CHARSET, font.lfCharSet);
   RECT r{};
   ::GetWindowRect(label1, &r);
-  HDC dc = ::GetDC(label1);
-  SIZE extent{};
-  {
-    win::ScopedSelect select(dc, reinterpret_cast<HFONT>(::SendMessageW(label1, WM_GETFONT, 0, 0)));
-    const std::wstring text = win::WindowText(label1);
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  }
-  ::ReleaseDC(label1, dc);
+  const SIZE extent = win::TextExtent(label1, reinterpret_cast<HFONT>(::SendMessageW(label1, WM_GETFONT, 0, 0)),
+                                      win::WindowText(label1));
   EXPECT_EQ(extent.cx, r.right - r.left);
   EXPECT_EQ(extent.cy, r.bottom - r.top);
   EXPECT_NEAR(::GetSystemMetrics(SM_CXSCREEN) / 2.0, (r.left + r.right) / 2.0, 1.0);
