@@ -10,12 +10,25 @@ tovrek_start_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return 0
   fi
-  local number
-  for number in 99 98 97 96 95; do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-  done
-  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  # The server picks a free display number itself and writes it once it listens: other sessions on this machine
+  # start displays of their own at the same time, and two of us must never share one.
+  local number_file number=""
+  number_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   TOVREK_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    if [ "$(wc -l <"$number_file")" -ge 1 ]; then
+      number="$(tr -dc 0-9 <"$number_file")"
+      break
+    fi
+    kill -0 "$TOVREK_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$number_file"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
   export DISPLAY=":$number"
   for _ in $(seq 1 50); do
     xdpyinfo >/dev/null 2>&1 && return 0
