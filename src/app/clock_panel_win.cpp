@@ -24,13 +24,14 @@ void ClockPanel::Create(HWND parent, HBITMAP background, HFONT plain) {
   HFONT kaitiCaption = font({.face = L"楷体_GB2312", .points = 15.75});
   HFONT kaitiHint = font({.face = L"楷体_GB2312", .points = 10.5});
   const win::LabelStyle red{.colour = win::kRed};
+  const win::LabelStyle ticking{.colour = win::kRed, .changesOften = true};
   const win::LabelStyle blue{.colour = win::kBlue};
   HWND panel = panel_;
 
   win::CreateLabel(panel, L"今天：", Place{360, 240, 1815, 855}, ids::kTodayLabel, kaitiHeading, {});
   constexpr int kDigitLefts[6] = {2400, 2770, 3480, 3850, 4560, 4950};
   for (int i = 0; i < 6; ++i)
-    digits_[i] = win::CreateLabel(panel, L"0", Place{kDigitLefts[i], 120, 375, 735}, ids::kDigit + i, digits, red);
+    digits_[i] = win::CreateLabel(panel, L"0", Place{kDigitLefts[i], 120, 375, 735}, ids::kDigit + i, digits, ticking);
   win::CreateLabel(panel, L"：", Place{3120, 0, 255, 855}, ids::kColon + 0, digits, red);
   win::CreateLabel(panel, L"：", Place{4200, 0, 255, 855}, ids::kColon + 1, digits, red);
   weekday_ = win::CreateLabel(panel, L"", Place{2490, 960, 1095, 375}, ids::kWeekday, kaitiWeekday, red);
@@ -39,10 +40,11 @@ void ClockPanel::Create(HWND parent, HBITMAP background, HFONT plain) {
   date_[1] = win::CreateLabel(panel, L"00", Place{4080, 960, 375, 375}, ids::kDate + 1, dateFont, red);
   win::CreateLabel(panel, L"/", Place{4440, 960, 135, 375}, ids::kDate + 4, dateFont, red);
   date_[2] = win::CreateLabel(panel, L"2010", Place{4560, 960, 735, 375}, ids::kDate + 2, dateFont, red);
-  runningTime_ = win::CreateLabel(panel, L"", Place{360, 1560, 4695, 255}, ids::kRunningTime, plain, blue);
+  runningTime_ = win::CreateLabel(panel, L"", Place{360, 1560, 4695, 255}, ids::kRunningTime, plain,
+                                  {.colour = win::kBlue, .changesOften = true});
   win::CreateLabel(panel, L"功能项说明:", Place{480, 2040, 2055, 375}, ids::kHintCaption, kaitiCaption, blue);
   win::CreateLabel(panel, L"", Place{480, 2520, 4215, 735}, ids::kHint, kaitiHint, {.colour = win::kBlue, .wraps = true});
-  win::CreateLabel(panel, L"", Place{495, 3240, 4455, 375}, ids::kTimeLeft, plain, {});
+  win::CreateLabel(panel, L"", Place{495, 3240, 4455, 375}, ids::kTimeLeft, plain, {.changesOften = true});
 }
 
 void ClockPanel::Tick(const system::LocalTime& now, uint64_t monotonicMs) {

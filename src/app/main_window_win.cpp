@@ -93,7 +93,7 @@ void MainWindow::EnsureControls() {
   websiteLine_ = win::CreateLabel(hwnd(), std::wstring(L"软件官方网站:") + win::Widen(kProductWebsite),
                                   Place{120, 4005, 5895, 255}, ids::kWebsiteLabel,
                                   win::SharedFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi),
-                                  {.colour = win::kBlue, .border = true});
+                                  {.colour = win::kBlue, .border = true, .changesOften = true});
   win::MarkStartupStep("website_line");
 }
 

@@ -144,7 +144,7 @@ void TaskPanel::CreateControls() {
     ::SendMessageW(actionList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(action.caption).c_str()));
   ::SetWindowSubclass(actionList, ActionListProc, kActionListHookId, reinterpret_cast<DWORD_PTR>(this));
   win::CreateLabel(panel, L"现在时间:", Place{360, 2880, 1455, 255}, ids::kNowCaption, nowCaption, {});
-  win::CreateLabel(panel, L"", Place{360, 3165, 5415, 255}, ids::kNowLabel, nowFont, {});
+  win::CreateLabel(panel, L"", Place{360, 3165, 5415, 255}, ids::kNowLabel, nowFont, {.changesOften = true});
   win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"执行", .place = Place{4200, 3120, 1455, 375},
                              .id = ids::kArm, .style = BS_DEFPUSHBUTTON | WS_TABSTOP, .font = plain});
 }

@@ -36,6 +36,7 @@ class BackdropCache {
   UniqueBitmap bitmap;
   SIZE size{};
   bool used = false;         // painted from since the last DropIdleBackdrops
+  bool keptWhenIdle = false; // DropIdleBackdrops leaves it
   unsigned generation = 0;   // counts the changes of what the backdrop shows; pieces cut before one are stale
 };
 struct Backdrop {
@@ -49,8 +50,9 @@ struct Backdrop {
   // change, or to free them all while the window is hidden. The next paint draws them again.
   void DropCache() const;
 };
-// Frees every drawn backdrop that nothing painted from since the last call (the labels keep their pieces):
-// called once a second by the clock, so a backdrop lives a second or two after its last use.
+// Frees every drawn backdrop, and every piece of one a label keeps, that nothing painted from since the last
+// call: called once a second by the clock, so a backdrop lives a second or two after its last use, and the
+// labels that change every second keep the pieces behind them.
 void DropIdleBackdrops();
 // For a window procedure: paints the backdrop for WM_ERASEBKGND and WM_PRINTCLIENT, and tells the labels on the
 // window where the backdrop is, so that they paint what lies behind them from it directly. True when handled.

@@ -33,6 +33,21 @@ std::vector<BackdropCache*>& LiveCaches() {
   return caches;
 }
 
+// `picture` (described by `info`) as a bitmap of 32-bit pixels, the canvas's own format. A stretch from a picture
+// of another format first converts the picture into a buffer of the system's: under Wine one that its C library
+// keeps after it is freed, over half a megabyte for the background picture. The copy made here is a bitmap of
+// ours, let go as soon as the stretch is done; the pixels stretched are the same.
+UniqueBitmap ThirtyTwoBitCopy(HBITMAP picture, const BITMAP& info) {
+  UniqueBitmap copy = MakeCanvasBitmap(info.bmWidth, info.bmHeight);
+  const UniqueMemoryDc target(::CreateCompatibleDC(nullptr));
+  if (!copy || !target) return {};
+  HDC source = ScratchDc(ScratchRole::Picture);
+  ScopedSelect selectPicture(source, picture);
+  ScopedSelect selectCopy(target.get(), copy.get());
+  ::BitBlt(target.get(), 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+  return copy;
+}
+
 }  // namespace
 
 BackdropCache::BackdropCache() { LiveCaches().push_back(this); }
@@ -46,7 +61,7 @@ void BackdropCache::Release() {
 
 void DropIdleBackdrops() {
   for (BackdropCache* cache : LiveCaches()) {
-    if (!cache->used) cache->Release();
+    if (!cache->used && !cache->keptWhenIdle) cache->Release();
     cache->used = false;
   }
 }
@@ -66,8 +81,9 @@ void Backdrop::Paint(HWND window, HDC dc) const {
     if (picture) {
       BITMAP info{};
       ::GetObjectW(picture, sizeof info, &info);
+      const UniqueBitmap converted = info.bmBitsPixel == 32 ? UniqueBitmap() : ThirtyTwoBitCopy(picture, info);
       HDC source = ScratchDc(ScratchRole::Picture);
-      ScopedSelect selectPicture(source, picture);
+      ScopedSelect selectPicture(source, converted ? converted.get() : picture);
       ::SetStretchBltMode(canvas, HALFTONE);
       ::StretchBlt(canvas, 0, 0, client.right, client.bottom, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     }

@@ -18,6 +18,10 @@ struct LabelStyle {
   bool border = false;
   bool centred = false;
   bool wraps = false;
+  // The program changes the label every second or so (a clock's digit): it keeps the piece of its parent's
+  // backdrop behind it for good. Any other label lets the piece go once it has gone unused for a while, as a
+  // drawn backdrop does, and cuts it again when it next paints.
+  bool changesOften = false;
 };
 HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id, HFONT font, const LabelStyle& style);
 void SetLabelColour(HWND label, COLORREF colour);

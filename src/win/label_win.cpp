@@ -25,9 +25,11 @@ struct LabelData {
   // The parent's backdrop, asked for on the first paint; without one the parent is asked to print itself.
   const Backdrop* parentBackdrop = nullptr;
   bool parentAsked = false;
-  // The piece of the parent's backdrop behind the label, and what it was cut for.
+  // The piece of the parent's backdrop behind the label, and what it was cut for. Like a drawn backdrop it goes
+  // once it has gone unused for a while (DropIdleBackdrops): the labels that change every second keep theirs,
+  // the others cut theirs again when they next paint.
   struct Behind {
-    UniqueBitmap bitmap;
+    BackdropCache piece;  // its bitmap and whether it was painted from; its own size and generation are unused
     RECT place{};         // the label's client area in the parent's
     SIZE parentSize{};
     unsigned generation = 0;
@@ -65,16 +67,17 @@ void PaintParentBehind(HWND label, HDC dc, LabelData& data, SIZE size) {
   const SIZE parentSize{parentClient.right, parentClient.bottom};
   LabelData::Behind& behind = data.behind;
   HDC pieceDc = ScratchDc(ScratchRole::Piece);
-  const bool stale = !behind.bitmap || !::EqualRect(&behind.place, &place) ||
+  const bool stale = !behind.piece.bitmap || !::EqualRect(&behind.place, &place) ||
                      behind.parentSize.cx != parentSize.cx || behind.parentSize.cy != parentSize.cy ||
                      behind.generation != data.parentBackdrop->cache.generation;
   if (stale) {
-    behind.bitmap = MakeCanvasBitmap(size.cx, size.cy);
+    behind.piece.bitmap = MakeCanvasBitmap(size.cx, size.cy);
     behind.place = place;
     behind.parentSize = parentSize;
     behind.generation = data.parentBackdrop->cache.generation;
   }
-  ScopedSelect selectPiece(pieceDc, behind.bitmap.get());
+  behind.piece.used = true;
+  ScopedSelect selectPiece(pieceDc, behind.piece.bitmap.get());
   if (stale) PrintParentAt(parent, origin, pieceDc, data.parentBackdrop);
   ::BitBlt(dc, 0, 0, size.cx, size.cy, pieceDc, 0, 0, SRCCOPY);
 }
@@ -112,7 +115,7 @@ void PaintLabel(HWND label, HDC target, LabelData& data) {
 // shows; a covered part, when it is uncovered.
 void RepaintNow(HWND label, LabelData& data) {
   if (!::IsWindowVisible(label)) {
-    data.behind.bitmap.reset();  // hidden, it keeps nothing; it is cut again when the label shows
+    data.behind.piece.Release();  // hidden, it keeps nothing; it is cut again when the label shows
     return;
   }
   if (const WindowDc dc(label); dc.get()) PaintLabel(label, dc.get(), data);
@@ -158,7 +161,7 @@ std::optional<LRESULT> LookReply(HWND label, LabelData& data, UINT message, WPAR
     case kGetColour:
       return static_cast<LRESULT>(data.style.colour);
     case kDropBackdropMessage:
-      data.behind.bitmap.reset();
+      data.behind.piece.Release();
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -179,6 +182,7 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_NCCREATE) {
     auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
     auto* fresh = new LabelData{*static_cast<const LabelStyle*>(created->lpCreateParams)};
+    fresh->behind.piece.keptWhenIdle = fresh->style.changesOften;
     if (created->lpszName && !IS_INTRESOURCE(created->lpszName)) fresh->text = created->lpszName;
     ::SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(fresh));
     return ::DefWindowProcW(label, message, wParam, lParam);

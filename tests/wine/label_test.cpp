@@ -1,8 +1,8 @@
 // Labels on a real window: a new text or colour reaches the screen at once, before any message is handled (the
 // clock's labels change every second and do not wait for a paint cycle); a label changed while hidden, its panel's
 // backdrop let go, shows its latest text on that backdrop when it shows again; once the panel's drawn backdrop
-// has gone unused and is let go, a label repaints from the piece behind it it kept, and cuts it again when the
-// backdrop changes. The screen is read through the label's own device context.
+// has gone unused and is let go, a label that changes often repaints from the piece behind it it kept, and cuts
+// it again when the backdrop changes; any other label lets its piece go too and cuts it again when it repaints. The screen is read through the label's own device context.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ class LabelTest : public ::testing::Test {
     HWND panel = win::CreatePanel(host_.get(), Place{0, 0, 5000, 2000}, 1, win::Backdrop{.fill = win::kWhite});
     label_ = win::CreateLabel(panel, L"", Place{240, 240, 2400, 855}, 2,
                               win::SharedFont({.face = L"Arial", .points = 36, .bold = true}, win::DpiOf(panel)),
-                              {.colour = win::kRed});
+                              {.colour = win::kRed, .changesOften = true});
     ::ShowWindow(host_.get(), SW_SHOWNOACTIVATE);
     ::UpdateWindow(host_.get());
     PumpPending();
@@ -119,6 +119,29 @@ TEST_F(LabelTest, ALabelRepaintsFromThePieceBehindItOnceThePanelsBackdropIsLetGo
   ::SetWindowTextW(label_, L"1");
   EXPECT_EQ(0, PixelsOnScreen(label_, win::kWhite));
   EXPECT_GT(PixelsOnScreen(label_, win::kBlue), white);
+}
+
+TEST_F(LabelTest, ALabelThatSeldomChangesLetsItsPieceGoAndCutsItAgainWhenItRepaints) {
+  const HWND panel = ::GetParent(label_);
+  const auto* backdrop = win::BackdropOf(panel);
+  ASSERT_NE(nullptr, backdrop);
+  const HWND caption = win::CreateLabel(panel, L"88", Place{240, 1200, 2400, 855}, 3,
+                                        win::SharedFont({.face = L"Arial", .points = 36, .bold = true}, win::DpiOf(panel)),
+                                        {.colour = win::kRed});
+  ::UpdateWindow(panel);
+  const int red = PixelsOnScreen(caption, win::kRed), white = PixelsOnScreen(caption, win::kWhite);
+  ASSERT_GT(red, 0);
+
+  // A whole round of the clock without a paint: the backdrop and the caption's piece go.
+  win::DropIdleBackdrops();
+  win::DropIdleBackdrops();
+  ASSERT_FALSE(backdrop->cache.bitmap);
+  // Changed again, it shows the same on the backdrop drawn anew.
+  ::SetWindowTextW(caption, L"1");
+  ::SetWindowTextW(caption, L"88");
+  EXPECT_TRUE(backdrop->cache.bitmap) << "the caption cut its piece again";
+  EXPECT_EQ(red, PixelsOnScreen(caption, win::kRed));
+  EXPECT_EQ(white, PixelsOnScreen(caption, win::kWhite));
 }
 
 }  // namespace
