@@ -231,6 +231,47 @@ TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   }
 }
 
+// Nothing is sent to the window here: the clock's own one-second timer runs, through its timer procedure, and
+// the panel follows the clock second by second, over midnight into a new day.
+TEST_F(MainWindowTest, TheClocksOwnTimerShowsEachNewSecondOnThePanel) {
+  Load();
+  ASSERT_TRUE(::IsWindowVisible(MainHwnd()));
+  auto digits = [this] {
+    std::wstring shown;
+    for (int i = 0; i < 6; ++i) shown += Text(ids::kDigit + i);
+    return shown;
+  };
+  const struct {
+    const wchar_t* digits;
+    const wchar_t* month;
+    const wchar_t* day;
+    const wchar_t* weekday;
+    const wchar_t* runningTime;
+  } rows[] = {
+      {L"235958", L"01", L"02", L"星期日", L" 您的计算机已经运行23小时59分钟58秒钟"},
+      {L"235959", L"01", L"02", L"星期日", L" 您的计算机已经运行23小时59分钟59秒钟"},
+      {L"000000", L"01", L"03", L"星期一", L" 您的计算机已经运行24小时0分钟0秒钟"},
+  };
+  // Set after the start, so that only a tick of the timer can show it.
+  clock_.now = {2011, 1, 2, 23, 59, 58};
+  clock_.monotonic = 86'398'000;
+  bool first = true;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.digits);
+    if (!first) clock_.Advance(1000);
+    first = false;
+    const bool shown = PumpUntil(
+        [&] { return digits() == row.digits && Text(ids::kRunningTime) == row.runningTime; }, 5000);
+    EXPECT_TRUE(shown) << "the timer ticked within 5 s";
+    EXPECT_EQ(digits(), row.digits);
+    EXPECT_EQ(Text(ids::kDate + 0), row.month);
+    EXPECT_EQ(Text(ids::kDate + 1), row.day);
+    EXPECT_EQ(Text(ids::kDate + 2), L"2011");
+    EXPECT_EQ(Text(ids::kWeekday), row.weekday);
+    EXPECT_EQ(Text(ids::kRunningTime), row.runningTime);
+  }
+}
+
 }  // namespace
 }  // namespace tovrek::testing
 
