@@ -162,18 +162,45 @@ TEST_F(MainWindowTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
   EXPECT_FALSE(ConfigBytes());
 }
 
+// The real pointer goes down the command column: each button's hint shows in the clock panel as the pointer comes
+// over it, and the last one stays when the pointer leaves the column.
 TEST_F(MainWindowTest, HintFollowsThePointerAndStaysAfterItLeaves) {
   app::Application& app = Load();
   app::MainWindow& main = app.Main();
   ASSERT_TRUE(BringToFront(main.hwnd()));
-  MovePointerTo(CentreOf(Control(ids::kFirstColumnCommand + 1)));
-  EXPECT_EQ(Text(ids::kHint), L"添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！");
-  MovePointerTo(CentreOf(Control(ids::kLock)));
-  EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
+  const struct {
+    int id;
+    const wchar_t* caption;
+    const wchar_t* hint;
+  } column[] = {
+      {ids::kHide, L"隐藏程序", L"将窗体最小化到系统托盘！"},
+      {ids::kTaskToggle, L"添加任务",
+       L"添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！"},
+      {ids::kLock, L"屏幕锁定", L"当离开的时候,可以设置此项锁定您的屏幕！"},
+      {ids::kTimeSync, L"网络校时", L"可以轻松的把您的计算机时间校对成国际标准时间！"},
+      {ids::kSettings, L"软件设置", L"本软件的常用配置：是否开机自启动等！"},
+      {ids::kAbout, L"关于软件", L"关于本软件！"},
+      {ids::kQuit, L"退出软件", L"退出本软件！"},
+  };
+  int previousTop = -1;
+  for (const auto& button : column) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(button.caption)));
+    const HWND control = Control(button.id);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(win::WindowText(control), button.caption);
+    RECT frame{};
+    ::GetWindowRect(control, &frame);
+    EXPECT_GT(frame.top, previousTop) << "the column is read from the top";
+    previousTop = frame.top;
+    MovePointerTo(CentreOf(control));
+    PumpUntil([&] { return Text(ids::kHint) == button.hint; }, 2000);
+    EXPECT_EQ(Text(ids::kHint), button.hint);
+  }
   // Off the buttons, over the clock and the bare window, the last hint stays.
   MovePointerTo(CentreOf(Control(ids::kClockPanel)));
   MovePointerTo(ScreenPoint(main.hwnd(), {5, 5}));
-  EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
+  PumpUntilQuiet();
+  EXPECT_EQ(Text(ids::kHint), L"退出本软件！");
 }
 
 TEST_F(MainWindowTest, HideAndShowFromCommandColumnAndMenu) {
