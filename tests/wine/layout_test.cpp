@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, EveryControlStandsAtItsPlaceInTwipsAtTheWindowsDpi) {
   EXPECT_EQ(client.right, PixelsAt(7860, dpi));
   EXPECT_EQ(client.bottom, PixelsAt(4245, dpi));
 
-  Main().Tasks().EnsureCreated();
+  OpenTaskPanel();
   const HWND parents[] = {MainHwnd(), Control(ids::kClockPanel), Control(panel_ids::kTaskPanel)};
   for (const Placed& row : kMainWindowLayout) {
     SCOPED_TRACE(::testing::Message() << "control " << row.id << " at " << dpi << " dpi");
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, EveryControlStandsAtItsPlaceInPixelsWrittenOutForTheDpi) 
   EXPECT_EQ(client.right, table->client.cx);
   EXPECT_EQ(client.bottom, table->client.cy);
 
-  Main().Tasks().EnsureCreated();
+  OpenTaskPanel();
   const HWND parents[] = {MainHwnd(), Control(ids::kClockPanel), Control(panel_ids::kTaskPanel)};
   for (const PlacedInPixels& row : table->rows) {
     SCOPED_TRACE(::testing::Message() << "control " << row.id << " at " << dpi << " dpi");

@@ -109,12 +109,15 @@ class MainWindowTest : public ::testing::Test {
     record.hWnd = MainHwnd();
     return ::Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
   }
-  // A control of the main window or its panels. The task panel is made on first use; asking for one of its
-  // controls makes it, as opening it would (hidden).
-  HWND Control(int id) const {
-    if (id == panel_ids::kTaskPanel || (id > panel_ids::kTaskPanel + 100 && id < panel_ids::kTaskPanel + 200))
-      app_->Main().Tasks().EnsureCreated();
-    return app_->Main().Control(id);
+  // A control of the main window or of either panel, as the program has made it (nullptr before that: the task
+  // panel is made when it is first opened or a command needs its inputs).
+  HWND Control(int id) const { return app_->Main().Control(id); }
+  // Opens the task panel as the user does: "添加任务" clicked.
+  void OpenTaskPanel() {
+    ASSERT_EQ(Text(ids::kTaskToggle), L"添加任务");
+    ::SendMessageW(Control(ids::kTaskToggle), BM_CLICK, 0, 0);
+    PumpPending();
+    ASSERT_TRUE(Visible(panel_ids::kTaskPanel)) << "the task panel opened";
   }
   std::wstring Text(int id) const { return win::WindowText(Control(id)); }
   bool Checked(int id) const { return ::SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }

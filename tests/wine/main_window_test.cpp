@@ -16,7 +16,14 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_EQ(win::WindowText(main.hwnd()), L"Tovrek2010");
   EXPECT_EQ(win::SkinStyleOf(main.hwnd()), 1);
   EXPECT_TRUE(TrayIconShown());
+  EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
+  EXPECT_EQ(app.WarnBeforePowerAction(), 1);
+  EXPECT_TRUE(Visible(ids::kClockPanel));
+  EXPECT_EQ(Text(ids::kHint), L"");
+  EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
 
+  // The task panel, opened, shows the defaults.
+  OpenTaskPanel();
   SYSTEMTIME picked{};
   ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
   EXPECT_EQ(picked.wHour, 12);
@@ -31,11 +38,6 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_EQ(Text(panel_ids::kDayList), L"今天");
   EXPECT_EQ(Text(panel_ids::kActionList), L"关闭计算机");
   EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
-  EXPECT_EQ(app.WarnBeforePowerAction(), 1);
-  EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
-  EXPECT_TRUE(Visible(ids::kClockPanel));
-  EXPECT_EQ(Text(ids::kHint), L"");
-  EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_FALSE(ConfigBytes()) << "loading writes nothing";
 }
@@ -78,6 +80,7 @@ TEST_F(MainWindowTest, SavedModeSelectsOptionsAndRunsTheirSwitch) {
     SCOPED_TRACE(std::string(row.opt1) + "/" + row.opt2);
     WriteConfig(std::string("[TimeStyle]\r\nOpt1=") + row.opt1 + "\r\nOpt2=" + row.opt2 + "\r\n");
     Load();
+    OpenTaskPanel();
     EXPECT_EQ(Checked(panel_ids::kClockTimeOption), row.option1);
     EXPECT_EQ(Checked(panel_ids::kDelayOption), row.option2);
     EXPECT_EQ(Enabled(panel_ids::kMinutesBox), row.minutesEnabled);
@@ -89,6 +92,7 @@ TEST_F(MainWindowTest, SavedModeSelectsOptionsAndRunsTheirSwitch) {
 TEST_F(MainWindowTest, StoredValuesThatDoNotConvertFallBackToDefaults) {
   WriteConfig("[ShtuTime]\r\nDtHh=25\r\nDtMm=abc\r\nDtSs=7\r\nTxtMm=\r\n[TimeStyle]\r\nOpt1=maybe\r\n");
   Load();
+  OpenTaskPanel();
   SYSTEMTIME picked{};
   ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
   EXPECT_EQ(picked.wHour, 12);
@@ -101,6 +105,7 @@ TEST_F(MainWindowTest, StoredValuesThatDoNotConvertFallBackToDefaults) {
 TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
   app::Application& app = Load();
   app::MainWindow& main = app.Main();
+  OpenTaskPanel();
   SYSTEMTIME time{};
   ::GetLocalTime(&time);
   time.wHour = 7;
@@ -238,6 +243,7 @@ TEST_F(MainWindowTest, MenuHoldsTheItemsInOrder) {
 
 TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   Load();
+  OpenTaskPanel();  // for its date and time line
   clock_.now = {2011, 1, 2, 9, 5, 7};
   clock_.monotonic = 3'661'000;
   Tick(MainHwnd(), ids::kClockTimer);
@@ -248,7 +254,7 @@ TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   EXPECT_EQ(Text(ids::kDate + 2), L"2011");
   EXPECT_EQ(Text(ids::kWeekday), L"星期日");
   EXPECT_EQ(Text(ids::kRunningTime), L" 您的计算机已经运行1小时1分钟1秒钟");
-  EXPECT_FALSE(Text(panel_ids::kNowLabel).empty());
+  EXPECT_EQ(Text(panel_ids::kNowLabel), L"2011/1/2 09:05:07") << "the Chinese short date and time";
   for (int i = 0; i < 20; ++i) {
     Tick(MainHwnd(), ids::kClockTimer);
     const COLORREF colour = win::LabelColour(Control(ids::kWebsiteLabel));
