@@ -12,7 +12,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "config/config_file.h"
@@ -23,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/program_icons.h"
 #include "fakes.h"
+#include "file_contents.h"
 #include "modal_script.h"
 #include "window_checks.h"
 #include "resource_ids.h"
@@ -58,13 +58,7 @@ class MainWindowTest : public ::testing::Test {
     std::ofstream out(configPath_, std::ios::binary);
     out << bytes;
   }
-  std::optional<std::string> ConfigBytes() const {
-    std::ifstream in(configPath_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::optional<std::string> ConfigBytes() const { return FileBytes(configPath_.native()); }
 
   app::Application& Load(bool expectLoaded = true) {
     app_.reset();

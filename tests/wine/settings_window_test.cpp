@@ -12,7 +12,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "win/skin.h"
 #include "win/text.h"
 #include "wine/fakes.h"
+#include "wine/file_contents.h"
 #include "wine/window_checks.h"
 #include "wine/real_input.h"
 
@@ -143,13 +143,7 @@ class SettingsWindowTest : public ::testing::Test {
     std::ofstream out(configPath_, std::ios::binary);
     out << Gbk(text);
   }
-  std::optional<std::string> ConfigBytes() const {
-    std::ifstream in(configPath_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::optional<std::string> ConfigBytes() const { return FileBytes(configPath_.native()); }
   bool WaitClosed() {
     return PumpUntil([this] { return !window_->IsOpen(); });
   }
