@@ -24,6 +24,7 @@
 #include "fakes.h"
 #include "file_contents.h"
 #include "modal_script.h"
+#include "tray_menu_checks.h"
 #include "window_checks.h"
 #include "resource_ids.h"
 #include "scheduler/input_prompt_win.h"
@@ -169,12 +170,7 @@ class MainWindowTest : public ::testing::Test {
 // Enter, as the keyboard does it.
 inline void MainWindowTest::TrayCommand(tray::MenuCommand command) {
   ModalScript script;
-  script.Post([command] {
-    HWND menu = ::FindWindowW(L"#32768", nullptr);
-    ASSERT_TRUE(menu) << "the tray menu is open";
-    for (int step = 0; step <= static_cast<int>(command); ++step) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-  });
+  script.Post([command] { TakeFromOpenMenu(command); });
   ::SendMessageW(MainHwnd(), tray::kTrayCallbackMessage, 0, WM_RBUTTONUP);
   EXPECT_TRUE(script.Done());
   PumpPending();

@@ -225,17 +225,7 @@ TEST_F(MainWindowTest, HideAndShowFromCommandColumnAndMenu) {
 
 TEST_F(MainWindowTest, MenuHoldsTheItemsInOrder) {
   app::Application& app = Load();
-  const wchar_t* expected[] = {L"显示程序", L"隐藏程序", L"",         L"关闭计算机", L"重启计算机", L"注销计算机",
-                               L"",         L"软件设置", L"软件官网", L"",           L"退出软件"};
-  HMENU menu = app.Tray()->Menu();
-  ASSERT_EQ(::GetMenuItemCount(menu), 11);
-  for (int i = 0; i < 11; ++i) {
-    SCOPED_TRACE(i);
-    wchar_t text[32]{};
-    ::GetMenuStringW(menu, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
-    EXPECT_STREQ(text, expected[i]);
-    EXPECT_EQ(::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_CHECKED | MF_DEFAULT), 0u);
-  }
+  ExpectTrayMenuItems(app.Tray()->Menu());
   TrayCommand(tray::MenuCommand::Website);
   ASSERT_EQ(launcher_.addresses.size(), 1u);
   EXPECT_EQ(launcher_.addresses[0].rfind(L"http", 0), 0u);
