@@ -235,16 +235,7 @@ TEST_F(SettingsWindowTest, WindowAndControlsStandWhereTheyBelong) {
     if (row.caption) {
       EXPECT_EQ(row.caption, win::WindowText(control));
     }
-    RECT r{};
-    ::GetWindowRect(control, &r);
-    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    const RECT expected = win::PlaceToRect(row.place, dpi);
-    EXPECT_EQ(expected.left, r.left);
-    EXPECT_EQ(expected.top, r.top);
-    EXPECT_EQ(expected.right, r.right);
-    if (row.place.height) {
-      EXPECT_EQ(expected.bottom, r.bottom);
-    }
+    ExpectStandsAt(control, PixelRect(row.place, dpi), {.bottom = row.place.height != 0});
   }
   EXPECT_EQ(BS_DEFPUSHBUTTON, ::GetWindowLongPtrW(Control(SettingsWindow::kSaveButton), GWL_STYLE) & BS_TYPEMASK);
 
