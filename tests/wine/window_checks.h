@@ -12,6 +12,7 @@
 
 #include "win/layout.h"
 #include "win/unique_handle.h"
+#include "win/window_dc.h"
 
 namespace tovrek::testing {
 
@@ -31,9 +32,7 @@ inline std::filesystem::path FreshFolder(const std::wstring& prefix) {
 inline COLORREF PrintedPixel(HWND window, int x, int y) {
   RECT client{};
   ::GetClientRect(window, &client);
-  HDC screen = ::GetDC(nullptr);
-  win::UniqueBitmap canvas(::CreateCompatibleBitmap(screen, client.right, client.bottom));
-  ::ReleaseDC(nullptr, screen);
+  win::UniqueBitmap canvas(::CreateCompatibleBitmap(win::WindowDc(nullptr).get(), client.right, client.bottom));
   win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
   win::ScopedSelect select(dc.get(), canvas.get());
   ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
