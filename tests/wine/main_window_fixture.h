@@ -2,11 +2,13 @@
 // A main window on fakes, with its configuration file in a folder of its own.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +117,14 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(Visible(panel_ids::kTaskPanel)) << "the task panel opened";
   }
   std::wstring Text(int id) const { return win::WindowText(Control(id)); }
+  // The task panel's time picker's time, as "12:00:00".
+  std::wstring PickedTime() const {
+    SYSTEMTIME picked{};
+    ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
+    wchar_t text[16]{};
+    ::swprintf(text, 16, L"%02u:%02u:%02u", picked.wHour, picked.wMinute, picked.wSecond);
+    return text;
+  }
   bool Checked(int id) const { return ::SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
   bool Visible(int id) const { return ::IsWindowVisible(Control(id)) != FALSE; }

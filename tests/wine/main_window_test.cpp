@@ -24,11 +24,7 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
 
   // The task panel, opened, shows the defaults.
   OpenTaskPanel();
-  SYSTEMTIME picked{};
-  ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
-  EXPECT_EQ(picked.wHour, 12);
-  EXPECT_EQ(picked.wMinute, 0);
-  EXPECT_EQ(picked.wSecond, 0);
+  EXPECT_EQ(PickedTime(), L"12:00:00");
   EXPECT_EQ(Text(panel_ids::kMinutesBox), L"30");
   EXPECT_TRUE(Checked(panel_ids::kClockTimeOption));
   EXPECT_FALSE(Checked(panel_ids::kDelayOption));
@@ -93,11 +89,7 @@ TEST_F(MainWindowTest, StoredValuesThatDoNotConvertFallBackToDefaults) {
   WriteConfig("[ShtuTime]\r\nDtHh=25\r\nDtMm=abc\r\nDtSs=7\r\nTxtMm=\r\n[TimeStyle]\r\nOpt1=maybe\r\n");
   Load();
   OpenTaskPanel();
-  SYSTEMTIME picked{};
-  ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
-  EXPECT_EQ(picked.wHour, 12);
-  EXPECT_EQ(picked.wMinute, 0);
-  EXPECT_EQ(picked.wSecond, 7);
+  EXPECT_EQ(PickedTime(), L"12:00:07");
   EXPECT_EQ(Text(panel_ids::kMinutesBox), L"") << "an empty value is not a missing one";
   EXPECT_TRUE(Checked(panel_ids::kClockTimeOption));
 }
