@@ -19,6 +19,7 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
   EXPECT_EQ(app.WarnBeforePowerAction(), 1);
   EXPECT_TRUE(Visible(ids::kClockPanel));
+  EXPECT_FALSE(main.Tasks().Visible()) << "the task panel is closed at start";
   EXPECT_EQ(Text(ids::kHint), L"");
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
 
