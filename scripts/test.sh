@@ -21,6 +21,10 @@ cmake --build --preset win32 -j 2
 scripts/wine-prefix.sh "$root/build/win64/wineprefix"
 scripts/wine-prefix.sh "$root/build/win32/wineprefix"
 
+# The Wine runner notes each program it had to run a second time (Wine ended it before it printed anything) in
+# the build's reruns.log; this run's notes are told at the end, passing tests' included.
+rm -f "$root/build/win64/reruns.log" "$root/build/win32/reruns.log"
+
 status=0
 echo "== native tests"
 ctest --preset native || status=1
@@ -43,4 +47,15 @@ ctest --preset win64 || status=1
 wait "$lane32" || status=1
 echo "== i686 (the shipped exe): Win32 tests under Wine, end-to-end runs"
 cat "$log32"
+
+reruns=0
+for preset in win64 win32; do
+  log="$root/build/$preset/reruns.log"
+  [ -s "$log" ] || continue
+  count="$(wc -l <"$log")"
+  reruns=$((reruns + count))
+  echo "== $preset: $count run(s) of a program repeated because Wine ended it before it printed anything ($log)"
+  cat "$log"
+done
+[ "$reruns" -gt 0 ] || echo "== no program had to be run a second time"
 exit $status

@@ -10,40 +10,21 @@
 // Wine prefix is put aside first and put back afterwards. Prints one PASS or FAIL line per check.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "e2e_driver_win.h"
+#include "wine/file_contents.h"
 
 namespace {
 
 using namespace tovrek::e2e;
+using tovrek::testing::FileBytes;
+using tovrek::testing::NamesIn;
 
 constexpr wchar_t kDialogClass[] = L"#32770";
 constexpr wchar_t kQuestionTitle[] = L"提示";
-
-std::string ReadBytes(const std::wstring& path) {
-  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "(missing)";
-  std::string bytes(::GetFileSize(file, nullptr), '\0');
-  DWORD read = 0;
-  ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  ::CloseHandle(file);
-  return bytes;
-}
-
-std::vector<std::wstring> NamesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (::FindNextFileW(search, &found));
-  ::FindClose(search);
-  return names;
-}
 
 // The program asks the system for the user's application data folder, which %APPDATA% names.
 std::wstring UserFolder() {
@@ -84,7 +65,7 @@ bool CloseThroughItsQuestion(const Process& program, HWND main) {
 
 void RunFrom(const std::wstring& folder, const std::wstring& userFile, bool withFile) {
   const std::wstring beside = folder + L"\\" + kConfigFileName;
-  const std::string besideBefore = ReadBytes(beside);
+  const std::optional<std::string> besideBefore = FileBytes(beside);
   const std::vector<std::wstring> namesBefore = NamesIn(folder);
   Check(::DeleteFileW(userFile.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND, L"no user file before the start");
 
@@ -94,7 +75,7 @@ void RunFrom(const std::wstring& folder, const std::wstring& userFile, bool with
   if (!AwaitMainControls(program, controls)) return;
   if (!OpenTaskPanel(controls)) return;
   if (withFile) {
-    Check(ReadBytes(userFile) == besideBefore, L"the user's file starts as a copy of the file beside the exe");
+    Check(FileBytes(userFile) == besideBefore, L"the user's file starts as a copy of the file beside the exe");
     Check(TextOf(controls.minutesBox) == L"45", L"the minutes box shows the 45 of the file beside the exe (reads \"" +
                                                     TextOf(controls.minutesBox) + L"\")");
   } else {
@@ -102,12 +83,12 @@ void RunFrom(const std::wstring& folder, const std::wstring& userFile, bool with
   }
   if (!CloseThroughItsQuestion(program, controls.main)) return;
 
-  const std::string saved = ReadBytes(userFile);
+  const std::string saved = FileBytes(userFile).value_or("");
   Check(saved.find("[ShtuTime]\r\nDtHh=" + std::string(withFile ? "7" : "12")) != std::string::npos &&
             saved.find(withFile ? "TxtMm=45\r\n" : "TxtMm=30\r\n") != std::string::npos &&
             saved.find("[TimeStyle]\r\nOpt1=") != std::string::npos,
         L"the main window's values were saved in " + userFile);
-  Check(ReadBytes(beside) == besideBefore, L"the file beside the exe is as it was");
+  Check(FileBytes(beside) == besideBefore, L"the file beside the exe is as it was");
   Check(NamesIn(folder) == namesBefore, L"nothing new in the exe's folder");
 }
 

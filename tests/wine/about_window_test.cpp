@@ -90,15 +90,10 @@ TEST_F(AboutWindowTest, ShowsItsTextsWhereTheyBelong) {
     const HWND control = Control(row.id);
     ASSERT_NE(nullptr, control);
     EXPECT_EQ(row.text, win::WindowText(control));
-    RECT r{};
-    ::GetWindowRect(control, &r);
-    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    const RECT expected = win::PlaceToRect(row.place, dpi);
-    EXPECT_EQ(expected.left, r.left);
-    EXPECT_EQ(expected.top, r.top);
-    if (row.place.width) {
-      EXPECT_EQ(expected.right, r.right);
-    } else {
+    ExpectStandsAt(control, PixelRect(row.place, dpi),
+                   {.right = row.place.width != 0, .bottom = row.place.height != 0});
+    if (!row.place.width) {
+      const RECT r = RectInParent(control);
       // Sized to the whole text, which stays inside the window.
       win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
       win::ScopedSelect font(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -106,9 +101,6 @@ TEST_F(AboutWindowTest, ShowsItsTextsWhereTheyBelong) {
       ::GetTextExtentPoint32W(dc.get(), row.text.c_str(), static_cast<int>(row.text.size()), &text);
       EXPECT_EQ(text.cx, r.right - r.left);
       EXPECT_LE(r.right, client.right);
-    }
-    if (row.place.height) {
-      EXPECT_EQ(expected.bottom, r.bottom);
     }
     if (row.id != AboutWindow::kCloseButton) {
       EXPECT_EQ(row.colour, win::LabelColour(control));
@@ -123,8 +115,8 @@ TEST_F(AboutWindowTest, ShowsItsTextsWhereTheyBelong) {
   EXPECT_EQ(FW_NORMAL, version.lfWeight);
 
   // The two red lines across the window, over its blue-violet surface.
-  EXPECT_EQ(win::kRed, PrintedPixel(window, win::TwipsToPixels(2000, dpi), win::TwipsToPixels(720, dpi)));
-  EXPECT_EQ(win::kRed, PrintedPixel(window, win::TwipsToPixels(2000, dpi), win::TwipsToPixels(1440, dpi)));
+  EXPECT_EQ(win::kRed, PrintedPixel(window, PixelsAt(2000, dpi), PixelsAt(720, dpi)));
+  EXPECT_EQ(win::kRed, PrintedPixel(window, PixelsAt(2000, dpi), PixelsAt(1440, dpi)));
   EXPECT_EQ(RGB(192, 192, 255), PrintedPixel(window, 4, 4));
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,13 @@
 #include "config/config_location_win.h"
 #include "config/win_file_store.h"
 #include "win/unique_handle.h"
+#include "wine/file_contents.h"
 
 namespace tovrek::config {
 namespace {
+
+using tovrek::testing::FileBytes;
+using tovrek::testing::NamesIn;
 
 // The file as the program writes it (code page 936).
 const std::string kStoredFile =
@@ -70,31 +75,7 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
          written == bytes.size();
 }
 
-std::string ReadBytes(const std::wstring& path) {
-  const win::UniqueFile file(
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!file) return "(missing)";
-  std::string bytes(::GetFileSize(file.get(), nullptr), '\0');
-  DWORD read = 0;
-  ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  return bytes;
-}
-
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The names in `folder`, sorted by the system's listing.
-std::vector<std::wstring> NamesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (::FindNextFileW(search, &found));
-  ::FindClose(search);
-  return names;
-}
 
 // Another process that holds a handle of ours: the handle is moved into a suspended copy of this program,
 // which never runs, and closed with it.
@@ -152,7 +133,7 @@ class WinFileStoreTest : public ::testing::Test {
 TEST_F(WinFileStoreTest, AWriteReplacesTheFileWholeAndLeavesNothingElse) {
   ASSERT_TRUE(WriteBytes(file_, kStoredFile));
   ASSERT_TRUE(config_.WriteSetting("ShtuTime", "DtHh", "23"));
-  EXPECT_EQ(ReadBytes(file_), "[FormSet]\r\nPrompt=\xB8\xD0\xD0\xBB\xCA\xB9\xD3\xC3\r\nCK_2=1\r\n[ShtuTime]\r\nDtHh=23\r\n");
+  EXPECT_EQ(FileBytes(file_), "[FormSet]\r\nPrompt=\xB8\xD0\xD0\xBB\xCA\xB9\xD3\xC3\r\nCK_2=1\r\n[ShtuTime]\r\nDtHh=23\r\n");
   EXPECT_EQ(NamesIn(folder_ / L""), std::vector<std::wstring>{kConfigFileName});
 }
 
@@ -187,7 +168,7 @@ TEST_F(WinFileStoreTest, AWriteThatCannotHappenLeavesTheOldFile) {
 
     if (holder) holder->Release();
     ::SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(ReadBytes(file_), kStoredFile);
+    EXPECT_EQ(FileBytes(file_), kStoredFile);
     EXPECT_EQ(NamesIn(folder_ / L""), std::vector<std::wstring>{kConfigFileName});
   }
 }
@@ -197,7 +178,7 @@ TEST_F(WinFileStoreTest, AFolderWhereTheFileShouldBeIsNeitherReadNorReplaced) {
   ASSERT_TRUE(WriteBytes(file_ + L"\\inside.txt", "kept"));
   EXPECT_EQ(config_.ReadSetting("ShtuTime", "DtHh", kMissing), kMissing);
   EXPECT_FALSE(config_.WriteSetting("ShtuTime", "DtHh", "23"));
-  EXPECT_EQ(ReadBytes(file_ + L"\\inside.txt"), "kept");
+  EXPECT_EQ(FileBytes(file_ + L"\\inside.txt"), "kept");
   EXPECT_EQ(NamesIn(folder_ / L""), std::vector<std::wstring>{kConfigFileName});
 }
 
@@ -231,7 +212,7 @@ TEST_F(WinFileStoreTest, TemporaryFilesLeftBehindAreIgnoredThenRemoved) {
   const std::vector<std::wstring> left = NamesIn(folder_ / L"");
   EXPECT_EQ(left.size(), 4u);
   for (const std::wstring& kept : {name, name + L".88.tmp", name + L".x1.tmp", std::wstring(L"other.tmp")})
-    EXPECT_NE(std::find(left.begin(), left.end(), kept), left.end()) << "missing: " << testing::PrintToString(kept);
+    EXPECT_NE(std::find(left.begin(), left.end(), kept), left.end()) << "missing: " << ::testing::PrintToString(kept);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -261,7 +242,7 @@ TEST_F(ConfigLocationTest, APortableCopyKeepsItsFileBesideTheExe) {
 
   ASSERT_TRUE(WriteBytes(beside_, kStoredFile));
   EXPECT_EQ(ChooseConfigFile(exeFolder_, appData_, store_), beside_);
-  EXPECT_EQ(ReadBytes(beside_), kStoredFile);
+  EXPECT_EQ(FileBytes(beside_), kStoredFile);
   EXPECT_FALSE(Exists(userFolder_));
 
   // Held open by another program for a moment: that passes, the settings stay where they are.
@@ -278,13 +259,13 @@ TEST_F(ConfigLocationTest, AReadOnlyFileBesideTheExeMovesTheSettingsToTheUserWit
 
   const FilePath chosen = ChooseConfigFile(exeFolder_, appData_, store_);
   EXPECT_EQ(chosen, userFile_);
-  EXPECT_EQ(ReadBytes(userFile_), kStoredFile);
+  EXPECT_EQ(FileBytes(userFile_), kStoredFile);
 
   ConfigFile config(chosen, store_);
   EXPECT_EQ(config.ReadSetting("FormSet", "CK_2", kMissing), "1");
   ASSERT_TRUE(config.WriteSetting("FormSet", "CK_2", "0"));
   EXPECT_EQ(config.ReadSetting("FormSet", "CK_2", kMissing), "0");
-  EXPECT_EQ(ReadBytes(beside_), kStoredFile);
+  EXPECT_EQ(FileBytes(beside_), kStoredFile);
 
   // Next start: the user's file holds the latest values and is not copied over again.
   EXPECT_EQ(ChooseConfigFile(exeFolder_, appData_, store_), userFile_);
@@ -346,15 +327,15 @@ TEST_F(UnwritableExeFolderTest, TheSettingsLiveWithTheUserAndStartFromTheFileBes
   ConfigFile config(chosen, store_);
   EXPECT_EQ(config.ReadSetting("ShtuTime", "DtHh", "12"), "12");
   ASSERT_TRUE(config.WriteSetting("ShtuTime", "DtHh", "9"));
-  EXPECT_EQ(ReadBytes(userFile_), "[ShtuTime]\r\nDtHh=9\r\n");
+  EXPECT_EQ(FileBytes(userFile_), "[ShtuTime]\r\nDtHh=9\r\n");
   EXPECT_EQ(NamesIn(empty), namesBefore);
 
   // A file beside the exe: the user's file starts from its values.
   ScratchFolder::RemoveTree(userFolder_);
-  const std::string besideBytes = ReadBytes(withFile + L"\\" + kConfigFileName);
-  ASSERT_NE(besideBytes, "(missing)");
+  const std::optional<std::string> besideBytes = FileBytes(withFile + L"\\" + kConfigFileName);
+  ASSERT_TRUE(besideBytes);
   EXPECT_EQ(ChooseConfigFile(withFile, appData_, store_), userFile_);
-  EXPECT_EQ(ReadBytes(userFile_), besideBytes);
+  EXPECT_EQ(FileBytes(userFile_), besideBytes);
   EXPECT_EQ(ConfigFile(userFile_, store_).ReadSetting("ShtuTime", "DtHh", kMissing), "7");
 }
 

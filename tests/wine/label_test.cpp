@@ -10,6 +10,7 @@
 #include "win/controls.h"
 #include "win/layout.h"
 #include "win/unique_handle.h"
+#include "win/window_dc.h"
 #include "wine/fakes.h"
 
 namespace tovrek {
@@ -24,11 +25,10 @@ constexpr wchar_t kHostClass[] = L"Tovrek.LabelTestHost";
 int PixelsOnScreen(HWND label, COLORREF colour) {
   RECT client{};
   ::GetClientRect(label, &client);
-  HDC dc = ::GetDC(label);
+  const win::WindowDc dc(label);
   int count = 0;
   for (int y = 0; y < client.bottom; ++y)
-    for (int x = 0; x < client.right; ++x) count += ::GetPixel(dc, x, y) == colour;
-  ::ReleaseDC(label, dc);
+    for (int x = 0; x < client.right; ++x) count += ::GetPixel(dc.get(), x, y) == colour;
   return count;
 }
 

@@ -2,17 +2,18 @@
 // A main window on fakes, with its configuration file in a folder of its own.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "config/config_file.h"
@@ -23,7 +24,9 @@
 #include "app/main_window.h"
 #include "app/program_icons.h"
 #include "fakes.h"
+#include "file_contents.h"
 #include "modal_script.h"
+#include "tray_menu_checks.h"
 #include "window_checks.h"
 #include "resource_ids.h"
 #include "scheduler/input_prompt_win.h"
@@ -58,13 +61,7 @@ class MainWindowTest : public ::testing::Test {
     std::ofstream out(configPath_, std::ios::binary);
     out << bytes;
   }
-  std::optional<std::string> ConfigBytes() const {
-    std::ifstream in(configPath_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::optional<std::string> ConfigBytes() const { return FileBytes(configPath_.native()); }
 
   app::Application& Load(bool expectLoaded = true) {
     app_.reset();
@@ -109,14 +106,25 @@ class MainWindowTest : public ::testing::Test {
     record.hWnd = MainHwnd();
     return ::Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
   }
-  // A control of the main window or its panels. The task panel is made on first use; asking for one of its
-  // controls makes it, as opening it would (hidden).
-  HWND Control(int id) const {
-    if (id == panel_ids::kTaskPanel || (id > panel_ids::kTaskPanel + 100 && id < panel_ids::kTaskPanel + 200))
-      app_->Main().Tasks().EnsureCreated();
-    return app_->Main().Control(id);
+  // A control of the main window or of either panel, as the program has made it (nullptr before that: the task
+  // panel is made when it is first opened or a command needs its inputs).
+  HWND Control(int id) const { return app_->Main().Control(id); }
+  // Opens the task panel as the user does: "添加任务" clicked.
+  void OpenTaskPanel() {
+    ASSERT_EQ(Text(ids::kTaskToggle), L"添加任务");
+    ::SendMessageW(Control(ids::kTaskToggle), BM_CLICK, 0, 0);
+    PumpPending();
+    ASSERT_TRUE(Visible(panel_ids::kTaskPanel)) << "the task panel opened";
   }
   std::wstring Text(int id) const { return win::WindowText(Control(id)); }
+  // The task panel's time picker's time, as "12:00:00".
+  std::wstring PickedTime() const {
+    SYSTEMTIME picked{};
+    ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
+    wchar_t text[16]{};
+    ::swprintf(text, 16, L"%02u:%02u:%02u", picked.wHour, picked.wMinute, picked.wSecond);
+    return text;
+  }
   bool Checked(int id) const { return ::SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != FALSE; }
   bool Visible(int id) const { return ::IsWindowVisible(Control(id)) != FALSE; }
@@ -172,12 +180,7 @@ class MainWindowTest : public ::testing::Test {
 // Enter, as the keyboard does it.
 inline void MainWindowTest::TrayCommand(tray::MenuCommand command) {
   ModalScript script;
-  script.Post([command] {
-    HWND menu = ::FindWindowW(L"#32768", nullptr);
-    ASSERT_TRUE(menu) << "the tray menu is open";
-    for (int step = 0; step <= static_cast<int>(command); ++step) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-  });
+  script.Post([command] { TakeFromOpenMenu(command); });
   ::SendMessageW(MainHwnd(), tray::kTrayCallbackMessage, 0, WM_RBUTTONUP);
   EXPECT_TRUE(script.Done());
   PumpPending();

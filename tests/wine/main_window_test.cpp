@@ -16,12 +16,16 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_EQ(win::WindowText(main.hwnd()), L"Tovrek2010");
   EXPECT_EQ(win::SkinStyleOf(main.hwnd()), 1);
   EXPECT_TRUE(TrayIconShown());
+  EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
+  EXPECT_EQ(app.WarnBeforePowerAction(), 1);
+  EXPECT_TRUE(Visible(ids::kClockPanel));
+  EXPECT_FALSE(main.Tasks().Visible()) << "the task panel is closed at start";
+  EXPECT_EQ(Text(ids::kHint), L"");
+  EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
 
-  SYSTEMTIME picked{};
-  ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
-  EXPECT_EQ(picked.wHour, 12);
-  EXPECT_EQ(picked.wMinute, 0);
-  EXPECT_EQ(picked.wSecond, 0);
+  // The task panel, opened, shows the defaults.
+  OpenTaskPanel();
+  EXPECT_EQ(PickedTime(), L"12:00:00");
   EXPECT_EQ(Text(panel_ids::kMinutesBox), L"30");
   EXPECT_TRUE(Checked(panel_ids::kClockTimeOption));
   EXPECT_FALSE(Checked(panel_ids::kDelayOption));
@@ -31,11 +35,6 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_EQ(Text(panel_ids::kDayList), L"今天");
   EXPECT_EQ(Text(panel_ids::kActionList), L"关闭计算机");
   EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
-  EXPECT_EQ(app.WarnBeforePowerAction(), 1);
-  EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
-  EXPECT_TRUE(Visible(ids::kClockPanel));
-  EXPECT_EQ(Text(ids::kHint), L"");
-  EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_FALSE(ConfigBytes()) << "loading writes nothing";
 }
@@ -78,6 +77,7 @@ TEST_F(MainWindowTest, SavedModeSelectsOptionsAndRunsTheirSwitch) {
     SCOPED_TRACE(std::string(row.opt1) + "/" + row.opt2);
     WriteConfig(std::string("[TimeStyle]\r\nOpt1=") + row.opt1 + "\r\nOpt2=" + row.opt2 + "\r\n");
     Load();
+    OpenTaskPanel();
     EXPECT_EQ(Checked(panel_ids::kClockTimeOption), row.option1);
     EXPECT_EQ(Checked(panel_ids::kDelayOption), row.option2);
     EXPECT_EQ(Enabled(panel_ids::kMinutesBox), row.minutesEnabled);
@@ -89,11 +89,8 @@ TEST_F(MainWindowTest, SavedModeSelectsOptionsAndRunsTheirSwitch) {
 TEST_F(MainWindowTest, StoredValuesThatDoNotConvertFallBackToDefaults) {
   WriteConfig("[ShtuTime]\r\nDtHh=25\r\nDtMm=abc\r\nDtSs=7\r\nTxtMm=\r\n[TimeStyle]\r\nOpt1=maybe\r\n");
   Load();
-  SYSTEMTIME picked{};
-  ::SendMessageW(Control(panel_ids::kTimePicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
-  EXPECT_EQ(picked.wHour, 12);
-  EXPECT_EQ(picked.wMinute, 0);
-  EXPECT_EQ(picked.wSecond, 7);
+  OpenTaskPanel();
+  EXPECT_EQ(PickedTime(), L"12:00:07");
   EXPECT_EQ(Text(panel_ids::kMinutesBox), L"") << "an empty value is not a missing one";
   EXPECT_TRUE(Checked(panel_ids::kClockTimeOption));
 }
@@ -101,6 +98,7 @@ TEST_F(MainWindowTest, StoredValuesThatDoNotConvertFallBackToDefaults) {
 TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
   app::Application& app = Load();
   app::MainWindow& main = app.Main();
+  OpenTaskPanel();
   SYSTEMTIME time{};
   ::GetLocalTime(&time);
   time.wHour = 7;
@@ -162,18 +160,45 @@ TEST_F(MainWindowTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
   EXPECT_FALSE(ConfigBytes());
 }
 
+// The real pointer goes down the command column: each button's hint shows in the clock panel as the pointer comes
+// over it, and the last one stays when the pointer leaves the column.
 TEST_F(MainWindowTest, HintFollowsThePointerAndStaysAfterItLeaves) {
   app::Application& app = Load();
   app::MainWindow& main = app.Main();
   ASSERT_TRUE(BringToFront(main.hwnd()));
-  MovePointerTo(CentreOf(Control(ids::kFirstColumnCommand + 1)));
-  EXPECT_EQ(Text(ids::kHint), L"添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！");
-  MovePointerTo(CentreOf(Control(ids::kLock)));
-  EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
+  const struct {
+    int id;
+    const wchar_t* caption;
+    const wchar_t* hint;
+  } column[] = {
+      {ids::kHide, L"隐藏程序", L"将窗体最小化到系统托盘！"},
+      {ids::kTaskToggle, L"添加任务",
+       L"添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！"},
+      {ids::kLock, L"屏幕锁定", L"当离开的时候,可以设置此项锁定您的屏幕！"},
+      {ids::kTimeSync, L"网络校时", L"可以轻松的把您的计算机时间校对成国际标准时间！"},
+      {ids::kSettings, L"软件设置", L"本软件的常用配置：是否开机自启动等！"},
+      {ids::kAbout, L"关于软件", L"关于本软件！"},
+      {ids::kQuit, L"退出软件", L"退出本软件！"},
+  };
+  int previousTop = -1;
+  for (const auto& button : column) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(button.caption)));
+    const HWND control = Control(button.id);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(win::WindowText(control), button.caption);
+    RECT frame{};
+    ::GetWindowRect(control, &frame);
+    EXPECT_GT(frame.top, previousTop) << "the column is read from the top";
+    previousTop = frame.top;
+    MovePointerTo(CentreOf(control));
+    PumpUntil([&] { return Text(ids::kHint) == button.hint; }, 2000);
+    EXPECT_EQ(Text(ids::kHint), button.hint);
+  }
   // Off the buttons, over the clock and the bare window, the last hint stays.
   MovePointerTo(CentreOf(Control(ids::kClockPanel)));
   MovePointerTo(ScreenPoint(main.hwnd(), {5, 5}));
-  EXPECT_EQ(Text(ids::kHint), L"当离开的时候,可以设置此项锁定您的屏幕！");
+  PumpUntilQuiet();
+  EXPECT_EQ(Text(ids::kHint), L"退出本软件！");
 }
 
 TEST_F(MainWindowTest, HideAndShowFromCommandColumnAndMenu) {
@@ -193,17 +218,7 @@ TEST_F(MainWindowTest, HideAndShowFromCommandColumnAndMenu) {
 
 TEST_F(MainWindowTest, MenuHoldsTheItemsInOrder) {
   app::Application& app = Load();
-  const wchar_t* expected[] = {L"显示程序", L"隐藏程序", L"",         L"关闭计算机", L"重启计算机", L"注销计算机",
-                               L"",         L"软件设置", L"软件官网", L"",           L"退出软件"};
-  HMENU menu = app.Tray()->Menu();
-  ASSERT_EQ(::GetMenuItemCount(menu), 11);
-  for (int i = 0; i < 11; ++i) {
-    SCOPED_TRACE(i);
-    wchar_t text[32]{};
-    ::GetMenuStringW(menu, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
-    EXPECT_STREQ(text, expected[i]);
-    EXPECT_EQ(::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_CHECKED | MF_DEFAULT), 0u);
-  }
+  ExpectTrayMenuItems(app.Tray()->Menu());
   TrayCommand(tray::MenuCommand::Website);
   ASSERT_EQ(launcher_.addresses.size(), 1u);
   EXPECT_EQ(launcher_.addresses[0].rfind(L"http", 0), 0u);
@@ -211,6 +226,7 @@ TEST_F(MainWindowTest, MenuHoldsTheItemsInOrder) {
 
 TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   Load();
+  OpenTaskPanel();  // for its date and time line
   clock_.now = {2011, 1, 2, 9, 5, 7};
   clock_.monotonic = 3'661'000;
   Tick(MainHwnd(), ids::kClockTimer);
@@ -221,13 +237,54 @@ TEST_F(MainWindowTest, ClockTickFillsDigitsDateWeekdayRunningTimeAndColour) {
   EXPECT_EQ(Text(ids::kDate + 2), L"2011");
   EXPECT_EQ(Text(ids::kWeekday), L"星期日");
   EXPECT_EQ(Text(ids::kRunningTime), L" 您的计算机已经运行1小时1分钟1秒钟");
-  EXPECT_FALSE(Text(panel_ids::kNowLabel).empty());
+  EXPECT_EQ(Text(panel_ids::kNowLabel), L"2011/1/2 09:05:07") << "the Chinese short date and time";
   for (int i = 0; i < 20; ++i) {
     Tick(MainHwnd(), ids::kClockTimer);
     const COLORREF colour = win::LabelColour(Control(ids::kWebsiteLabel));
     EXPECT_LT(GetRValue(colour), 255);
     EXPECT_LT(GetGValue(colour), 255);
     EXPECT_LT(GetBValue(colour), 255);
+  }
+}
+
+// Nothing is sent to the window here: the clock's own one-second timer runs, through its timer procedure, and
+// the panel follows the clock second by second, over midnight into a new day.
+TEST_F(MainWindowTest, TheClocksOwnTimerShowsEachNewSecondOnThePanel) {
+  Load();
+  ASSERT_TRUE(::IsWindowVisible(MainHwnd()));
+  auto digits = [this] {
+    std::wstring shown;
+    for (int i = 0; i < 6; ++i) shown += Text(ids::kDigit + i);
+    return shown;
+  };
+  const struct {
+    const wchar_t* digits;
+    const wchar_t* month;
+    const wchar_t* day;
+    const wchar_t* weekday;
+    const wchar_t* runningTime;
+  } rows[] = {
+      {L"235958", L"01", L"02", L"星期日", L" 您的计算机已经运行23小时59分钟58秒钟"},
+      {L"235959", L"01", L"02", L"星期日", L" 您的计算机已经运行23小时59分钟59秒钟"},
+      {L"000000", L"01", L"03", L"星期一", L" 您的计算机已经运行24小时0分钟0秒钟"},
+  };
+  // Set after the start, so that only a tick of the timer can show it.
+  clock_.now = {2011, 1, 2, 23, 59, 58};
+  clock_.monotonic = 86'398'000;
+  bool first = true;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.digits);
+    if (!first) clock_.Advance(1000);
+    first = false;
+    const bool shown = PumpUntil(
+        [&] { return digits() == row.digits && Text(ids::kRunningTime) == row.runningTime; }, 5000);
+    EXPECT_TRUE(shown) << "the timer ticked within 5 s";
+    EXPECT_EQ(digits(), row.digits);
+    EXPECT_EQ(Text(ids::kDate + 0), row.month);
+    EXPECT_EQ(Text(ids::kDate + 1), row.day);
+    EXPECT_EQ(Text(ids::kDate + 2), L"2011");
+    EXPECT_EQ(Text(ids::kWeekday), row.weekday);
+    EXPECT_EQ(Text(ids::kRunningTime), row.runningTime);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "scheduler/warning_window_win.h"
 #include "win/controls.h"
 #include "win/layout.h"
+#include "win/window_dc.h"
 #include "wine/fakes.h"
 #include "wine/window_checks.h"
 #include "wine/modal_script.h"
@@ -41,9 +42,7 @@ bool PressEnter(HWND window) {
 
 // A solid red picture, so a test can see the background behind the controls.
 win::UniqueBitmap RedPicture() {
-  HDC screen = ::GetDC(nullptr);
-  win::UniqueBitmap picture(::CreateCompatibleBitmap(screen, 8, 8));
-  ::ReleaseDC(nullptr, screen);
+  win::UniqueBitmap picture(::CreateCompatibleBitmap(win::WindowDc(nullptr).get(), 8, 8));
   win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
   win::ScopedSelect select(dc.get(), picture.get());
   RECT all{0, 0, 8, 8};

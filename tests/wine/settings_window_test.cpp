@@ -12,7 +12,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "win/skin.h"
 #include "win/text.h"
 #include "wine/fakes.h"
+#include "wine/file_contents.h"
 #include "wine/window_checks.h"
 #include "wine/real_input.h"
 
@@ -143,13 +143,7 @@ class SettingsWindowTest : public ::testing::Test {
     std::ofstream out(configPath_, std::ios::binary);
     out << Gbk(text);
   }
-  std::optional<std::string> ConfigBytes() const {
-    std::ifstream in(configPath_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::optional<std::string> ConfigBytes() const { return FileBytes(configPath_.native()); }
   bool WaitClosed() {
     return PumpUntil([this] { return !window_->IsOpen(); });
   }
@@ -241,16 +235,7 @@ TEST_F(SettingsWindowTest, WindowAndControlsStandWhereTheyBelong) {
     if (row.caption) {
       EXPECT_EQ(row.caption, win::WindowText(control));
     }
-    RECT r{};
-    ::GetWindowRect(control, &r);
-    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    const RECT expected = win::PlaceToRect(row.place, dpi);
-    EXPECT_EQ(expected.left, r.left);
-    EXPECT_EQ(expected.top, r.top);
-    EXPECT_EQ(expected.right, r.right);
-    if (row.place.height) {
-      EXPECT_EQ(expected.bottom, r.bottom);
-    }
+    ExpectStandsAt(control, PixelRect(row.place, dpi), {.bottom = row.place.height != 0});
   }
   EXPECT_EQ(BS_DEFPUSHBUTTON, ::GetWindowLongPtrW(Control(SettingsWindow::kSaveButton), GWL_STYLE) & BS_TYPEMASK);
 

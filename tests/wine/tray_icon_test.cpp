@@ -11,6 +11,7 @@
 #include "fakes.h"
 #include "modal_script.h"
 #include "tray/tray_icon.h"
+#include "tray_menu_checks.h"
 
 namespace tovrek::testing {
 namespace {
@@ -89,25 +90,11 @@ TEST_F(TrayIconTest, DoubleClickAsksToShowAndEverythingIsForwarded) {
 
 TEST_F(TrayIconTest, MenuHoldsTheItemsInOrderAndRightClickChoosesOne) {
   tray::TrayIcon& icon = Add();
-  const wchar_t* expected[] = {L"显示程序", L"隐藏程序", L"",         L"关闭计算机", L"重启计算机", L"注销计算机",
-                               L"",         L"软件设置", L"软件官网", L"",           L"退出软件"};
-  HMENU menu = icon.Menu();
-  ASSERT_EQ(::GetMenuItemCount(menu), 11);
-  for (int i = 0; i < 11; ++i) {
-    SCOPED_TRACE(i);
-    wchar_t text[32]{};
-    ::GetMenuStringW(menu, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
-    EXPECT_STREQ(text, expected[i]);
-  }
+  ExpectTrayMenuItems(icon.Menu());
 
-  // The menu runs its own loop; a key press inside it takes the fourth item (separators are skipped).
+  // The menu runs its own loop; the keys inside it take the fourth item.
   ModalScript script;
-  script.Post([] {
-    HWND popup = ::FindWindowW(L"#32768", nullptr);
-    ASSERT_TRUE(popup);
-    for (int i = 0; i < 4; ++i) ::PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
-    ::PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
-  });
+  script.Post([] { TakeFromOpenMenu(tray::MenuCommand::Restart); });
   ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_RBUTTONUP);
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(commands_, (std::vector<tray::MenuCommand>{tray::MenuCommand::Restart}));

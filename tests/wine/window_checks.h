@@ -1,6 +1,6 @@
 #pragma once
 // Checks and scratch space shared by the window tests: a fresh folder per test, a window's own drawing read back
-// pixel by pixel, and the common shape of the program's small fixed windows.
+// pixel by pixel, where a control stands, and the common shape of the program's small fixed windows.
 #include <windows.h>
 
 #include <objbase.h>
@@ -12,6 +12,7 @@
 
 #include "win/layout.h"
 #include "win/unique_handle.h"
+#include "win/window_dc.h"
 
 namespace tovrek::testing {
 
@@ -31,13 +32,52 @@ inline std::filesystem::path FreshFolder(const std::wstring& prefix) {
 inline COLORREF PrintedPixel(HWND window, int x, int y) {
   RECT client{};
   ::GetClientRect(window, &client);
-  HDC screen = ::GetDC(nullptr);
-  win::UniqueBitmap canvas(::CreateCompatibleBitmap(screen, client.right, client.bottom));
-  ::ReleaseDC(nullptr, screen);
+  win::UniqueBitmap canvas(::CreateCompatibleBitmap(win::WindowDc(nullptr).get(), client.right, client.bottom));
   win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
   win::ScopedSelect select(dc.get(), canvas.get());
   ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
   return ::GetPixel(dc.get(), x, y);
+}
+
+// Pixels at `dpi` for a length in twips, as the program lays its windows out: MulDiv(twips, dpi, 1440), worked
+// out here rather than by the program's own conversion, which is what is under test.
+inline int PixelsAt(int twips, UINT dpi) { return ::MulDiv(twips, static_cast<int>(dpi), 1440); }
+
+// A place in twips as a rectangle in pixels at `dpi`: its left and top edges, and its width and height added.
+inline RECT PixelRect(const win::Place& place, UINT dpi) {
+  const int left = PixelsAt(place.left, dpi);
+  const int top = PixelsAt(place.top, dpi);
+  return RECT{left, top, left + PixelsAt(place.width, dpi), top + PixelsAt(place.height, dpi)};
+}
+
+// Where `control` stands in its parent's client area.
+inline RECT RectInParent(HWND control) {
+  RECT r{};
+  ::GetWindowRect(control, &r);
+  ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The edges of a control's rectangle that a check compares: a drop-down list takes its height from its font, a
+// label sized to its text its width.
+struct Edges {
+  bool right = true;
+  bool bottom = true;
+};
+
+// `control` stands at `expected` (pixels, in its parent's client area): its left and top edges always, its right
+// and bottom ones as `edges` says.
+inline void ExpectStandsAt(HWND control, const RECT& expected, Edges edges = {}) {
+  ASSERT_NE(nullptr, control);
+  const RECT actual = RectInParent(control);
+  EXPECT_EQ(expected.left, actual.left);
+  EXPECT_EQ(expected.top, actual.top);
+  if (edges.right) {
+    EXPECT_EQ(expected.right, actual.right);
+  }
+  if (edges.bottom) {
+    EXPECT_EQ(expected.bottom, actual.bottom);
+  }
 }
 
 // A small fixed window without an owner: a close box, no minimise or maximise box, no sizing border, its client
@@ -50,8 +90,8 @@ inline void ExpectFixedCentredWindow(HWND window, int widthTwips, int heightTwip
   const UINT dpi = win::DpiOf(window);
   RECT client{};
   ::GetClientRect(window, &client);
-  EXPECT_EQ(win::TwipsToPixels(widthTwips, dpi), client.right);
-  EXPECT_EQ(win::TwipsToPixels(heightTwips, dpi), client.bottom);
+  EXPECT_EQ(PixelsAt(widthTwips, dpi), client.right);
+  EXPECT_EQ(PixelsAt(heightTwips, dpi), client.bottom);
   RECT frame{};
   ::GetWindowRect(window, &frame);
   MONITORINFO monitor{};
