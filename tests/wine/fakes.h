@@ -4,10 +4,13 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/config/file_store.h"
 #include "scheduler/civil_time.h"
 #include "settings/run_registry_win.h"
 #include "system/clock_setter.h"
@@ -117,6 +120,21 @@ class FakeDialogs : public system::Dialogs {
     std::optional<std::wstring> answer = pickedFiles.front();
     pickedFiles.pop_front();
     return answer;
+  }
+};
+
+// Files kept in memory: what is written is read back, and the disc is never touched.
+class MemoryFileStore : public config::FileStore {
+ public:
+  std::map<config::FilePath, std::string> files;
+  config::ReadResult ReadAll(const config::FilePath& file, std::size_t) override {
+    const auto found = files.find(file);
+    if (found == files.end()) return {config::ReadStatus::Missing, {}};
+    return {config::ReadStatus::Ok, found->second};
+  }
+  bool ReplaceAtomically(const config::FilePath& file, std::string_view bytes) override {
+    files[file] = std::string(bytes);
+    return true;
   }
 };
 

@@ -27,25 +27,12 @@ namespace tovrek {
 namespace {
 
 using testing::DaytimeTestServer;
+using testing::MemoryFileStore;
 using testing::PumpUntil;
 using testing::ServerKind;
 using timesync::FrmTime;
 
 constexpr system::UtcTime kServedTime{2010, 10, 21, 6, 30, 0, 0};
-
-class MemoryFileStore : public config::FileStore {
- public:
-  std::map<config::FilePath, std::string> files;
-  config::ReadResult ReadAll(const config::FilePath& file, std::size_t) override {
-    const auto found = files.find(file);
-    if (found == files.end()) return {config::ReadStatus::Missing, {}};
-    return {config::ReadStatus::Ok, found->second};
-  }
-  bool ReplaceAtomically(const config::FilePath& file, std::string_view bytes) override {
-    files[file] = std::string(bytes);
-    return true;
-  }
-};
 
 std::wstring Text(HWND window, int id) { return win::WindowText(::GetDlgItem(window, id)); }
 
