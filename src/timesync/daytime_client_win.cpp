@@ -1,10 +1,10 @@
 #include "timesync/daytime_client_win.h"
 
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "win/text.h"
+#include "win/worker_thread.h"
 
 namespace tovrek::timesync {
 namespace {
@@ -81,9 +81,8 @@ void DaytimeClient::Resolve(ConnectionId id, const std::string& host, uint16_t p
     PostError(id);
     return;
   }
-  try {
-    std::thread([lookup, library = winsock_, window = hwnd(), id, host = win::Widen(host),
-                 service = std::to_wstring(port)] {
+  const bool started = win::RunOnWorkerThread([lookup, library = winsock_, window = hwnd(), id,
+                                                host = win::Widen(host), service = std::to_wstring(port)] {
       ADDRINFOW hints{};
       hints.ai_family = AF_UNSPEC;
       hints.ai_socktype = SOCK_STREAM;
@@ -107,10 +106,8 @@ void DaytimeClient::Resolve(ConnectionId id, const std::string& host, uint16_t p
       }
       if (results) ::FreeAddrInfoW(results);
       if (!lookup->abandoned) ::PostMessageW(window, kLookupDone, static_cast<WPARAM>(id), 0);
-    }).detach();
-  } catch (const std::system_error&) {
-    PostError(id);
-  }
+  });
+  if (!started) PostError(id);
 }
 
 void DaytimeClient::OnLookupDone(ConnectionId id) {
