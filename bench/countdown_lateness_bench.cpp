@@ -28,8 +28,8 @@ constexpr int64_t kPeriodUs = 1'000'000;
 constexpr int64_t kInterruptUs = 15'600;  // the default clock interrupt period
 
 struct Block {
-  int64_t fromUs;  // the message loop is busy from here ...
-  int64_t untilUs; // ... to here; the timer expirations in between merge into one
+  int64_t fromUs;   // the message loop is busy from here ...
+  int64_t untilUs;  // ... to here; the timer expirations in between merge into one
 };
 
 struct Scenario {

@@ -60,9 +60,11 @@ bool Measure(const std::wstring& exe, int minutes, Row& row) {
         return reminder != nullptr;
       },
       kPollMs);
-  if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + ReminderWindow::kCaption + L"\" shown")) return false;
+  if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + ReminderWindow::kCaption + L"\" shown"))
+    return false;
   row.observed = SecondsBetween(pressedAt, shownAt);
-  Check(TextOf(reminder) == ReminderWindow::kCaption && TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel)) == message,
+  Check(TextOf(reminder) == ReminderWindow::kCaption &&
+            TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel)) == message,
         L"reminder reads \"" + message + L"\"");
   return true;
 }

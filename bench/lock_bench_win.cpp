@@ -55,8 +55,9 @@ struct Event {
 // that are no key message at all.
 std::vector<Event> TypicalEvents() {
   std::vector<Event> events;
-  const DWORD keys[] = {'A', 'S', 'D', 'F', '1', '2', VK_SPACE, VK_RETURN, VK_BACK, VK_TAB,
-                        VK_LWIN, VK_DELETE, VK_ESCAPE, VK_APPS, VK_F4, 'J', 'K', 'L', VK_LSHIFT, VK_LCONTROL};
+  const DWORD keys[] = {'A',       'S',     'D',    'F',     '1',       '2',        VK_SPACE,
+                        VK_RETURN, VK_BACK, VK_TAB, VK_LWIN, VK_DELETE, VK_ESCAPE,  VK_APPS,
+                        VK_F4,     'J',     'K',    'L',     VK_LSHIFT, VK_LCONTROL};
   for (DWORD vk : keys) {
     for (WPARAM message : {WPARAM{WM_KEYDOWN}, WPARAM{WM_KEYUP}}) {
       Event event{message, {}};
@@ -107,18 +108,14 @@ void FilterCost() {
   const long long procAllocations = allocations.load() - beforeProc;
 
   std::printf("keyboard filter, %lld key events of a typical mix:\n", calls);
-  std::printf("  rule alone        %8.1f ns per event, %lld allocations\n", ruleSeconds * 1e9 / calls,
-              ruleAllocations);
-  std::printf("  hook procedure    %8.1f ns per event, %lld allocations\n", procSeconds * 1e9 / calls,
-              procAllocations);
+  std::printf("  rule alone        %8.1f ns per event, %lld allocations\n", ruleSeconds * 1e9 / calls, ruleAllocations);
+  std::printf("  hook procedure    %8.1f ns per event, %lld allocations\n", procSeconds * 1e9 / calls, procAllocations);
 }
 
 class NoDialogs : public tovrek::system::Dialogs {
  public:
   int ShowMessage(HWND, const std::wstring&, const std::wstring&, unsigned) override { return IDOK; }
-  std::optional<std::wstring> PickFile(HWND, const std::wstring&, const std::wstring&) override {
-    return std::nullopt;
-  }
+  std::optional<std::wstring> PickFile(HWND, const std::wstring&, const std::wstring&) override { return std::nullopt; }
 };
 
 bool IsAbove(HWND window, HWND other) {
@@ -127,7 +124,8 @@ bool IsAbove(HWND window, HWND other) {
   return false;
 }
 
-void PumpFor(double seconds, const std::function<bool()>& done = [] { return false; }) {
+void PumpFor(
+    double seconds, const std::function<bool()>& done = [] { return false; }) {
   const double end = Now() + seconds;
   MSG message{};
   while (!done() && Now() < end) {
@@ -145,8 +143,8 @@ void TopmostRecovery() {
   tovrek::config::WinFileStore store;
   tovrek::config::ConfigFile config((folder / L"配置.ini").native(), store);
   NoDialogs dialogs;
-  tovrek::lock::LockServices services{.config = config, .dialogs = dialogs, .appFolder = folder.native(),
-                                      .taskManagerPath = L""};
+  tovrek::lock::LockServices services{
+      .config = config, .dialogs = dialogs, .appFolder = folder.native(), .taskManagerPath = L""};
   tovrek::lock::LockWindow lock(services);
   lock.Open();
   PumpFor(0.3);

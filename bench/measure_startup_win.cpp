@@ -221,8 +221,10 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring arg = argv[i];
     if ((arg == L"--runs" || arg == L"--settle" || arg == L"--idle" || arg == L"--timeout") && i + 1 < argc) {
       const int value = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
-      (arg == L"--runs" ? runs : arg == L"--settle" ? settleSeconds : arg == L"--idle" ? idleSeconds : timeoutSeconds) =
-          value;
+      (arg == L"--runs"     ? runs
+       : arg == L"--settle" ? settleSeconds
+       : arg == L"--idle"   ? idleSeconds
+                            : timeoutSeconds) = value;
     } else if (arg == L"--trace" && i + 1 < argc) {
       traceFolder = tovrek::e2e::WindowsPath(argv[++i]);
     } else if (arg == L"--kept") {

@@ -34,8 +34,8 @@ void AddCommonControls(HWND window) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
     init(&controls);
   }
-  ::CreateWindowExW(0, L"BUTTON", L"添加任务", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 400, 10, 110, 33, window,
-                    nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ::CreateWindowExW(0, L"BUTTON", L"添加任务", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 400, 10, 110, 33, window, nullptr,
+                    ::GetModuleHandleW(nullptr), nullptr);
 }
 
 void AddTrayIcon(HWND window) {
@@ -59,10 +59,14 @@ void DrawTexts(HWND window) {
     bool bold;
     bool underline;
   };
-  constexpr Font kFonts[] = {{L"楷体_GB2312", 27.75, true, false}, {L"Arial", 36, false, false},
-                             {L"楷体_GB2312", 15, true, false},    {L"Arial", 15, true, false},
-                             {L"楷体_GB2312", 15.75, false, false}, {L"楷体_GB2312", 10.5, false, false},
-                             {L"宋体", 9, false, false},           {L"宋体", 9, false, true}};
+  constexpr Font kFonts[] = {{L"楷体_GB2312", 27.75, true, false},
+                             {L"Arial", 36, false, false},
+                             {L"楷体_GB2312", 15, true, false},
+                             {L"Arial", 15, true, false},
+                             {L"楷体_GB2312", 15.75, false, false},
+                             {L"楷体_GB2312", 10.5, false, false},
+                             {L"宋体", 9, false, false},
+                             {L"宋体", 9, false, true}};
   constexpr wchar_t kText[] = L"今天：05:32:52 星期一 12/14/2026 您的计算机已经运行4小时35分钟 功能项说明 软件官方网站";
   HDC dc = ::GetDC(window);
   for (const Font& font : kFonts) {

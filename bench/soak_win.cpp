@@ -114,13 +114,12 @@ class Census {
       const struct {
         DWORD type;
         const wchar_t* name;
-      } kinds[] = {{OBJ_DC, L"DC"},       {OBJ_MEMDC, L"memory DC"}, {OBJ_BITMAP, L"bitmap"},
-                   {OBJ_BRUSH, L"brush"}, {OBJ_PEN, L"pen"},         {OBJ_FONT, L"font"},
-                   {OBJ_REGION, L"region"}, {OBJ_PAL, L"palette"}};
+      } kinds[] = {{OBJ_DC, L"DC"},   {OBJ_MEMDC, L"memory DC"}, {OBJ_BITMAP, L"bitmap"}, {OBJ_BRUSH, L"brush"},
+                   {OBJ_PEN, L"pen"}, {OBJ_FONT, L"font"},       {OBJ_REGION, L"region"}, {OBJ_PAL, L"palette"}};
       for (const auto& kind : kinds) {
         const DWORD count = RunRemote(remoteBase_ + gdiOffset_, reinterpret_cast<void*>(ULONG_PTR{kind.type}));
-        figures.gdiByType += std::wstring(figures.gdiByType.empty() ? L"" : L", ") + kind.name + L" " +
-                             std::to_wstring(count);
+        figures.gdiByType +=
+            std::wstring(figures.gdiByType.empty() ? L"" : L", ") + kind.name + L" " + std::to_wstring(count);
       }
       figures.user = static_cast<long>(RunRemote(remoteBase_ + userOffset_));
       figures.kernel = static_cast<long>(RunRemote(remoteBase_ + kernelOffset_));
@@ -150,8 +149,7 @@ class Census {
   long long CommittedPrivateKiB() const {
     unsigned long long bytes = 0;
     MEMORY_BASIC_INFORMATION region{};
-    for (const char* at = nullptr;
-         ::VirtualQueryEx(process_, at, &region, sizeof region) == sizeof region;
+    for (const char* at = nullptr; ::VirtualQueryEx(process_, at, &region, sizeof region) == sizeof region;
          at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
       if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += region.RegionSize;
       if (region.RegionSize == 0) break;
@@ -178,7 +176,8 @@ class LinuxProcess {
       const std::wstring name = entry.cFileName;
       if (name.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
       const std::string commandLine = ReadText(L"Z:\\proc\\" + name + L"\\cmdline");
-      if (Contains(commandLine, folderName) && Contains(commandLine, L"Tovrek2010.exe")) status_ = L"Z:\\proc\\" + name + L"\\status";
+      if (Contains(commandLine, folderName) && Contains(commandLine, L"Tovrek2010.exe"))
+        status_ = L"Z:\\proc\\" + name + L"\\status";
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);
   }
@@ -326,8 +325,8 @@ class Driver {
 
   bool PromptAndReminder() {
     if (!ArmReminder(L"0.02")) return false;  // one second
-    const HWND reminder = AwaitWindow(tovrek::scheduler::ReminderWindow::kClassName, tovrek::scheduler::ReminderWindow::kCaption,
-                                      L"the reminder window");
+    const HWND reminder = AwaitWindow(tovrek::scheduler::ReminderWindow::kClassName,
+                                      tovrek::scheduler::ReminderWindow::kCaption, L"the reminder window");
     if (!reminder) return false;
     Click(::GetDlgItem(reminder, tovrek::scheduler::ReminderWindow::kCloseButton));
     return Gone(reminder, L"the reminder window") &&
@@ -383,10 +382,12 @@ class Driver {
     if (!settings) return false;
     Click(::GetDlgItem(settings, SettingsWindow::kSaveButton));  // "保存设置"; it may say what it did to the Run key
     HWND notice = nullptr;
-    Expect([&] {
-      if ((notice = FindTopLevel(program_.pid(), kDialogClass, L"提示"))) return true;
-      return !::IsWindow(settings);
-    }, L"\"保存设置\" closes the settings window or tells about the Run key");
+    Expect(
+        [&] {
+          if ((notice = FindTopLevel(program_.pid(), kDialogClass, L"提示"))) return true;
+          return !::IsWindow(settings);
+        },
+        L"\"保存设置\" closes the settings window or tells about the Run key");
     if (notice) ::PostMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return Gone(settings, L"the settings window");
   }
@@ -483,8 +484,8 @@ bool Run(const std::wstring& exe, const std::wstring& censusDll, int rounds, int
       PrintRow(L"after round " + std::to_wstring(round), now);
       if (round == 50) warm = now;
       if (round == rounds) {
-        CheckAgainstLevel(L"after " + std::to_wstring(rounds) + L" rounds", level, now, kGdiTolerance,
-                          kObjectTolerance, kMemoryToleranceKiB);
+        CheckAgainstLevel(L"after " + std::to_wstring(rounds) + L" rounds", level, now, kGdiTolerance, kObjectTolerance,
+                          kMemoryToleranceKiB);
         if (rounds > 50)
           CheckAgainstLevel(L"from round 50 to round " + std::to_wstring(rounds), warm, now, kGrowthTolerance,
                             kGrowthTolerance, kMemoryToleranceKiB);

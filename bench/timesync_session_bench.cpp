@@ -68,8 +68,10 @@ Outcome RunSession(uint64_t healthyDelayMs) {
         const int server = indexOf[resolve->host];
         serverOf[resolve->id] = server;
         events.push({now + kLookupMs, Kind::Resolved, resolve->id});
-        if (server == 13) events.push({now + healthyDelayMs, Kind::Data, resolve->id});
-        else if (server % 2 == 1) events.push({now + kSlowAnswerMs, Kind::Data, resolve->id});
+        if (server == 13)
+          events.push({now + healthyDelayMs, Kind::Data, resolve->id});
+        else if (server % 2 == 1)
+          events.push({now + kSlowAnswerMs, Kind::Data, resolve->id});
       } else if (auto* connect = std::get_if<ConnectAction>(&action)) {
         events.push({now + kConnectMs - kLookupMs, Kind::Connected, connect->id});
       } else if (std::holds_alternative<SetClockAction>(action)) {
@@ -88,9 +90,15 @@ Outcome RunSession(uint64_t healthyDelayMs) {
       events.pop();
       now = std::max(now, event.at);
       switch (event.kind) {
-        case Kind::Resolved: take(session.OnResolved(event.id, now)); break;
-        case Kind::Connected: take(session.OnConnected(event.id, now)); break;
-        case Kind::Data: take(session.OnData(event.id, kReply, now)); break;
+        case Kind::Resolved:
+          take(session.OnResolved(event.id, now));
+          break;
+        case Kind::Connected:
+          take(session.OnConnected(event.id, now));
+          break;
+        case Kind::Data:
+          take(session.OnData(event.id, kReply, now));
+          break;
       }
     } else if (wake) {
       now = std::max(now, *wake);
@@ -117,8 +125,8 @@ std::string Ms(std::optional<uint64_t> ms) {
 
 int main() {
   std::printf("Press to clock set: 14 servers, 13 silent or slow, 1 healthy after a delay\n");
-  std::printf("%-16s %-24s %-12s %-24s %-12s\n", "healthy delay", "this session", "connections",
-              "restart every second", "connections");
+  std::printf("%-16s %-24s %-12s %-24s %-12s\n", "healthy delay", "this session", "connections", "restart every second",
+              "connections");
   const auto started = std::chrono::steady_clock::now();
   int runs = 0;
   for (uint64_t delay : {50, 200, 800, 1200, 2500, 2999, 3500, 6000}) {
@@ -156,7 +164,8 @@ int main() {
     }
     const int64_t secondsOnly = ToUnixMilliseconds(named) - truth;
     std::printf("%-14s %-22s %-28s %-22s\n", (std::to_string(delay) + " ms").c_str(),
-                (std::to_string(fine) + " ms").c_str(), std::string("<= ").append(std::to_string(worstCoarse)).append(" ms").c_str(),
+                (std::to_string(fine) + " ms").c_str(),
+                std::string("<= ").append(std::to_string(worstCoarse)).append(" ms").c_str(),
                 (std::to_string(secondsOnly) + " ms").c_str());
   }
   return 0;

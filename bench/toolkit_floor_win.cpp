@@ -37,11 +37,25 @@ struct FontStyle {
   bool bold;
   bool underline;
 };
-enum Font { kPlain, kUnderlined, kKaitiHeading, kDigits, kKaitiWeekday, kDateFont, kKaitiCaption, kKaitiHint, kFontCount };
-constexpr FontStyle kFonts[kFontCount] = {
-    {L"宋体", 9, false, false},          {L"宋体", 9, false, true},       {L"楷体_GB2312", 27.75, true, false},
-    {L"Arial", 36, false, false},         {L"楷体_GB2312", 15, true, false}, {L"Arial", 15, true, false},
-    {L"楷体_GB2312", 15.75, false, false}, {L"楷体_GB2312", 10.5, false, false}};
+enum Font {
+  kPlain,
+  kUnderlined,
+  kKaitiHeading,
+  kDigits,
+  kKaitiWeekday,
+  kDateFont,
+  kKaitiCaption,
+  kKaitiHint,
+  kFontCount
+};
+constexpr FontStyle kFonts[kFontCount] = {{L"宋体", 9, false, false},
+                                          {L"宋体", 9, false, true},
+                                          {L"楷体_GB2312", 27.75, true, false},
+                                          {L"Arial", 36, false, false},
+                                          {L"楷体_GB2312", 15, true, false},
+                                          {L"Arial", 15, true, false},
+                                          {L"楷体_GB2312", 15.75, false, false},
+                                          {L"楷体_GB2312", 10.5, false, false}};
 
 tovrek::win::UniqueFont MakeFont(const FontStyle& style, UINT dpi) {
   LOGFONTW font{};
@@ -115,8 +129,8 @@ constexpr Label kLabels[] = {
     {kHint, L"", InPanel(480, 2520, 4215, 735), kKaitiHint, kBlue, 0},
     {kTimeLeft, L"", InPanel(495, 3240, 4455, 375), kPlain, kBlack, 0},
 };
-constexpr Label kWebsiteLine = {kWebsite, L"软件官方网站:http://www.tovrek.com/", Place{120, 4005, 5895, 255},
-                                kUnderlined, kBlue, WS_BORDER};
+constexpr Label kWebsiteLine = {
+    kWebsite, L"软件官方网站:http://www.tovrek.com/", Place{120, 4005, 5895, 255}, kUnderlined, kBlue, WS_BORDER};
 
 COLORREF ColourOf(int id) {
   if (id == kWebsiteLine.id) return kWebsiteLine.colour;
@@ -182,8 +196,8 @@ void ClockTick(HWND window) {
   constexpr const wchar_t* kWeekdays[] = {L"星期日", L"星期一", L"星期二", L"星期三", L"星期四", L"星期五", L"星期六"};
   SetTextIfChanged(window, kWeekday, kWeekdays[now.wDayOfWeek % 7]);
   const ULONGLONG seconds = ::GetTickCount64() / 1000;
-  std::swprintf(text, std::size(text), L" 您的计算机已经运行%llu小时%llu分钟%llu秒钟", seconds / 3600, seconds % 3600 / 60,
-                seconds % 60);
+  std::swprintf(text, std::size(text), L" 您的计算机已经运行%llu小时%llu分钟%llu秒钟", seconds / 3600,
+                seconds % 3600 / 60, seconds % 60);
   SetTextIfChanged(window, kRunningTime, text);
 }
 

@@ -210,7 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(after.size() <= ConfigFile::kMaxFileBytes, "the file outgrew what can be read back");
 
   const std::string sentinel = "\x01missing\x01";
-  FUZZ_CHECK(config.ReadSetting(section, key, sentinel) == ExpectedReadBack(value), "the value written does not read back");
+  FUZZ_CHECK(config.ReadSetting(section, key, sentinel) == ExpectedReadBack(value),
+             "the value written does not read back");
   if (!oneLine) return 0;  // a value of several lines adds lines of its own: the program never writes one
 
   for (std::size_t i = 0; i < pairs.size(); ++i) {

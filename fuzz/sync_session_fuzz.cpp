@@ -128,7 +128,8 @@ class Harness {
         FUZZ_CHECK(judged.has_value(), "the clock set on an event about no connection");
         const auto expected = ParseDaytimeReply(received_[*judged]);
         FUZZ_CHECK(expected.has_value(), "the clock set from a reply that is not usable");
-        FUZZ_CHECK(*expected == set->named && IsValidUtc(set->named), "the clock set to a time the reply does not name");
+        FUZZ_CHECK(*expected == set->named && IsValidUtc(set->named),
+                   "the clock set to a time the reply does not name");
         FUZZ_CHECK(set->arrivalMs <= now_, "a marker that arrives in the future");
         FUZZ_CHECK(++clockSetsThisAttempt_ == 1, "the clock set twice in one attempt");
         const auto result = static_cast<system::ClockSetResult>(input_.ConsumeIntegralInRange<int>(0, 2));
@@ -153,7 +154,8 @@ class Harness {
     FUZZ_CHECK(state != SessionState::Setting, "the clock setting left unfinished");
     if (state != SessionState::Synchronising && state != SessionState::Idle)
       FUZZ_CHECK(open_.empty(), "connections left open after the outcome");
-    FUZZ_CHECK(windowClosed_ == (state == SessionState::Closed), "the window closed without the session, or not at all");
+    FUZZ_CHECK(windowClosed_ == (state == SessionState::Closed),
+               "the window closed without the session, or not at all");
   }
 
   // Left alone, with only its timer, the session ends and the window closes.

@@ -102,7 +102,9 @@ void CheckStoredText(std::string_view text) {
   const std::optional<bool> truth = config::ToTruth(text);
   if (number) FUZZ_CHECK(truth.has_value() && *truth == (*number != 0), "a number's truth value is wrong");
 
-  auto inRange = [&](int low, int high, int fallback) { return number && *number >= low && *number <= high ? *number : fallback; };
+  auto inRange = [&](int low, int high, int fallback) {
+    return number && *number >= low && *number <= high ? *number : fallback;
+  };
   FUZZ_CHECK(scheduler::PickerHour(text) == inRange(0, 23, 12), "a stored hour read wrongly");
   FUZZ_CHECK(scheduler::PickerMinute(text) == inRange(0, 59, 0), "a stored minute read wrongly");
   FUZZ_CHECK(scheduler::PickerSecond(text) == inRange(0, 59, 0), "a stored second read wrongly");

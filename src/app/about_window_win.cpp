@@ -41,7 +41,8 @@ void SizeToText(HWND label) {
 
 }  // namespace
 
-AboutWindow::AboutWindow(system::Launcher& launcher, HBITMAP background, HICON icon) : launcher_(launcher), icon_(icon) {
+AboutWindow::AboutWindow(system::Launcher& launcher, HBITMAP background, HICON icon)
+    : launcher_(launcher), icon_(icon) {
   backdrop_.picture = background;
   backdrop_.fill = kSurfaceColour;
   backdrop_.strokes = {{win::Stroke::Kind::Line, Place{120, 720, 4200, 0}, win::kRed},    // Line1(1)
@@ -66,12 +67,12 @@ void AboutWindow::CreateControls() {
   titleFont_ = win::SharedFont({.face = L"宋体", .points = 15.75, .bold = true}, dpi);
   versionFont_ = win::SharedFont({L"宋体", 10.5}, dpi);
 
-  win::CreateLabel(window, L"Tovrek2010", {240, 240, 2805, 360}, kTitleLabel, titleFont_,
-                   {.colour = kTitleColour});
+  win::CreateLabel(window, L"Tovrek2010", {240, 240, 2805, 360}, kTitleLabel, titleFont_, {.colour = kTitleColour});
   win::CreateLabel(window, L"V 2.1", {3000, 360, 735, 255}, kVersionLabel, versionFont_, {});
   win::CreateLabel(window, kDescription, {240, 840, 4215, 615}, kDescriptionLabel, font_,
                    {.colour = win::kBlue, .wraps = true});
-  SizeToText(win::CreateLabel(window, L"联系作者:", {240, 1560, 810, 180}, kContactCaption, font_, {.colour = win::kRed}));
+  SizeToText(
+      win::CreateLabel(window, L"联系作者:", {240, 1560, 810, 180}, kContactCaption, font_, {.colour = win::kRed}));
   // We offer no instant-messaging number: the e-mail line takes the first place under the heading.
   SizeToText(win::CreateLabel(window, L"E-mail:" + win::Widen(kSupportEmail), {240, 1800, 2160, 180}, kEmailLabel,
                               font_, {.colour = win::kBlue}));
@@ -86,8 +87,11 @@ void AboutWindow::CreateControls() {
   ::SetWindowLongPtrW(link, GWL_STYLE, ::GetWindowLongPtrW(link, GWL_STYLE) | WS_TABSTOP);
   ::SetWindowSubclass(link, &AboutWindow::LinkProc, kLinkSubclassId, reinterpret_cast<DWORD_PTR>(this));
 
-  win::CreateControl(window, {.text = L"关闭", .place = {3120, 2040, 1335, 375}, .id = kCloseButton,
-                              .style = WS_TABSTOP | BS_PUSHBUTTON, .font = font_});
+  win::CreateControl(window, {.text = L"关闭",
+                              .place = {3120, 2040, 1335, 375},
+                              .id = kCloseButton,
+                              .style = WS_TABSTOP | BS_PUSHBUTTON,
+                              .font = font_});
 }
 
 void AboutWindow::OpenWebsite() { launcher_.OpenAddress(win::Widen(kProductWebsite)); }
@@ -158,7 +162,7 @@ std::optional<LRESULT> AboutWindow::OnLinkKeys(HWND link, UINT message, WPARAM w
 }
 
 LRESULT CALLBACK AboutWindow::LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR selfData) {
+                                       DWORD_PTR selfData) {
   auto* self = reinterpret_cast<AboutWindow*>(selfData);
   if (message == WM_NCDESTROY) ::RemoveWindowSubclass(link, &AboutWindow::LinkProc, kLinkSubclassId);
   if (const auto reply = self->OnLinkMouse(link, message, lParam)) return *reply;

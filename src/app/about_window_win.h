@@ -23,13 +23,13 @@ class AboutWindow : public win::Window {
   static constexpr COLORREF kSurfaceColour = RGB(192, 192, 255);
   static constexpr COLORREF kTitleColour = RGB(0, 0, 192);
 
-  static constexpr int kTitleLabel = 101;  // "Tovrek2010"
-  static constexpr int kVersionLabel = 102;    // "V 2.1"
+  static constexpr int kTitleLabel = 101;        // "Tovrek2010"
+  static constexpr int kVersionLabel = 102;      // "V 2.1"
   static constexpr int kContactCaption = 103;    // "联系作者:"
-  static constexpr int kDescriptionLabel = 104;    // what the program does
-  static constexpr int kEmailLabel = 105;    // the e-mail address
-  static constexpr int kWebsiteLink = 106;    // the website link
-  static constexpr int kCloseButton = 111;  // "关闭"
+  static constexpr int kDescriptionLabel = 104;  // what the program does
+  static constexpr int kEmailLabel = 105;        // the e-mail address
+  static constexpr int kWebsiteLink = 106;       // the website link
+  static constexpr int kCloseButton = 111;       // "关闭"
 
   // `background` and `icon` are shared, not owned.
   AboutWindow(system::Launcher& launcher, HBITMAP background, HICON icon);
@@ -50,8 +50,7 @@ class AboutWindow : public win::Window {
   void OpenWebsite();
   std::optional<LRESULT> OnLinkMouse(HWND link, UINT message, LPARAM lParam);
   std::optional<LRESULT> OnLinkKeys(HWND link, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                   DWORD_PTR self);
+  static LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
 
   system::Launcher& launcher_;
   HICON icon_;

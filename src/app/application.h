@@ -38,14 +38,14 @@ struct AppServices {
   system::SystemClockSetter& clockSetter;
   settings::RunRegistry& runRegistry;
   const scheduler::TimeZone& zone;  // the wall clock's time zone, for a task kept over a restart
-  std::wstring exePath;  // the running executable's full path
+  std::wstring exePath;             // the running executable's full path
   std::function<bool()> anotherInstanceRunning;
   std::function<void()> endProcess;  // ends the process at once
   // The modal input prompt: the text on "确定" (even empty), nothing on "关闭".
   std::function<std::optional<std::wstring>(HWND owner, const std::wstring& caption)> prompt;
-  HICON icon = nullptr;              // the program icon (not owned)
-  HICON smallIcon = nullptr;         // the program icon at the system's small-icon size (not owned)
-  HBITMAP background = nullptr;      // the common background picture (not owned)
+  HICON icon = nullptr;                       // the program icon (not owned)
+  HICON smallIcon = nullptr;                  // the program icon at the system's small-icon size (not owned)
+  HBITMAP background = nullptr;               // the common background picture (not owned)
   std::function<HBITMAP()> taskPanelPicture;  // the task panel's picture, decoded on first use (not owned)
 };
 
@@ -123,7 +123,7 @@ class Application {
   std::unique_ptr<timesync::TimeWindow> time_;
   std::unique_ptr<settings::SettingsWindow> settings_;
   std::unique_ptr<AboutWindow> about_;
-  int64_t keptDueUtc_ = 0;  // the due instant of the task kept last
+  int64_t keptDueUtc_ = 0;   // the due instant of the task kept last
   bool keptEnding_ = false;  // an ended task's next day is being armed
   int16_t startHidden_ = 0;
   int16_t warnBeforePowerAction_ = 0;

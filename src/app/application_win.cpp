@@ -41,15 +41,16 @@ Application::Application(AppServices& services)
                     .launcher = services.launcher,
                     .background = services.background,
                     .icon = services.icon},
-      main_(MainWindowArgs{.clock = services.clock,
-                           .taskPanel = panelServices_,
-                           .onCommand = [this](ColumnCommand command) { OnCommand(command); },
-                           .onArm = [this] { ArmTask(); },
-                           .onClose = [this] { RequestClose(); },
-                           .onRequest = [this](HWND reply, const COPYDATASTRUCT& data) { return OnRequest(reply, data); },
-                           .icon = services.icon,
-                           .smallIcon = services.smallIcon,
-                           .background = services.background}),
+      main_(
+          MainWindowArgs{.clock = services.clock,
+                         .taskPanel = panelServices_,
+                         .onCommand = [this](ColumnCommand command) { OnCommand(command); },
+                         .onArm = [this] { ArmTask(); },
+                         .onClose = [this] { RequestClose(); },
+                         .onRequest = [this](HWND reply, const COPYDATASTRUCT& data) { return OnRequest(reply, data); },
+                         .icon = services.icon,
+                         .smallIcon = services.smallIcon,
+                         .background = services.background}),
       task_(taskServices_, {.beforePowerAction = [this] { BeforePowerAction(); },
                             .changed = [this] { OnTaskChanged(); },
                             .failed = [this](const std::wstring& text) { ReportFailure(text); },
@@ -70,7 +71,9 @@ Application::Application(AppServices& services)
                         .exePath = services.exePath,
                         .background = services.background,
                         .icon = services.icon,
-                        .previewTransparency = [this](int choice) { Lock().ApplyTransparency(lock::TransparencyAmountFor(choice)); }} {}
+                        .previewTransparency = [this](int choice) {
+                          Lock().ApplyTransparency(lock::TransparencyAmountFor(choice));
+                        }} {}
 
 Application::~Application() = default;
 
@@ -381,8 +384,7 @@ void Application::OnTaskChanged() {
 void Application::UpdateTrayTip() {
   if (!tray_) return;
   const std::string_view caption = system::InfoOf(task_.Task().action).caption;
-  tray_->SetTip(win::Widen(TrayTipText(task_.Running(), caption, win::Narrow(task_.DueTime()),
-                                       task_.SecondsLeft())));
+  tray_->SetTip(win::Widen(TrayTipText(task_.Running(), caption, win::Narrow(task_.DueTime()), task_.SecondsLeft())));
 }
 
 void Application::PowerNow(TaskAction action) {

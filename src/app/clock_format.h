@@ -30,9 +30,9 @@ std::string_view WeekdayCaption(int weekdayNumber);
 int WeekdayNumber(int year, int month, int day);
 
 struct RgbColour {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
+  int red = 0;
+  int green = 0;
+  int blue = 0;
 };
 
 // The website label's colour from three uniform draws in [0, 1): each channel is the whole part

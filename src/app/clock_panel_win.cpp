@@ -43,7 +43,8 @@ void ClockPanel::Create(HWND parent, HBITMAP background, HFONT plain) {
   runningTime_ = win::CreateLabel(panel, L"", Place{360, 1560, 4695, 255}, ids::kRunningTime, plain,
                                   {.colour = win::kBlue, .changesOften = true});
   win::CreateLabel(panel, L"功能项说明:", Place{480, 2040, 2055, 375}, ids::kHintCaption, kaitiCaption, blue);
-  win::CreateLabel(panel, L"", Place{480, 2520, 4215, 735}, ids::kHint, kaitiHint, {.colour = win::kBlue, .wraps = true});
+  win::CreateLabel(panel, L"", Place{480, 2520, 4215, 735}, ids::kHint, kaitiHint,
+                   {.colour = win::kBlue, .wraps = true});
   win::CreateLabel(panel, L"", Place{495, 3240, 4455, 375}, ids::kTimeLeft, plain, {.changesOften = true});
 }
 

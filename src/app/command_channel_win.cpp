@@ -95,9 +95,8 @@ bool SendAnswer(HWND replyWindow, HWND from, const Answer& answer) {
 
 void TellCaller(const Answer& answer, bool alwaysShow) {
   if (answer.text.empty()) return;
-  HANDLE out = ::GetStdHandle(answer.code == ExitCode::Refused || answer.code == ExitCode::NoAnswer
-                                  ? STD_ERROR_HANDLE
-                                  : STD_OUTPUT_HANDLE);
+  HANDLE out = ::GetStdHandle(
+      answer.code == ExitCode::Refused || answer.code == ExitCode::NoAnswer ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   if (out && out != INVALID_HANDLE_VALUE) {
     const DWORD type = ::GetFileType(out);
     if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) {
@@ -107,8 +106,8 @@ void TellCaller(const Answer& answer, bool alwaysShow) {
   }
   const std::wstring text = win::Widen(answer.text);
   if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
-    win::UniqueFile console(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, 0, nullptr));
+    win::UniqueFile console(
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (console) {
       const std::wstring line = L"\r\n" + text + L"\r\n";
       DWORD written = 0;

@@ -17,7 +17,7 @@ struct Switch {
   std::string_view name;  // lower case, without its "/" or "-"
   Role role;
   std::optional<TaskAction> action;  // the action of an action switch
-  std::string_view missing;  // what a switch that takes a value lacks without it; empty: takes no value
+  std::string_view missing;          // what a switch that takes a value lacks without it; empty: takes no value
 };
 
 constexpr std::array<Switch, 15> kSwitches{{
@@ -38,9 +38,7 @@ constexpr std::array<Switch, 15> kSwitches{{
     {"help", Role::Help, std::nullopt, ""},
 }};
 
-bool IsSwitchLike(std::string_view argument) {
-  return !argument.empty() && (argument[0] == '/' || argument[0] == '-');
-}
+bool IsSwitchLike(std::string_view argument) { return !argument.empty() && (argument[0] == '/' || argument[0] == '-'); }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -98,9 +96,7 @@ std::optional<ClockTime> ParseClockTime(std::string_view text) {
   return ClockTime{hour, minute, second};
 }
 
-std::string Shown(std::string_view argument) {
-  return argument.empty() ? std::string("\"\"") : std::string(argument);
-}
+std::string Shown(std::string_view argument) { return argument.empty() ? std::string("\"\"") : std::string(argument); }
 
 }  // namespace
 
@@ -215,7 +211,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   }
   if (command.action && !hasTime) return CommandLineError{"任务 " + actionSwitch + " 需要一个时间（/at 或 /in）"};
   if (hasTime && !command.action) {
-    return CommandLineError{"时间 " + timeSwitch + " 需要一个任务（/shutdown、/restart、/logoff、/run、/open 或 /remind）"};
+    return CommandLineError{"时间 " + timeSwitch +
+                            " 需要一个任务（/shutdown、/restart、/logoff、/run、/open 或 /remind）"};
   }
   return command;
 }

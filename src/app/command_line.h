@@ -41,7 +41,7 @@ using TaskTime = std::variant<std::monostate, ClockTime, Delay>;
 // What a well-formed line asks for. An action always comes with a time and a time with an action.
 struct Command {
   std::optional<system::TaskAction> action;
-  std::string argument;       // the program path, address or reminder text of actions 3 to 5, as given
+  std::string argument;  // the program path, address or reminder text of actions 3 to 5, as given
   TaskTime time;
   bool cancel = false;  // "/cancel": the running task goes first (a new task replaces it even without this)
   bool status = false;  // "/status": report the running task; nothing else but "/hide" comes with it

@@ -106,8 +106,6 @@ std::optional<Answer> DecodeAnswer(std::span<const unsigned char> bytes) {
   return Answer{static_cast<ExitCode>(code), std::move(*text)};
 }
 
-std::optional<Answer> DecodeAnswer(const void* data, std::size_t size) {
-  return DecodeAnswer(BytesAt(data, size));
-}
+std::optional<Answer> DecodeAnswer(const void* data, std::size_t size) { return DecodeAnswer(BytesAt(data, size)); }
 
 }  // namespace tovrek::app

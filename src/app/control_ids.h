@@ -19,10 +19,10 @@ inline constexpr int kWebsiteLabel = 1102;
 
 // The clock panel; the digits, colons and date fields are numbered from the left.
 inline constexpr int kTodayLabel = 1301;
-inline constexpr int kDigit = 1310;       // six: hh mm ss
-inline constexpr int kColon = 1320;       // two
+inline constexpr int kDigit = 1310;  // six: hh mm ss
+inline constexpr int kColon = 1320;  // two
 inline constexpr int kWeekday = 1330;
-inline constexpr int kDate = 1340;        // five: month / day / year
+inline constexpr int kDate = 1340;  // five: month / day / year
 inline constexpr int kRunningTime = 1350;
 inline constexpr int kHintCaption = 1351;
 inline constexpr int kHint = 1352;

@@ -79,8 +79,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const bool anotherInstance = ::GetLastError() == ERROR_ALREADY_EXISTS;
   if (command && anotherInstance) {
     // The running program carries the command out; this process only passes on its answer.
-    const app::Answer answer = app::HandOver(arguments).value_or(
-        app::Answer{app::ExitCode::NoAnswer, "正在运行的Tovrek2010没有回答"});
+    const app::Answer answer =
+        app::HandOver(arguments).value_or(app::Answer{app::ExitCode::NoAnswer, "正在运行的Tovrek2010没有回答"});
     app::TellCaller(answer);
     return static_cast<int>(answer.code);
   }
@@ -122,10 +122,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             .icon = icons.largeIcon,
                             .smallIcon = icons.smallIcon,
                             .background = background.get(),
-                            .taskPanelPicture = [&taskPanelPicture] {
-                              if (!taskPanelPicture) taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
-                              return taskPanelPicture.get();
-                            }};
+                            .taskPanelPicture =
+                                [&taskPanelPicture] {
+                                  if (!taskPanelPicture) taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
+                                  return taskPanelPicture.get();
+                                }};
   services.prompt = [&](HWND owner, const std::wstring& caption) {
     return scheduler::InputPrompt::Ask(owner, caption, background.get(), icons.largeIcon);
   };

@@ -30,9 +30,9 @@ struct MainWindowArgs {
   std::function<void()> onClose;  // the close box
   // A second start's request (WM_COPYDATA): the reply window it names, and the data; true when taken.
   std::function<bool(HWND replyWindow, const COPYDATASTRUCT& data)> onRequest;
-  HICON icon = nullptr;           // not owned
-  HICON smallIcon = nullptr;      // not owned
-  HBITMAP background = nullptr;   // not owned
+  HICON icon = nullptr;          // not owned
+  HICON smallIcon = nullptr;     // not owned
+  HBITMAP background = nullptr;  // not owned
 };
 
 class MainWindow : public win::Window {

@@ -108,7 +108,9 @@ void MainWindow::CreateCommandColumn(HFONT font) {
   }
 }
 
-void MainWindow::SetTaskBusy(bool busy) { ::SetWindowTextW(Control(ids::kTaskToggle), busy ? kBusyCaption : kIdleCaption); }
+void MainWindow::SetTaskBusy(bool busy) {
+  ::SetWindowTextW(Control(ids::kTaskToggle), busy ? kBusyCaption : kIdleCaption);
+}
 
 bool MainWindow::TaskBusy() const { return win::WindowText(Control(ids::kTaskToggle)) != kIdleCaption; }
 
@@ -178,7 +180,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COPYDATA:
       if (!lParam || !args_.onRequest) return FALSE;
       return args_.onRequest(reinterpret_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE
-                                                                                                              : FALSE;
+                                                                                                               : FALSE;
     case WM_SHOWWINDOW:
       if (wParam) {
         EnsureControls();

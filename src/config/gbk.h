@@ -15,16 +15,16 @@ namespace tovrek::config {
 constexpr bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 constexpr bool IsGbkTrailByte(unsigned char byte) {
-    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
 }
 
 // Length in bytes (1 or 2) of the character that starts at `pos`; `pos` must be inside `text`.
 constexpr std::size_t GbkCharLength(std::string_view text, std::size_t pos) {
-    if (IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
-        IsGbkTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
-        return 2;
-    }
-    return 1;
+  if (IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
+      IsGbkTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
+    return 2;
+  }
+  return 1;
 }
 
 // The longest prefix of `text` of at most `maxBytes` bytes that does not split a double-byte

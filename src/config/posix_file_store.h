@@ -8,9 +8,9 @@
 namespace tovrek::config {
 
 class PosixFileStore final : public FileStore {
-public:
-    ReadResult ReadAll(const FilePath& file, std::size_t maxBytes) override;
-    bool ReplaceAtomically(const FilePath& file, std::string_view bytes) override;
+ public:
+  ReadResult ReadAll(const FilePath& file, std::size_t maxBytes) override;
+  bool ReplaceAtomically(const FilePath& file, std::string_view bytes) override;
 };
 
 }  // namespace tovrek::config

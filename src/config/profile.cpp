@@ -7,182 +7,180 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
-}
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
 
 constexpr char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view TrimBlanks(std::string_view text) {
-    // Blank bytes are never the second byte of a double-byte character, so trimming bytes
-    // from either end cannot cut a character.
-    std::size_t first = 0;
-    while (first < text.size() && IsBlank(text[first])) ++first;
-    std::size_t last = text.size();
-    while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
+  // Blank bytes are never the second byte of a double-byte character, so trimming bytes
+  // from either end cannot cut a character.
+  std::size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) ++first;
+  std::size_t last = text.size();
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 // Compares two names ignoring ASCII letter case, walking both as GBK text so that the second
 // byte of a double-byte character is compared exactly.
 bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    std::size_t pos = 0;
-    while (pos < a.size()) {
-        const std::size_t length = GbkCharLength(a, pos);
-        if (GbkCharLength(b, pos) != length) return false;
-        if (length == 2) {
-            if (a[pos] != b[pos] || a[pos + 1] != b[pos + 1]) return false;
-        } else if (FoldAscii(a[pos]) != FoldAscii(b[pos])) {
-            return false;
-        }
-        pos += length;
+  if (a.size() != b.size()) return false;
+  std::size_t pos = 0;
+  while (pos < a.size()) {
+    const std::size_t length = GbkCharLength(a, pos);
+    if (GbkCharLength(b, pos) != length) return false;
+    if (length == 2) {
+      if (a[pos] != b[pos] || a[pos + 1] != b[pos + 1]) return false;
+    } else if (FoldAscii(a[pos]) != FoldAscii(b[pos])) {
+      return false;
     }
-    return true;
+    pos += length;
+  }
+  return true;
 }
 
 // One physical line: [begin, contentEnd) is its text, [contentEnd, next) its line break.
 struct RawLine {
-    std::size_t begin;
-    std::size_t contentEnd;
-    std::size_t next;
-    bool HasBreak() const { return next > contentEnd; }
+  std::size_t begin;
+  std::size_t contentEnd;
+  std::size_t next;
+  bool HasBreak() const { return next > contentEnd; }
 };
 
 RawLine ReadLine(std::string_view file, std::size_t begin) {
-    std::size_t end = begin;
-    while (end < file.size() && file[end] != '\r' && file[end] != '\n') ++end;
-    std::size_t next = end;
-    if (next < file.size()) {
-        if (file[next] == '\r' && next + 1 < file.size() && file[next + 1] == '\n') {
-            next += 2;
-        } else {
-            next += 1;
-        }
+  std::size_t end = begin;
+  while (end < file.size() && file[end] != '\r' && file[end] != '\n') ++end;
+  std::size_t next = end;
+  if (next < file.size()) {
+    if (file[next] == '\r' && next + 1 < file.size() && file[next + 1] == '\n') {
+      next += 2;
+    } else {
+      next += 1;
     }
-    return {begin, end, next};
+  }
+  return {begin, end, next};
 }
 
 enum class LineKind { Blank, Section, Key, Other };
 
 struct ParsedLine {
-    LineKind kind = LineKind::Blank;
-    std::string_view name;   // section name or key
-    std::string_view value;  // key lines only
+  LineKind kind = LineKind::Blank;
+  std::string_view name;   // section name or key
+  std::string_view value;  // key lines only
 };
 
 ParsedLine ParseLine(std::string_view text) {
-    const std::string_view line = TrimBlanks(text);
-    if (line.empty()) return {};
-    if (line.front() == '[') {
-        // The last ']' that is a character of its own, not the second byte of a Chinese one.
-        std::size_t close = std::string_view::npos;
-        for (std::size_t pos = 1; pos < line.size();) {
-            const std::size_t length = GbkCharLength(line, pos);
-            if (length == 1 && line[pos] == ']') close = pos;
-            pos += length;
-        }
-        if (close != std::string_view::npos) return {LineKind::Section, line.substr(1, close - 1), {}};
+  const std::string_view line = TrimBlanks(text);
+  if (line.empty()) return {};
+  if (line.front() == '[') {
+    // The last ']' that is a character of its own, not the second byte of a Chinese one.
+    std::size_t close = std::string_view::npos;
+    for (std::size_t pos = 1; pos < line.size();) {
+      const std::size_t length = GbkCharLength(line, pos);
+      if (length == 1 && line[pos] == ']') close = pos;
+      pos += length;
     }
-    // '=' (0x3D) is never the second byte of a double-byte character.
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return {LineKind::Other, {}, {}};
-    return {LineKind::Key, TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
+    if (close != std::string_view::npos) return {LineKind::Section, line.substr(1, close - 1), {}};
+  }
+  // '=' (0x3D) is never the second byte of a double-byte character.
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return {LineKind::Other, {}, {}};
+  return {LineKind::Key, TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
 }
 
 std::string ValueAsRead(std::string_view value) {
-    const std::size_t nul = value.find('\0');
-    if (nul != std::string_view::npos) value = value.substr(0, nul);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    return std::string(GbkPrefix(value, kMaxValueBytes));
+  const std::size_t nul = value.find('\0');
+  if (nul != std::string_view::npos) value = value.substr(0, nul);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(GbkPrefix(value, kMaxValueBytes));
 }
 
 void AppendKeyLine(std::string& out, std::string_view key, std::string_view value) {
-    out.append(key);
-    out.push_back('=');
-    out.append(value);
-    out.append(kLineBreak);
+  out.append(key);
+  out.push_back('=');
+  out.append(value);
+  out.append(kLineBreak);
 }
 
 }  // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,
                                             std::string_view key) {
-    bool inSection = false;
-    for (std::size_t pos = 0; pos < fileBytes.size();) {
-        const RawLine raw = ReadLine(fileBytes, pos);
-        pos = raw.next;
-        const ParsedLine line = ParseLine(fileBytes.substr(raw.begin, raw.contentEnd - raw.begin));
-        if (line.kind == LineKind::Section) {
-            if (inSection) return std::nullopt;  // only the first matching section counts
-            inSection = NamesEqual(line.name, section);
-        } else if (inSection && line.kind == LineKind::Key && NamesEqual(line.name, key)) {
-            return ValueAsRead(line.value);
-        }
+  bool inSection = false;
+  for (std::size_t pos = 0; pos < fileBytes.size();) {
+    const RawLine raw = ReadLine(fileBytes, pos);
+    pos = raw.next;
+    const ParsedLine line = ParseLine(fileBytes.substr(raw.begin, raw.contentEnd - raw.begin));
+    if (line.kind == LineKind::Section) {
+      if (inSection) return std::nullopt;  // only the first matching section counts
+      inSection = NamesEqual(line.name, section);
+    } else if (inSection && line.kind == LineKind::Key && NamesEqual(line.name, key)) {
+      return ValueAsRead(line.value);
     }
-    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 std::string RemoveProfileSection(std::string_view fileBytes, std::string_view section) {
-    std::size_t begin = std::string_view::npos;
-    for (std::size_t pos = 0; pos < fileBytes.size();) {
-        const RawLine raw = ReadLine(fileBytes, pos);
-        pos = raw.next;
-        const ParsedLine line = ParseLine(fileBytes.substr(raw.begin, raw.contentEnd - raw.begin));
-        if (line.kind != LineKind::Section) continue;
-        if (begin != std::string_view::npos) {
-            return std::string(fileBytes.substr(0, begin)).append(fileBytes.substr(raw.begin));
-        }
-        if (NamesEqual(line.name, section)) begin = raw.begin;
+  std::size_t begin = std::string_view::npos;
+  for (std::size_t pos = 0; pos < fileBytes.size();) {
+    const RawLine raw = ReadLine(fileBytes, pos);
+    pos = raw.next;
+    const ParsedLine line = ParseLine(fileBytes.substr(raw.begin, raw.contentEnd - raw.begin));
+    if (line.kind != LineKind::Section) continue;
+    if (begin != std::string_view::npos) {
+      return std::string(fileBytes.substr(0, begin)).append(fileBytes.substr(raw.begin));
     }
-    if (begin == std::string_view::npos) return std::string(fileBytes);
-    return std::string(fileBytes.substr(0, begin));
+    if (NamesEqual(line.name, section)) begin = raw.begin;
+  }
+  if (begin == std::string_view::npos) return std::string(fileBytes);
+  return std::string(fileBytes.substr(0, begin));
 }
 
 std::string SetProfileValue(std::string_view fileBytes, std::string_view section, std::string_view key,
                             std::string_view value) {
-    std::string out;
-    out.reserve(fileBytes.size() + section.size() + key.size() + value.size() + 8);
+  std::string out;
+  out.reserve(fileBytes.size() + section.size() + key.size() + value.size() + 8);
 
-    bool inSection = false;
-    RawLine lastFilled{};  // the section line or the last non-blank line after it
-    for (std::size_t pos = 0; pos < fileBytes.size();) {
-        const RawLine raw = ReadLine(fileBytes, pos);
-        pos = raw.next;
-        const ParsedLine line = ParseLine(fileBytes.substr(raw.begin, raw.contentEnd - raw.begin));
-        if (line.kind == LineKind::Section && inSection) break;  // end of the section, key missing
-        if (line.kind == LineKind::Section && NamesEqual(line.name, section)) {
-            inSection = true;
-            lastFilled = raw;
-        } else if (inSection && line.kind != LineKind::Blank) {
-            if (line.kind == LineKind::Key && NamesEqual(line.name, key)) {
-                out.append(fileBytes.substr(0, raw.begin));
-                AppendKeyLine(out, key, value);
-                out.append(fileBytes.substr(raw.next));
-                return out;
-            }
-            lastFilled = raw;
-        }
-    }
-
-    if (inSection) {
-        out.append(fileBytes.substr(0, lastFilled.next));
-        if (!lastFilled.HasBreak()) out.append(kLineBreak);
+  bool inSection = false;
+  RawLine lastFilled{};  // the section line or the last non-blank line after it
+  for (std::size_t pos = 0; pos < fileBytes.size();) {
+    const RawLine raw = ReadLine(fileBytes, pos);
+    pos = raw.next;
+    const ParsedLine line = ParseLine(fileBytes.substr(raw.begin, raw.contentEnd - raw.begin));
+    if (line.kind == LineKind::Section && inSection) break;  // end of the section, key missing
+    if (line.kind == LineKind::Section && NamesEqual(line.name, section)) {
+      inSection = true;
+      lastFilled = raw;
+    } else if (inSection && line.kind != LineKind::Blank) {
+      if (line.kind == LineKind::Key && NamesEqual(line.name, key)) {
+        out.append(fileBytes.substr(0, raw.begin));
         AppendKeyLine(out, key, value);
-        out.append(fileBytes.substr(lastFilled.next));
+        out.append(fileBytes.substr(raw.next));
         return out;
+      }
+      lastFilled = raw;
     }
+  }
 
-    out.append(fileBytes);
-    if (!fileBytes.empty() && fileBytes.back() != '\n' && fileBytes.back() != '\r') out.append(kLineBreak);
-    out.push_back('[');
-    out.append(section);
-    out.push_back(']');
-    out.append(kLineBreak);
+  if (inSection) {
+    out.append(fileBytes.substr(0, lastFilled.next));
+    if (!lastFilled.HasBreak()) out.append(kLineBreak);
     AppendKeyLine(out, key, value);
+    out.append(fileBytes.substr(lastFilled.next));
     return out;
+  }
+
+  out.append(fileBytes);
+  if (!fileBytes.empty() && fileBytes.back() != '\n' && fileBytes.back() != '\r') out.append(kLineBreak);
+  out.push_back('[');
+  out.append(section);
+  out.push_back(']');
+  out.append(kLineBreak);
+  AppendKeyLine(out, key, value);
+  return out;
 }
 
 }  // namespace tovrek::config

@@ -51,8 +51,7 @@ inline constexpr std::size_t kMaxValueBytes = 255;
 
 // The value of `key` in `section`, cut to kMaxValueBytes, or nullopt when the section or the
 // key is missing. A key present with an empty value gives an empty text.
-std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,
-                                            std::string_view key);
+std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section, std::string_view key);
 
 // The file bytes without the first section named `section`: its section line and every line up to the next
 // section line go, as the system's writer removes a section; every other byte stays. The bytes unchanged when

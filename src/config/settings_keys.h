@@ -15,9 +15,9 @@ inline constexpr std::string_view kSectionSettings = "FormSet";
 inline constexpr std::string_view kSectionTimeSync = "TimeSync";
 
 struct SettingKey {
-    std::string_view section;
-    std::string_view key;
-    std::string_view defaultValue;
+  std::string_view section;
+  std::string_view key;
+  std::string_view defaultValue;
 };
 
 // Main window: the task panel's time inputs and mode.
@@ -47,8 +47,20 @@ inline constexpr SettingKey kTimeSyncServers{kSectionTimeSync, "Servers", ""};
 
 // In the order the windows write them: main window close, then settings window close.
 inline constexpr std::array<SettingKey, 14> kAllSettings{
-    kTaskHour, kTaskMinute, kTaskSecond, kTaskDelayMinutes, kClockTimeMode, kDelayMode, kDaily,
-    kLockPictureBoxText, kLockPicture, kLockTransparency, kStartWithWindows, kStartHidden, kWarnBeforePowerAction, kLockMessage,
+    kTaskHour,
+    kTaskMinute,
+    kTaskSecond,
+    kTaskDelayMinutes,
+    kClockTimeMode,
+    kDelayMode,
+    kDaily,
+    kLockPictureBoxText,
+    kLockPicture,
+    kLockTransparency,
+    kStartWithWindows,
+    kStartHidden,
+    kWarnBeforePowerAction,
+    kLockMessage,
 };
 
 }  // namespace tovrek::config

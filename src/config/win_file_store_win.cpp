@@ -8,129 +8,129 @@ namespace tovrek::config {
 namespace {
 
 class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() { Close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
 
-    HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool Close() {
-        if (handle_ == INVALID_HANDLE_VALUE) return true;
-        const BOOL closed = CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed != FALSE;
-    }
+  HANDLE Get() const { return handle_; }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool Close() {
+    if (handle_ == INVALID_HANDLE_VALUE) return true;
+    const BOOL closed = CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed != FALSE;
+  }
 
-private:
-    HANDLE handle_;
+ private:
+  HANDLE handle_;
 };
 
 class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
+ public:
+  explicit FindHandle(HANDLE handle) : handle_(handle) {}
+  ~FindHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
 
-    HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
 
-private:
-    HANDLE handle_;
+ private:
+  HANDLE handle_;
 };
 
 std::wstring TemporaryFileOf(const FilePath& file, DWORD processId) {
-    return file + L'.' + std::to_wstring(processId) + L".tmp";
+  return file + L'.' + std::to_wstring(processId) + L".tmp";
 }
 
 // Whether `name` is "<fileName>.<digits>.tmp", the name of a temporary file of this store.
 bool IsTemporaryFileName(std::wstring_view name, std::wstring_view fileName) {
-    constexpr std::wstring_view kSuffix = L".tmp";
-    if (name.size() < fileName.size() + 1 + 1 + kSuffix.size()) return false;
-    if (name.substr(0, fileName.size()) != fileName || name[fileName.size()] != L'.') return false;
-    if (name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
-    const std::wstring_view number = name.substr(fileName.size() + 1, name.size() - fileName.size() - 1 - kSuffix.size());
-    return number.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+  constexpr std::wstring_view kSuffix = L".tmp";
+  if (name.size() < fileName.size() + 1 + 1 + kSuffix.size()) return false;
+  if (name.substr(0, fileName.size()) != fileName || name[fileName.size()] != L'.') return false;
+  if (name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+  const std::wstring_view number = name.substr(fileName.size() + 1, name.size() - fileName.size() - 1 - kSuffix.size());
+  return number.find_first_not_of(L"0123456789") == std::wstring_view::npos;
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = bytes.size() > 0x10000000u ? 0x10000000u : static_cast<DWORD>(bytes.size());
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > 0x10000000u ? 0x10000000u : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
 }
 
 void RemoveLeftoverTemporaryFiles(const FilePath& file) {
-    const std::size_t slash = file.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
-    const std::wstring fileName = file.substr(folder.size());
-    WIN32_FIND_DATAW found{};
-    FindHandle search(FindFirstFileExW((file + L".*.tmp").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                       nullptr, 0));
-    if (!search.Valid()) return;
-    do {
-        // The pattern also matches short names and longer ones: only this store's own names are removed. A
-        // file still being written is open without sharing, so removing it fails and it stays.
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryFileName(found.cFileName, fileName))
-            DeleteFileW((folder + found.cFileName).c_str());
-    } while (FindNextFileW(search.Get(), &found));
+  const std::size_t slash = file.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
+  const std::wstring fileName = file.substr(folder.size());
+  WIN32_FIND_DATAW found{};
+  FindHandle search(
+      FindFirstFileExW((file + L".*.tmp").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+  if (!search.Valid()) return;
+  do {
+    // The pattern also matches short names and longer ones: only this store's own names are removed. A
+    // file still being written is open without sharing, so removing it fails and it stays.
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryFileName(found.cFileName, fileName))
+      DeleteFileW((folder + found.cFileName).c_str());
+  } while (FindNextFileW(search.Get(), &found));
 }
 
 }  // namespace
 
 ReadResult WinFileStore::ReadAll(const FilePath& file, std::size_t maxBytes) {
-    FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.Valid()) {
-        const DWORD error = GetLastError();
-        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return {missing ? ReadStatus::Missing : ReadStatus::Failed, {}};
-    }
+  FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.Valid()) {
+    const DWORD error = GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return {missing ? ReadStatus::Missing : ReadStatus::Failed, {}};
+  }
 
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(handle.Get(), &size) || size.QuadPart < 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
-        return {ReadStatus::Failed, {}};
-    }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle.Get(), &size) || size.QuadPart < 0 ||
+      static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+    return {ReadStatus::Failed, {}};
+  }
 
-    // Read up to one byte past the limit, in case the file grew after the size was taken.
-    std::string bytes;
-    char buffer[16 * 1024];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(handle.Get(), buffer, sizeof buffer, &got, nullptr)) return {ReadStatus::Failed, {}};
-        if (got == 0) break;
-        bytes.append(buffer, got);
-        if (bytes.size() > maxBytes) return {ReadStatus::Failed, {}};
-    }
-    return {ReadStatus::Ok, std::move(bytes)};
+  // Read up to one byte past the limit, in case the file grew after the size was taken.
+  std::string bytes;
+  char buffer[16 * 1024];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(handle.Get(), buffer, sizeof buffer, &got, nullptr)) return {ReadStatus::Failed, {}};
+    if (got == 0) break;
+    bytes.append(buffer, got);
+    if (bytes.size() > maxBytes) return {ReadStatus::Failed, {}};
+  }
+  return {ReadStatus::Ok, std::move(bytes)};
 }
 
 bool WinFileStore::ReplaceAtomically(const FilePath& file, std::string_view bytes) {
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-    RemoveLeftoverTemporaryFiles(file);
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  RemoveLeftoverTemporaryFiles(file);
 
-    // The temporary file sits beside the real one, so the final move never crosses volumes.
-    const std::wstring temp = TemporaryFileOf(file, GetCurrentProcessId());
+  // The temporary file sits beside the real one, so the final move never crosses volumes.
+  const std::wstring temp = TemporaryFileOf(file, GetCurrentProcessId());
 
-    FileHandle handle(
-        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.Valid()) return false;
-    const bool written = WriteAll(handle.Get(), bytes) && FlushFileBuffers(handle.Get());
-    if (!handle.Close() || !written ||
-        !MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temp.c_str());
-        return false;
-    }
-    return true;
+  FileHandle handle(
+      CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.Valid()) return false;
+  const bool written = WriteAll(handle.Get(), bytes) && FlushFileBuffers(handle.Get());
+  if (!handle.Close() || !written ||
+      !MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tovrek::config

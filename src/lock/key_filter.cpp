@@ -11,7 +11,7 @@ bool ShouldSwallowKey(const KeyEvent& event) {
 
   const uint32_t vk = event.vkCode;
   const bool alt = (event.flags & kAltDownFlag) != 0 || (event.altHeld && !IsAltKey(vk));
-  if (alt) return true;  // Alt+Tab, Alt+Esc, Alt+F4 and every other key with Alt
+  if (alt) return true;                                // Alt+Tab, Alt+Esc, Alt+F4 and every other key with Alt
   if (vk == kVkEscape && event.ctrlHeld) return true;  // Ctrl+Esc, Ctrl+Shift+Esc
   return vk == kVkLeftWindows || vk == kVkRightWindows || vk == kVkApplications || vk == kVkDelete;
 }

@@ -29,9 +29,9 @@ struct KeyEvent {
   int hookCode = kHookAction;
   uint32_t message = kKeyDown;
   uint32_t vkCode = 0;
-  uint32_t flags = 0;        // the event record's flags
-  bool ctrlHeld = false;     // the asynchronous key state of Ctrl
-  bool altHeld = false;      // the asynchronous key state of Alt
+  uint32_t flags = 0;     // the event record's flags
+  bool ctrlHeld = false;  // the asynchronous key state of Ctrl
+  bool altHeld = false;   // the asynchronous key state of Alt
 };
 
 // True for the Alt keys themselves (either side, or the generic code).

@@ -86,11 +86,11 @@ void LockWindow::CreateControls() {
   win::CreateLabel(panel_, L"锁屏设置:", {0, 0, 1215, 255}, kPanelCaption, panelBoldFont_, {.colour = win::kRed});
   win::CreateLabel(panel_, kPromptText, {0, 480, 2055, 255}, kPromptLabel, panelFont_, {.colour = win::kRed});
   const HWND passwordBox = win::CreateControl(panel_, {.className = L"EDIT",
-                                                 .place = {0, 720, 1455, 330},
-                                                 .id = kPasswordBox,
-                                                 .style = WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL,
-                                                 .exStyle = WS_EX_CLIENTEDGE,
-                                                 .font = panelFont_});
+                                                       .place = {0, 720, 1455, 330},
+                                                       .id = kPasswordBox,
+                                                       .style = WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL,
+                                                       .exStyle = WS_EX_CLIENTEDGE,
+                                                       .font = panelFont_});
   ::SendMessageW(passwordBox, EM_SETPASSWORDCHAR, L'*', 0);
   win::CreateControl(panel_, {.text = kLockCaption,
                               .place = {1560, 720, 855, 350},

@@ -25,13 +25,13 @@ class LockWindow : public win::Window {
   static constexpr COLORREF kBackColour = RGB(255, 224, 192);
 
   // Controls: the message on the window, the others in the password panel.
-  static constexpr int kMessageLabel = 101;  // the lock message
-  static constexpr int kPasswordPanel = 102;  // the password panel
-  static constexpr int kPanelCaption = 103;  // "锁屏设置:"
-  static constexpr int kPromptLabel = 104;  // the prompt, later the wrong-password message
-  static constexpr int kPasswordBox = 105;   // the password box
-  static constexpr int kLockButton = 106;  // "锁屏" / "解锁"
-  static constexpr int kQuitButton = 107;  // "退出"
+  static constexpr int kMessageLabel = 101;                              // the lock message
+  static constexpr int kPasswordPanel = 102;                             // the password panel
+  static constexpr int kPanelCaption = 103;                              // "锁屏设置:"
+  static constexpr int kPromptLabel = 104;                               // the prompt, later the wrong-password message
+  static constexpr int kPasswordBox = 105;                               // the password box
+  static constexpr int kLockButton = 106;                                // "锁屏" / "解锁"
+  static constexpr int kQuitButton = 107;                                // "退出"
   static constexpr UINT_PTR kTopmostTimer = LockSession::kTopmostTimer;  // stay on top
   static constexpr UINT_PTR kPanelHideTimer = LockSession::kPanelHideTimer;  // hide the panel
 

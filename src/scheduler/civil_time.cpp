@@ -38,7 +38,11 @@ system::LocalTime CivilFromSeconds(int64_t seconds) {
   const int64_t days = FloorDiv(seconds, kSecondsInDay);
   const int64_t ofDay = seconds - days * kSecondsInDay;
   const CivilDate date = CivilFromDays(days);
-  return {date.year, date.month, date.day, static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
+  return {date.year,
+          date.month,
+          date.day,
+          static_cast<int>(ofDay / 3600),
+          static_cast<int>(ofDay / 60 % 60),
           static_cast<int>(ofDay % 60)};
 }
 
@@ -72,8 +76,7 @@ std::optional<int64_t> ParseUtcText(std::string_view text) {
     for (size_t i = at; i < at + width; ++i) value = value * 10 + (text[i] - '0');
     return value;
   };
-  const system::LocalTime time{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2),
-                               number(17, 2)};
+  const system::LocalTime time{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
   if (!IsValidCivil(time)) return std::nullopt;
   return SecondsFromCivil(time);
 }

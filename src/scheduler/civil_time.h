@@ -1,7 +1,8 @@
 #pragma once
 // Exact time arithmetic for the tasks kept over a restart, on the calendar of system/calendar.h: instants as
-// whole seconds since 1970-01-01 00:00:00 UTC, and the strict text an instant is stored as. Nothing here asks the C library about time zones; the one place where local time meets UTC is
-// the TimeZone interface below, which the Windows layer implements and the tests fake.
+// whole seconds since 1970-01-01 00:00:00 UTC, and the strict text an instant is stored as. Nothing here asks the C
+// library about time zones; the one place where local time meets UTC is the TimeZone interface below, which the Windows
+// layer implements and the tests fake.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -5,9 +5,7 @@ namespace {
 
 constexpr int64_t kSecondMs = 1000;
 
-int64_t Difference(uint64_t later, uint64_t earlier) {
-  return static_cast<int64_t>(later - earlier);
-}
+int64_t Difference(uint64_t later, uint64_t earlier) { return static_cast<int64_t>(later - earlier); }
 
 // Milliseconds to whole seconds, to the nearest (a half rounds up).
 int64_t RoundToSeconds(int64_t ms) {
@@ -35,8 +33,7 @@ Countdown::Tick Countdown::OnTick(TickTime now) {
   Tick tick;
   if (!running_) return tick;
 
-  const int64_t slept = Difference(now.monotonicMs, previous_.monotonicMs) -
-                        Difference(now.awakeMs, previous_.awakeMs);
+  const int64_t slept = Difference(now.monotonicMs, previous_.monotonicMs) - Difference(now.awakeMs, previous_.awakeMs);
   previous_ = now;
 
   const bool wokenPastDue = slept >= kSleepGapMs && Difference(now.monotonicMs, dueMs_) > kOverdueMs;

@@ -13,7 +13,7 @@ InputPrompt::InputPrompt(HBITMAP background, HICON icon) : icon_(icon) {
 InputPrompt::~InputPrompt() { Destroy(); }
 
 std::optional<std::wstring> InputPrompt::Ask(HWND ownerForModality, const std::wstring& caption, HBITMAP background,
-                                         HICON icon) {
+                                             HICON icon) {
   InputPrompt prompt(background, icon);
   return prompt.RunModal(ownerForModality, caption);
 }
@@ -62,7 +62,8 @@ std::optional<std::wstring> InputPrompt::RunModal(HWND owner, const std::wstring
 
 LRESULT InputPrompt::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
-  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kOkButton, ::GetDlgItem(hwnd(), kAnswerBox), handled)) return handled;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kOkButton, ::GetDlgItem(hwnd(), kAnswerBox), handled))
+    return handled;
   return win::Window::OnMessage(message, wParam, lParam);
 }
 

@@ -17,7 +17,7 @@ class InputPrompt : public win::Window {
  public:
   static constexpr wchar_t kClassName[] = L"TovrekFrmShow";
   static constexpr int kAnswerBox = 101;
-  static constexpr int kOkButton = 111;  // "确定"
+  static constexpr int kOkButton = 111;     // "确定"
   static constexpr int kCloseButton = 112;  // "关闭"
 
   // Shows the prompt with `caption` and waits for it, running the thread's messages meanwhile (timers and

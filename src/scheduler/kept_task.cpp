@@ -55,7 +55,8 @@ std::optional<bool> ParseClockMode(std::string_view text) {
 bool CanKeep(const KeptTask& task, int64_t nowUtc) {
   if (!system::TaskActionAt(system::ListIndexOf(task.action))) return false;
   if (!IsKeepableArgument(task.argument)) return false;
-  if ((task.action == TaskAction::RunProgram || task.action == TaskAction::OpenAddress) && task.argument.empty()) return false;
+  if ((task.action == TaskAction::RunProgram || task.action == TaskAction::OpenAddress) && task.argument.empty())
+    return false;
   const int64_t latest = nowUtc > std::numeric_limits<int64_t>::max() - kLongestDueAhead
                              ? std::numeric_limits<int64_t>::max()
                              : nowUtc + kLongestDueAhead;

@@ -51,11 +51,11 @@ inline constexpr int64_t kLongestDueAhead = 2 * 86400 + 3600;
 
 struct KeptTask {
   system::TaskAction action = system::TaskAction::ShutDown;
-  std::string argument;      // UTF-8
-  int64_t dueUtc = 0;        // seconds since 1970-01-01 00:00:00 UTC
-  bool clockTime = false;    // armed for a time of day rather than after a delay
-  bool daily = false;        // a clock-time task that comes back every day at timeOfDay
-  std::string timeOfDay;     // "hh:mm:ss", the chosen time of a clock-time task; empty for a delay
+  std::string argument;    // UTF-8
+  int64_t dueUtc = 0;      // seconds since 1970-01-01 00:00:00 UTC
+  bool clockTime = false;  // armed for a time of day rather than after a delay
+  bool daily = false;      // a clock-time task that comes back every day at timeOfDay
+  std::string timeOfDay;   // "hh:mm:ss", the chosen time of a clock-time task; empty for a delay
   friend bool operator==(const KeptTask&, const KeptTask&) = default;
 };
 

@@ -30,9 +30,9 @@ struct RunningTaskServices {
 
 class RunningTask : public win::Window {
  public:
-  static constexpr UINT_PTR kDelayTimer = 2;  // delay
+  static constexpr UINT_PTR kDelayTimer = 2;      // delay
   static constexpr UINT_PTR kClockTimeTimer = 3;  // time of day
-  static constexpr UINT_PTR kAimTimer = 4;  // one shot at the due instant, set in the last second
+  static constexpr UINT_PTR kAimTimer = 4;        // one shot at the due instant, set in the last second
 
   struct Callbacks {
     std::function<void()> beforePowerAction;  // a power action is about to be requested

@@ -9,8 +9,7 @@
 
 namespace tovrek::scheduler {
 
-SelfClosingWindow::SelfClosingWindow(const Shape& shape, HBITMAP background, HICON icon)
-    : shape_(shape), icon_(icon) {
+SelfClosingWindow::SelfClosingWindow(const Shape& shape, HBITMAP background, HICON icon) : shape_(shape), icon_(icon) {
   backdrop_.picture = background;
 }
 
@@ -59,7 +58,8 @@ void SelfClosingWindow::Close() { Destroy(); }
 
 LRESULT SelfClosingWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
-  if (manners_.Handle(hwnd(), message, wParam, backdrop_, shape_.defaultButton, Item(shape_.defaultButton), handled)) return handled;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, shape_.defaultButton, Item(shape_.defaultButton), handled))
+    return handled;
   return win::Window::OnMessage(message, wParam, lParam);
 }
 

@@ -19,7 +19,7 @@ class SelfClosingWindow : public win::Window {
   static constexpr UINT_PTR kCloseTimer = 1;
   static constexpr UINT kCloseTickMs = 1000;
   static constexpr int kCountdownLabel = 101;  // the countdown line
-  static constexpr int kTextLabel = 102;  // the window's text
+  static constexpr int kTextLabel = 102;       // the window's text
   static constexpr int kCloseButton = 111;
   static constexpr int kCancelTaskButton = 112;
   static constexpr int16_t kCloseSeconds = 10;

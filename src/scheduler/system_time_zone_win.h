@@ -6,7 +6,7 @@ namespace tovrek::scheduler {
 
 class SystemTimeZone : public TimeZone {
  public:
-  system::LocalTime ToLocal(int64_t utc) const override;  // SystemTimeToTzSpecificLocalTime
+  system::LocalTime ToLocal(int64_t utc) const override;         // SystemTimeToTzSpecificLocalTime
   int64_t ToUtc(const system::LocalTime& local) const override;  // TzSpecificLocalTimeToSystemTime
 };
 

@@ -46,8 +46,7 @@ ClockCount CountToClockTime(int dayIndex, std::string_view targetText, std::stri
 
   const int order = targetText.compare(nowText);
   if (dayIndex == kDayTomorrow) {
-    const int32_t seconds = order <= 0 ? kSecondsPerDay - (*now - *target)
-                                       : kSecondsPerDay + (*target - *now);
+    const int32_t seconds = order <= 0 ? kSecondsPerDay - (*now - *target) : kSecondsPerDay + (*target - *now);
     return {ClockCount::Kind::Armed, seconds};
   }
   if (order > 0) return {ClockCount::Kind::Armed, *target - *now};
@@ -87,17 +86,14 @@ std::optional<int16_t> CountDelay(std::string_view minutesText) {
 
   // Round to nearest, an exact half to the even neighbour.
   if (!rest.empty()) {
-    const bool aboveHalf = rest[0] > '5' ||
-                           (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+    const bool aboveHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
     const bool exactHalf = rest[0] == '5' && !aboveHalf;
     if (aboveHalf || (exactHalf && seconds % 2 != 0)) ++seconds;
   }
   return static_cast<int16_t>(seconds);
 }
 
-bool AcceptsTypedChar(unsigned code) {
-  return (code >= '0' && code <= '9') || code == kBackspace;
-}
+bool AcceptsTypedChar(unsigned code) { return (code >= '0' && code <= '9') || code == kBackspace; }
 
 std::string TimeOfDayAfter(int h, int m, int s, int64_t seconds) {
   int64_t total = (static_cast<int64_t>(h) * 3600 + m * 60 + s + seconds) % kSecondsPerDay;

@@ -29,12 +29,12 @@ struct TaskPanelServices {
 // The inputs of a task given all at once (from the command line), entered as if the user had made them.
 struct TaskInputs {
   system::TaskAction action = system::TaskAction::ShutDown;
-  std::wstring argument;     // program path, address or reminder text
-  bool clockTime = true;     // "定时时间" rather than "延时时间"
-  bool tomorrow = false;     // "明天" rather than "今天"
+  std::wstring argument;  // program path, address or reminder text
+  bool clockTime = true;  // "定时时间" rather than "延时时间"
+  bool tomorrow = false;  // "明天" rather than "今天"
   int hour = 0, minute = 0, second = 0;
-  std::wstring minutes;      // the minutes box, as typed
-  bool daily = false;        // "每天"
+  std::wstring minutes;  // the minutes box, as typed
+  bool daily = false;    // "每天"
 };
 
 class TaskPanel {
@@ -112,11 +112,11 @@ class TaskPanel {
     bool clockTimeMode = true, delayMode = false;
     bool daily = false;
   } inputs_;
-  bool choicePending_ = false;  // a choice is posted to run
-  bool browsing_ = false;       // see Browsing()
-  bool choosing_ = false;       // a choice's dialog is open
+  bool choicePending_ = false;                      // a choice is posted to run
+  bool browsing_ = false;                           // see Browsing()
+  bool choosing_ = false;                           // a choice's dialog is open
   std::optional<system::TaskAction> chosenAction_;  // the entry chosen last
-  std::wstring programPath_;    // the program chosen last, where the program chooser starts
+  std::wstring programPath_;                        // the program chosen last, where the program chooser starts
   std::wstring actionName_;
   std::wstring taskArgument_;
 };

@@ -14,7 +14,7 @@ inline constexpr int kActionLabel = 1207;
 inline constexpr int kActionList = 1208;
 inline constexpr int kNowCaption = 1209;
 inline constexpr int kNowLabel = 1210;
-inline constexpr int kArm = 1211;              // "执行"
-inline constexpr int kDailyBox = 1212;         // "每天"
+inline constexpr int kArm = 1211;       // "执行"
+inline constexpr int kDailyBox = 1212;  // "每天"
 
 }  // namespace tovrek::scheduler::ids

@@ -18,8 +18,8 @@
 namespace tovrek::scheduler {
 namespace {
 
-using win::Place;
 using system::TaskAction;
+using win::Place;
 
 constexpr UINT_PTR kDigitFilterId = 0xD161;
 
@@ -114,39 +114,63 @@ void TaskPanel::CreateControls() {
   HFONT nowFont = win::SharedFont({.face = L"宋体", .points = 14.25, .bold = true}, dpi);
   HWND panel = panel_;
 
-  win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"定时时间", .place = Place{600, 600, 1335, 255},
-                             .id = ids::kClockTimeOption, .style = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, .font = plain});
-  win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"延时时间", .place = Place{600, 1080, 1335, 300},
-                             .id = ids::kDelayOption, .style = BS_AUTORADIOBUTTON, .font = plain});
-  HWND dayList = win::CreateControl(panel, {.className = WC_COMBOBOXW, .place = Place{2160, 600, 855, 1500},
+  win::CreateControl(panel, {.className = WC_BUTTONW,
+                             .text = L"定时时间",
+                             .place = Place{600, 600, 1335, 255},
+                             .id = ids::kClockTimeOption,
+                             .style = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+                             .font = plain});
+  win::CreateControl(panel, {.className = WC_BUTTONW,
+                             .text = L"延时时间",
+                             .place = Place{600, 1080, 1335, 300},
+                             .id = ids::kDelayOption,
+                             .style = BS_AUTORADIOBUTTON,
+                             .font = plain});
+  HWND dayList = win::CreateControl(panel, {.className = WC_COMBOBOXW,
+                                            .place = Place{2160, 600, 855, 1500},
                                             .id = ids::kDayList,
                                             .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
                                             .font = plain});
   ::SendMessageW(dayList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"今天"));
   ::SendMessageW(dayList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"明天"));
-  HWND picker = win::CreateControl(panel, {.className = DATETIMEPICK_CLASSW, .place = Place{3120, 600, 1215, 270},
+  HWND picker = win::CreateControl(panel, {.className = DATETIMEPICK_CLASSW,
+                                           .place = Place{3120, 600, 1215, 270},
                                            .id = ids::kTimePicker,
-                                           .style = DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, .font = plain});
+                                           .style = DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP,
+                                           .font = plain});
   ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"HH:mm:ss"));
   // "每天", right of the time picker.
-  win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"每天", .place = Place{4440, 600, 735, 255},
-                             .id = ids::kDailyBox, .style = BS_AUTOCHECKBOX | WS_TABSTOP, .font = plain});
-  HWND minutes = win::CreateControl(panel, {.className = WC_EDITW, .place = Place{2160, 1080, 1095, 270},
-                                            .id = ids::kMinutesBox, .style = ES_AUTOHSCROLL | WS_TABSTOP,
-                                            .exStyle = WS_EX_CLIENTEDGE, .font = plain});
+  win::CreateControl(panel, {.className = WC_BUTTONW,
+                             .text = L"每天",
+                             .place = Place{4440, 600, 735, 255},
+                             .id = ids::kDailyBox,
+                             .style = BS_AUTOCHECKBOX | WS_TABSTOP,
+                             .font = plain});
+  HWND minutes = win::CreateControl(panel, {.className = WC_EDITW,
+                                            .place = Place{2160, 1080, 1095, 270},
+                                            .id = ids::kMinutesBox,
+                                            .style = ES_AUTOHSCROLL | WS_TABSTOP,
+                                            .exStyle = WS_EX_CLIENTEDGE,
+                                            .font = plain});
   ::SetWindowSubclass(minutes, DigitFilterProc, kDigitFilterId, 0);
   win::CreateLabel(panel, L"分钟", Place{3360, 1080, 495, 255}, ids::kMinutesLabel, plain, {.colour = win::kBlue});
   win::CreateLabel(panel, L"设置执行操作", Place{600, 2160, 1575, 255}, ids::kActionLabel, plain, {});
-  HWND actionList = win::CreateControl(panel, {.className = WC_COMBOBOXW, .place = Place{2160, 2160, 2415, 2400},
+  HWND actionList = win::CreateControl(panel, {.className = WC_COMBOBOXW,
+                                               .place = Place{2160, 2160, 2415, 2400},
                                                .id = ids::kActionList,
-                                               .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, .font = plain});
+                                               .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                                               .font = plain});
   for (const system::TaskActionInfo& action : system::kTaskActions)
     ::SendMessageW(actionList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(action.caption).c_str()));
   ::SetWindowSubclass(actionList, ActionListProc, kActionListHookId, reinterpret_cast<DWORD_PTR>(this));
   win::CreateLabel(panel, L"现在时间:", Place{360, 2880, 1455, 255}, ids::kNowCaption, nowCaption, {});
   win::CreateLabel(panel, L"", Place{360, 3165, 5415, 255}, ids::kNowLabel, nowFont, {.changesOften = true});
-  win::CreateControl(panel, {.className = WC_BUTTONW, .text = L"执行", .place = Place{4200, 3120, 1455, 375},
-                             .id = ids::kArm, .style = BS_DEFPUSHBUTTON | WS_TABSTOP, .font = plain});
+  win::CreateControl(panel, {.className = WC_BUTTONW,
+                             .text = L"执行",
+                             .place = Place{4200, 3120, 1455, 375},
+                             .id = ids::kArm,
+                             .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
+                             .font = plain});
 }
 
 void TaskPanel::Restore() {
@@ -193,12 +217,12 @@ void TaskPanel::Save() {
     inputs_.daily = OptionSelected(ids::kDailyBox);
   }
   config::WriteSettings(services_.config, {{config::kTaskHour, std::to_wstring(inputs_.hour)},
-                                          {config::kTaskMinute, std::to_wstring(inputs_.minute)},
-                                          {config::kTaskSecond, std::to_wstring(inputs_.second)},
-                                          {config::kTaskDelayMinutes, inputs_.minutes},
-                                          {config::kClockTimeMode, inputs_.clockTimeMode ? L"True" : L"False"},
-                                          {config::kDelayMode, inputs_.delayMode ? L"True" : L"False"},
-                                          {config::kDaily, inputs_.daily ? L"True" : L"False"}});
+                                           {config::kTaskMinute, std::to_wstring(inputs_.minute)},
+                                           {config::kTaskSecond, std::to_wstring(inputs_.second)},
+                                           {config::kTaskDelayMinutes, inputs_.minutes},
+                                           {config::kClockTimeMode, inputs_.clockTimeMode ? L"True" : L"False"},
+                                           {config::kDelayMode, inputs_.delayMode ? L"True" : L"False"},
+                                           {config::kDaily, inputs_.daily ? L"True" : L"False"}});
 }
 
 bool TaskPanel::OnCommand(int id, int code, HWND control) {
@@ -350,7 +374,8 @@ void TaskPanel::ChooseAction() {
     // The chooser starts from the program chosen last; a cancel keeps that one.
     argument = services_.dialogs.PickFile(Host(), L"可执行程序(*.exe)|*.exe", programPath_);
   } else if (info.argument != system::ActionArgument::None && services_.prompt) {
-    argument = services_.prompt(Host(), action == TaskAction::OpenAddress ? L"请输入您要打开的网址" : L"请输入您要提醒的消息");
+    argument =
+        services_.prompt(Host(), action == TaskAction::OpenAddress ? L"请输入您要打开的网址" : L"请输入您要提醒的消息");
   }
   TakeChoice(action, std::move(argument));
   choosing_ = false;
@@ -394,8 +419,9 @@ void TaskPanel::Enter(const TaskInputs& inputs) {
 bool TaskPanel::ArgumentReady() {
   const std::optional<TaskAction> action = SelectedAction();
   if (!taskArgument_.empty() || (action != TaskAction::RunProgram && action != TaskAction::OpenAddress)) return true;
-  services_.dialogs.ShowMessage(Host(), action == TaskAction::RunProgram ? L"请先选择要打开的程序！" : L"请先输入要打开的网址！",
-                                L"提示", MB_OK | MB_ICONEXCLAMATION);
+  services_.dialogs.ShowMessage(
+      Host(), action == TaskAction::RunProgram ? L"请先选择要打开的程序！" : L"请先输入要打开的网址！", L"提示",
+      MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 

@@ -20,8 +20,6 @@ std::string WarningText(std::string_view actionName) {
   return text;
 }
 
-std::string SelfCloseText(int secondsLeft) {
-  return "本窗口10秒后自动关闭    " + std::to_string(secondsLeft);
-}
+std::string SelfCloseText(int secondsLeft) { return "本窗口10秒后自动关闭    " + std::to_string(secondsLeft); }
 
 }  // namespace tovrek::scheduler

@@ -16,8 +16,7 @@ HKEY Root(RunScope scope) { return scope == RunScope::Machine ? HKEY_LOCAL_MACHI
 
 long OpenRunKey(RunScope scope, REGSAM access, win::UniqueRegKey& key) {
   HKEY opened = nullptr;
-  const LSTATUS status =
-      ::RegOpenKeyExW(Root(scope), win::Widen(kRunKeyPath).c_str(), 0, access | kView, &opened);
+  const LSTATUS status = ::RegOpenKeyExW(Root(scope), win::Widen(kRunKeyPath).c_str(), 0, access | kView, &opened);
   if (status == ERROR_SUCCESS) key.reset(opened);
   return status;
 }

@@ -61,29 +61,48 @@ void SettingsWindow::CreateControls() {
   const HFONT font = font_;
   const auto checkBox = [&](int id, const wchar_t* caption, const Place& place) {
     // Manual three-state boxes: a stored 2 shows grayed, and a click only ever ticks or clears.
-    win::CreateControl(window, {.text = caption, .place = place, .id = id, .style = BS_3STATE | WS_TABSTOP,
-                                .font = font});
+    win::CreateControl(window,
+                       {.text = caption, .place = place, .id = id, .style = BS_3STATE | WS_TABSTOP, .font = font});
   };
   for (const CheckBox& box : kCheckBoxes) checkBox(box.id, box.caption, box.place);
 
   checkBox(kPictureCaption, L"屏幕锁定时背景图像", {240, 1200, 1950, 255});
-  win::CreateControl(window, {.className = L"EDIT", .text = L"", .place = {2400, 1200, 2295, 270}, .id = kPictureBox,
-                              .style = WS_TABSTOP | ES_AUTOHSCROLL, .exStyle = WS_EX_CLIENTEDGE, .font = font});
-  win::CreateControl(window, {.text = L"...", .place = {4800, 1200, 750, 280}, .id = kBrowseButton,
-                              .style = WS_TABSTOP | BS_PUSHBUTTON, .font = font});
+  win::CreateControl(window, {.className = L"EDIT",
+                              .text = L"",
+                              .place = {2400, 1200, 2295, 270},
+                              .id = kPictureBox,
+                              .style = WS_TABSTOP | ES_AUTOHSCROLL,
+                              .exStyle = WS_EX_CLIENTEDGE,
+                              .font = font});
+  win::CreateControl(window, {.text = L"...",
+                              .place = {4800, 1200, 750, 280},
+                              .id = kBrowseButton,
+                              .style = WS_TABSTOP | BS_PUSHBUTTON,
+                              .font = font});
 
   checkBox(kMessageCaption, L"屏幕锁定时的留言", {240, 1680, 1800, 255});
   // Enter starts a new line here as in any multi-line box; the line breaks become blanks when stored.
-  win::CreateControl(window, {.className = L"EDIT", .text = L"", .place = {2400, 1680, 3135, 615}, .id = kLockMessageBox,
+  win::CreateControl(window, {.className = L"EDIT",
+                              .text = L"",
+                              .place = {2400, 1680, 3135, 615},
+                              .id = kLockMessageBox,
                               .style = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                              .exStyle = WS_EX_CLIENTEDGE, .font = font});
+                              .exStyle = WS_EX_CLIENTEDGE,
+                              .font = font});
 
   checkBox(kTransparencyCaption, L"屏幕锁定时的界面透明度", {240, 2400, 2295, 255});
   // The height given to a drop-down list is that of the field with its list open: room for all eight entries.
-  win::CreateControl(window, {.className = WC_COMBOBOXW, .text = L"", .place = {2640, 2400, 975, 2700},
-                              .id = kTransparencyList, .style = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, .font = font});
-  win::CreateControl(window, {.text = L"保存设置", .place = {4080, 2400, 1455, 375}, .id = kSaveButton,
-                              .style = WS_TABSTOP | BS_DEFPUSHBUTTON, .font = font});
+  win::CreateControl(window, {.className = WC_COMBOBOXW,
+                              .text = L"",
+                              .place = {2640, 2400, 975, 2700},
+                              .id = kTransparencyList,
+                              .style = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                              .font = font});
+  win::CreateControl(window, {.text = L"保存设置",
+                              .place = {4080, 2400, 1455, 375},
+                              .id = kSaveButton,
+                              .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
+                              .font = font});
 }
 
 void SettingsWindow::Load() {
@@ -93,7 +112,8 @@ void SettingsWindow::Load() {
   // 2. The transparency list.
   const HWND list = Control(kTransparencyList);
   for (int index = 0; index < config::kTransparencyChoices; ++index)
-    ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(config::TransparencyEntry(index)).c_str()));
+    ::SendMessageW(list, CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(win::Widen(config::TransparencyEntry(index)).c_str()));
   // 3. The picture path.
   ::SetWindowTextW(Control(kPictureBox), config::ReadSetting(file, config::kLockPictureBoxText).c_str());
   // 4. The stored choice, previewed on the lock window as a choice of the user's would be.
@@ -102,11 +122,18 @@ void SettingsWindow::Load() {
   previewedChoice_ = -1;
   PreviewChoice();
   // 5-7. The three settings boxes.
-  ::SendMessageW(Control(kStartWithWindowsBox), BM_SETCHECK, static_cast<WPARAM>(CheckStateOf(config::ReadWholeNumberSetting(file, config::kStartWithWindows), config::kStartWithWindows)), 0);
-  ::SendMessageW(Control(kStartHiddenBox), BM_SETCHECK, static_cast<WPARAM>(CheckStateOf(config::ReadStartHidden(file), config::kStartHidden)), 0);
-  ::SendMessageW(Control(kWarningBox), BM_SETCHECK, static_cast<WPARAM>(CheckStateOf(config::ReadWarnBeforePowerAction(file), config::kWarnBeforePowerAction)), 0);
+  ::SendMessageW(Control(kStartWithWindowsBox), BM_SETCHECK,
+                 static_cast<WPARAM>(CheckStateOf(config::ReadWholeNumberSetting(file, config::kStartWithWindows),
+                                                  config::kStartWithWindows)),
+                 0);
+  ::SendMessageW(Control(kStartHiddenBox), BM_SETCHECK,
+                 static_cast<WPARAM>(CheckStateOf(config::ReadStartHidden(file), config::kStartHidden)), 0);
+  ::SendMessageW(
+      Control(kWarningBox), BM_SETCHECK,
+      static_cast<WPARAM>(CheckStateOf(config::ReadWarnBeforePowerAction(file), config::kWarnBeforePowerAction)), 0);
   // The captions' boxes stand grayed, as designed; nothing reads or stores them.
-  for (int id : {kPictureCaption, kMessageCaption, kTransparencyCaption}) ::SendMessageW(Control(id), BM_SETCHECK, BST_INDETERMINATE, 0);
+  for (int id : {kPictureCaption, kMessageCaption, kTransparencyCaption})
+    ::SendMessageW(Control(id), BM_SETCHECK, BST_INDETERMINATE, 0);
   // 8. The lock message.
   ::SetWindowTextW(Control(kLockMessageBox), config::ReadSetting(file, config::kLockMessage).c_str());
 }
@@ -187,7 +214,8 @@ bool SettingsWindow::OnCommand(int id, int code, HWND) {
 
 LRESULT SettingsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
-  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kSaveButton, Control(kStartWithWindowsBox), handled)) return handled;
+  if (manners_.Handle(hwnd(), message, wParam, backdrop_, kSaveButton, Control(kStartWithWindowsBox), handled))
+    return handled;
   // The check boxes stand on white.
   if (message == WM_CTLCOLORSTATIC && IsCheckBox(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))) {
     ::SetBkColor(reinterpret_cast<HDC>(wParam), win::kWhite);

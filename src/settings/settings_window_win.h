@@ -23,7 +23,7 @@ struct SettingsServices {
   config::ConfigFile& config;
   system::Dialogs& dialogs;  // the notices of "保存设置" and the picture's file dialog
   RunRegistry& registry;
-  std::wstring exePath;       // the running executable's full path, for the Run value
+  std::wstring exePath;          // the running executable's full path, for the Run value
   HBITMAP background = nullptr;  // shared, not owned
   HICON icon = nullptr;          // shared, not owned
   // Previews a choice of the transparency list (0 to 7) on the lock window, loading it hidden when needed.
@@ -39,16 +39,16 @@ class SettingsWindow : public win::Window {
   static constexpr int kHeightTwips = 2835;
 
   static constexpr int kStartWithWindowsBox = 101;  // "开机自启动"          CK_1
-  static constexpr int kStartHiddenBox = 102;  // "启动后最小化到托盘"  CK_2
-  static constexpr int kPictureCaption = 103;  // caption of the picture path
-  static constexpr int kMessageCaption = 104;  // caption of the message
+  static constexpr int kStartHiddenBox = 102;       // "启动后最小化到托盘"  CK_2
+  static constexpr int kPictureCaption = 103;       // caption of the picture path
+  static constexpr int kMessageCaption = 104;       // caption of the message
   static constexpr int kTransparencyCaption = 105;  // caption of the transparency list
-  static constexpr int kWarningBox = 106;  // "启用倒计时30秒提醒"  CK_6
-  static constexpr int kPictureBox = 111;   // picture path          BackPic
-  static constexpr int kLockMessageBox = 112;   // lock message          Prompt
-  static constexpr int kTransparencyList = 121;  // transparency "0%".."70%"  FrmTransparency
-  static constexpr int kBrowseButton = 131;  // "..."
-  static constexpr int kSaveButton = 132;  // "保存设置"
+  static constexpr int kWarningBox = 106;           // "启用倒计时30秒提醒"  CK_6
+  static constexpr int kPictureBox = 111;           // picture path          BackPic
+  static constexpr int kLockMessageBox = 112;       // lock message          Prompt
+  static constexpr int kTransparencyList = 121;     // transparency "0%".."70%"  FrmTransparency
+  static constexpr int kBrowseButton = 131;         // "..."
+  static constexpr int kSaveButton = 132;           // "保存设置"
 
   static constexpr wchar_t kPictureFilter[] = L"图片(*.jpg)|*.jpg";
 

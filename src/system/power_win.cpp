@@ -33,9 +33,9 @@ bool WinPower::EnableShutdownPrivilege() {
   PrivilegeRecord previous;
   DWORD returnedLength = 0;
   ::SetLastError(ERROR_SUCCESS);
-  const BOOL adjusted = ::AdjustTokenPrivileges(token.get(), FALSE, reinterpret_cast<TOKEN_PRIVILEGES*>(&wanted),
-                                                sizeof previous, reinterpret_cast<TOKEN_PRIVILEGES*>(&previous),
-                                                &returnedLength);
+  const BOOL adjusted =
+      ::AdjustTokenPrivileges(token.get(), FALSE, reinterpret_cast<TOKEN_PRIVILEGES*>(&wanted), sizeof previous,
+                              reinterpret_cast<TOKEN_PRIVILEGES*>(&previous), &returnedLength);
   // AdjustTokenPrivileges succeeds with ERROR_NOT_ALL_ASSIGNED when the token lacks the privilege.
   return adjusted && ::GetLastError() == ERROR_SUCCESS;
 }

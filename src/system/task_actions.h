@@ -29,8 +29,8 @@ inline constexpr unsigned kExitPowerOff = 8;  // EWX_POWEROFF
 enum class ActionArgument { None, ProgramPath, Address, ReminderText };
 
 struct TaskActionInfo {
-  std::string_view caption;             // the list entry (UTF-8)
-  std::optional<unsigned> powerFlags;   // the forced ExitWindowsEx request of a power action
+  std::string_view caption;            // the list entry (UTF-8)
+  std::optional<unsigned> powerFlags;  // the forced ExitWindowsEx request of a power action
   ActionArgument argument;
   // What the user is told when the action cannot be carried out: a power request the system refused gets
   // the text with the caption in it; a program or an address gets the text followed by the argument.

@@ -10,8 +10,8 @@ namespace tovrek::timesync {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TovrekDaytimeClient";
-constexpr UINT kLookupDone = WM_APP + 1;  // wParam: the connection id
-constexpr UINT kPostedError = WM_APP + 2; // wParam: the connection id
+constexpr UINT kLookupDone = WM_APP + 1;   // wParam: the connection id
+constexpr UINT kPostedError = WM_APP + 2;  // wParam: the connection id
 // Each connection's socket reports with a message of its own (by its id), so an event still queued for a
 // closed socket is never taken for one of a new socket that got the same handle.
 constexpr UINT kSocketMessageBase = WM_APP + 0x100;
@@ -81,32 +81,32 @@ void DaytimeClient::Resolve(ConnectionId id, const std::string& host, uint16_t p
     PostError(id);
     return;
   }
-  const bool started = win::RunOnWorkerThread([lookup, library = winsock_, window = hwnd(), id,
-                                                host = win::Widen(host), service = std::to_wstring(port)] {
-      ADDRINFOW hints{};
-      hints.ai_family = AF_UNSPEC;
-      hints.ai_socktype = SOCK_STREAM;
-      hints.ai_protocol = IPPROTO_TCP;
-      ADDRINFOW* results = nullptr;
-      const bool ok = ::GetAddrInfoW(host.c_str(), service.c_str(), &hints, &results) == 0 && results;
-      // An IPv4 address where there is one: it works on every network; IPv6 may be listed yet unreachable.
-      const ADDRINFOW* chosen = results;
-      for (const ADDRINFOW* entry = results; ok && entry; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET) {
-          chosen = entry;
-          break;
+  const bool started = win::RunOnWorkerThread(
+      [lookup, library = winsock_, window = hwnd(), id, host = win::Widen(host), service = std::to_wstring(port)] {
+        ADDRINFOW hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_protocol = IPPROTO_TCP;
+        ADDRINFOW* results = nullptr;
+        const bool ok = ::GetAddrInfoW(host.c_str(), service.c_str(), &hints, &results) == 0 && results;
+        // An IPv4 address where there is one: it works on every network; IPv6 may be listed yet unreachable.
+        const ADDRINFOW* chosen = results;
+        for (const ADDRINFOW* entry = results; ok && entry; entry = entry->ai_next) {
+          if (entry->ai_family == AF_INET) {
+            chosen = entry;
+            break;
+          }
         }
-      }
-      std::lock_guard lock(lookup->mutex);
-      lookup->done = true;
-      if (ok && chosen->ai_addrlen <= sizeof lookup->address) {
-        lookup->found = true;
-        memcpy(&lookup->address, chosen->ai_addr, chosen->ai_addrlen);
-        lookup->addressLength = static_cast<int>(chosen->ai_addrlen);
-      }
-      if (results) ::FreeAddrInfoW(results);
-      if (!lookup->abandoned) ::PostMessageW(window, kLookupDone, static_cast<WPARAM>(id), 0);
-  });
+        std::lock_guard lock(lookup->mutex);
+        lookup->done = true;
+        if (ok && chosen->ai_addrlen <= sizeof lookup->address) {
+          lookup->found = true;
+          memcpy(&lookup->address, chosen->ai_addr, chosen->ai_addrlen);
+          lookup->addressLength = static_cast<int>(chosen->ai_addrlen);
+        }
+        if (results) ::FreeAddrInfoW(results);
+        if (!lookup->abandoned) ::PostMessageW(window, kLookupDone, static_cast<WPARAM>(id), 0);
+      });
   if (!started) PostError(id);
 }
 

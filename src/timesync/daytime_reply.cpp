@@ -6,8 +6,8 @@ namespace tovrek::timesync {
 namespace {
 
 // Places within the line, counted from its first character (the first digit of the Julian date).
-constexpr std::size_t kDateAt = 6;    // YY-MM-DD
-constexpr std::size_t kTimeAt = 15;   // HH:MM:SS
+constexpr std::size_t kDateAt = 6;   // YY-MM-DD
+constexpr std::size_t kTimeAt = 15;  // HH:MM:SS
 constexpr std::size_t kHealthAt = 29;
 constexpr std::string_view kLineEnds = "\r\n";
 
@@ -46,8 +46,7 @@ std::optional<system::UtcTime> ParseDaytimeReply(std::string_view reply) {
   std::string_view line = SkipLeadingLineEnds(reply);
   line = line.substr(0, line.find_first_of(kLineEnds));
   if (line.size() <= kHealthAt || line[kHealthAt] != '0') return std::nullopt;
-  if (line[kDateAt - 1] != ' ' || line[kTimeAt - 1] != ' ' || line[kTimeAt + 8] != ' ' ||
-      line[kHealthAt - 1] != ' ')
+  if (line[kDateAt - 1] != ' ' || line[kTimeAt - 1] != ' ' || line[kTimeAt + 8] != ' ' || line[kHealthAt - 1] != ' ')
     return std::nullopt;
   int date[3];
   int time[3];

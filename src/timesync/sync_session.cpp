@@ -110,8 +110,7 @@ Actions SyncSession::OnData(ConnectionId id, std::string_view bytes, uint64_t no
     // Never more than the bound is kept, however much a server sends at once.
     const std::size_t room = kMaxReplyBytes - server->received.size();
     server->received.append(bytes.substr(0, room));
-    if (!server->markerArrivalMs && server->received.find('*') != std::string::npos)
-      server->markerArrivalMs = nowMs;
+    if (!server->markerArrivalMs && server->received.find('*') != std::string::npos) server->markerArrivalMs = nowMs;
     switch (CheckReplyProgress(server->received)) {
       case ReplyProgress::Complete:
         Judge(*server, nowMs, actions);
@@ -205,8 +204,8 @@ std::optional<uint64_t> SyncSession::NextWakeMs() const {
     case SessionState::Synchronising: {
       uint64_t wake = giveUpAtMs_;
       for (const Server& server : servers_)
-        wake = std::min(wake, server.phase == Phase::Waiting ? server.nextAskAtMs
-                                                             : server.askedAtMs + timings_.connectionLimitMs);
+        wake = std::min(
+            wake, server.phase == Phase::Waiting ? server.nextAskAtMs : server.askedAtMs + timings_.connectionLimitMs);
       return wake;
     }
     case SessionState::Done:

@@ -54,7 +54,7 @@ struct ConnectAction {  // connect the resolved connection
 struct CloseAction {  // close the connection and forget it; nothing more is reported for it
   ConnectionId id;
 };
-struct SetClockAction {  // set the clock: see TimeToSet
+struct SetClockAction {   // set the clock: see TimeToSet
   system::UtcTime named;  // the UTC second the reply names
   uint64_t arrivalMs;     // when its on-time marker arrived (monotonic)
 };

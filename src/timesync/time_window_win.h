@@ -38,14 +38,14 @@ class TimeWindow : public win::Window, private DaytimeClient::Listener {
   static constexpr wchar_t kCaption[] = L"网络校时";
   static constexpr int kWidthTwips = 5385;
   static constexpr int kHeightTwips = 2985;
-  static constexpr int kLocalTimeCaption = 101;  // "本机时间:"
-  static constexpr int kLocalTimeLabel = 102;  // the local date and time
-  static constexpr int kStatusCaption = 103;  // "功能说明:"
-  static constexpr int kStatusLabel = 104;  // the status text
-  static constexpr int kSyncButton = 111;  // "网络校时"
-  static constexpr int kCloseButton = 112;  // "关闭"
+  static constexpr int kLocalTimeCaption = 101;   // "本机时间:"
+  static constexpr int kLocalTimeLabel = 102;     // the local date and time
+  static constexpr int kStatusCaption = 103;      // "功能说明:"
+  static constexpr int kStatusLabel = 104;        // the status text
+  static constexpr int kSyncButton = 111;         // "网络校时"
+  static constexpr int kCloseButton = 112;        // "关闭"
   static constexpr UINT_PTR kLocalTimeTimer = 1;  // the local date and time
-  static constexpr UINT_PTR kSessionTimer = 2;  // the session's next moment (time limits, retries, failure, closing)
+  static constexpr UINT_PTR kSessionTimer = 2;    // the session's next moment (time limits, retries, failure, closing)
 
   explicit TimeWindow(TimeWindowServices services);
   ~TimeWindow() override;

@@ -11,8 +11,9 @@ constexpr int64_t kMsPerDay = 86'400'000;
 
 bool IsValidUtc(const system::UtcTime& time) {
   return time.month >= 1 && time.month <= 12 && time.day >= 1 &&
-         time.day <= system::DaysInMonth(time.year, time.month) && time.hour >= 0 && time.hour <= 23 && time.minute >= 0 && time.minute <= 59 && time.second >= 0 &&
-         time.second <= 59 && time.millisecond >= 0 && time.millisecond <= 999;
+         time.day <= system::DaysInMonth(time.year, time.month) && time.hour >= 0 && time.hour <= 23 &&
+         time.minute >= 0 && time.minute <= 59 && time.second >= 0 && time.second <= 59 && time.millisecond >= 0 &&
+         time.millisecond <= 999;
 }
 
 int64_t ToUnixMilliseconds(const system::UtcTime& time) {

@@ -88,8 +88,9 @@ void TrayIcon::PopUpMenu() {
   ::SetForegroundWindow(owner_);
   POINT cursor{};
   ::GetCursorPos(&cursor);
-  const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
-      menu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, cursor.x, cursor.y, 0, owner_, nullptr));
+  const UINT chosen =
+      static_cast<UINT>(::TrackPopupMenu(menu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                                         cursor.x, cursor.y, 0, owner_, nullptr));
   // Lets the menu close properly when the user clicks elsewhere.
   ::PostMessageW(owner_, WM_NULL, 0, 0);
   if (chosen >= kFirstItemId && chosen <= ItemId(MenuCommand::Quit))

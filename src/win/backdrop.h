@@ -35,9 +35,9 @@ class BackdropCache {
   void Release();  // the drawn bitmap goes; what it showed has not changed
   UniqueBitmap bitmap;
   SIZE size{};
-  bool used = false;         // painted from since the last DropIdleBackdrops
-  bool keptWhenIdle = false; // DropIdleBackdrops leaves it
-  unsigned generation = 0;   // counts the changes of what the backdrop shows; pieces cut before one are stale
+  bool used = false;          // painted from since the last DropIdleBackdrops
+  bool keptWhenIdle = false;  // DropIdleBackdrops leaves it
+  unsigned generation = 0;    // counts the changes of what the backdrop shows; pieces cut before one are stale
 };
 struct Backdrop {
   HBITMAP picture = nullptr;  // not owned

@@ -23,9 +23,10 @@ bool RegisterChildClass(const wchar_t* className, WNDPROC procedure) {
 HWND CreateControl(HWND parent, const ControlArgs& args) {
   const RECT r = PlaceToRect(args.place, DpiOf(parent));
   const std::wstring text(args.text);
-  HWND control = ::CreateWindowExW(args.exStyle, args.className, text.c_str(), WS_CHILD | WS_VISIBLE | args.style,
-                                   r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), ::GetModuleHandleW(nullptr), nullptr);
+  HWND control =
+      ::CreateWindowExW(args.exStyle, args.className, text.c_str(), WS_CHILD | WS_VISIBLE | args.style, r.left, r.top,
+                        r.right - r.left, r.bottom - r.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), ::GetModuleHandleW(nullptr), nullptr);
   if (control && args.font) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
   // Controls stack above every label of their parent, in the order they were made, so that tab order
   // follows creation and no label paints over a control.

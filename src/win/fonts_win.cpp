@@ -18,8 +18,8 @@ HFONT SharedFont(const FontArgs& args, UINT dpi) {
   };
   static std::vector<Kept> kept;
   for (const Kept& font : kept) {
-    if (font.face == args.face && font.points == args.points && font.bold == args.bold &&
-        font.italic == args.italic && font.underline == args.underline && font.dpi == dpi)
+    if (font.face == args.face && font.points == args.points && font.bold == args.bold && font.italic == args.italic &&
+        font.underline == args.underline && font.dpi == dpi)
       return font.font.get();
   }
   LOGFONTW font{};
@@ -32,8 +32,8 @@ HFONT SharedFont(const FontArgs& args, UINT dpi) {
   font.lfCharSet = (args.face[0] < 0x80) ? DEFAULT_CHARSET : GB2312_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;
   lstrcpynW(font.lfFaceName, args.face, LF_FACESIZE);
-  kept.push_back({args.face, args.points, args.bold, args.italic, args.underline, dpi,
-                  UniqueFont(::CreateFontIndirectW(&font))});
+  kept.push_back(
+      {args.face, args.points, args.bold, args.italic, args.underline, dpi, UniqueFont(::CreateFontIndirectW(&font))});
   return kept.back().font.get();
 }
 

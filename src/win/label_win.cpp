@@ -231,10 +231,10 @@ HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id
   (void)registered;
   const RECT r = PlaceToRect(place, DpiOf(parent));
   const std::wstring caption(text);
-  HWND label = ::CreateWindowExW(0, kLabelClass, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                 const_cast<LabelStyle*>(&style));
+  HWND label =
+      ::CreateWindowExW(0, kLabelClass, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top,
+                        r.right - r.left, r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        ::GetModuleHandleW(nullptr), const_cast<LabelStyle*>(&style));
   if (label && font) ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   // Labels lie on the surface under every other control, which they never paint over; among themselves
   // the later one lies on top, where two overlap.

@@ -44,9 +44,10 @@ HWND CreatePanel(HWND parent, const Place& place, int id, Backdrop backdrop) {
   static const bool registered = RegisterChildClass(kPanelClass, PanelProc);
   (void)registered;
   const RECT r = PlaceToRect(place, DpiOf(parent));
-  return ::CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r.left,
-                           r.top, r.right - r.left, r.bottom - r.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), &backdrop);
+  return ::CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
+                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           ::GetModuleHandleW(nullptr), &backdrop);
 }
 
 namespace {

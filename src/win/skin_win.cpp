@@ -20,10 +20,10 @@ struct Palette {
 
 Palette PaletteFor(int style) {
   if (style == static_cast<int>(SkinStyle::Main))
-    return {RGB(236, 244, 255), RGB(176, 204, 240), RGB(70, 110, 170), RGB(0, 40, 110), RGB(255, 250, 230),
-            RGB(250, 210, 140)};
-  return {RGB(250, 252, 255), RGB(206, 222, 244), RGB(100, 130, 180), RGB(0, 40, 110), RGB(255, 250, 230),
-          RGB(250, 210, 140)};
+    return {RGB(236, 244, 255), RGB(176, 204, 240), RGB(70, 110, 170),
+            RGB(0, 40, 110),    RGB(255, 250, 230), RGB(250, 210, 140)};
+  return {RGB(250, 252, 255), RGB(206, 222, 244), RGB(100, 130, 180),
+          RGB(0, 40, 110),    RGB(255, 250, 230), RGB(250, 210, 140)};
 }
 
 void FillVertical(HDC dc, const RECT& area, COLORREF top, COLORREF bottom) {
@@ -97,9 +97,7 @@ void ApplySkin(HWND window, SkinStyle style) {
 
 bool SkinAttached(HWND window) { return SkinStyleOf(window) != 0; }
 
-int SkinStyleOf(HWND window) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(window, kStyleProperty)));
-}
+int SkinStyleOf(HWND window) { return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(window, kStyleProperty))); }
 
 void ResetSkin(HWND window) {
   if (!SkinAttached(window)) return;

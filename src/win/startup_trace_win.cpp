@@ -33,7 +33,9 @@ Trace& TheTrace() {
   return trace;
 }
 
-ULONGLONG Value(const FILETIME& time) { return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
+ULONGLONG Value(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
 
 // Writes the file whole under another name, then renames it: a reader never sees half of it.
 bool WriteWhole(const wchar_t* path, const char* text, DWORD size) {

@@ -35,8 +35,8 @@ bool Window::Create(const CreateArgs& args) {
     if (!::RegisterClassExW(&windowClass)) return false;
   }
   creationIcons_ = {args.icon, args.smallIcon ? args.smallIcon : args.icon};
-  ::CreateWindowExW(args.exStyle, args.className, args.title, args.style, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, args.parent, nullptr, instance, this);
+  ::CreateWindowExW(args.exStyle, args.className, args.title, args.style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, args.parent, nullptr, instance, this);
   creationIcons_ = {};
   return hwnd_ != nullptr;
 }

@@ -48,7 +48,8 @@ bool Run(const std::wstring& exe) {
   Check(FindTopLevel(program.pid(), kMainClass, nullptr) == nullptr, L"/hide: no window shown");
 
   HWND reminder = nullptr;
-  WaitFor(kReminderTimeoutMs, [&] { return (reminder = FindTopLevel(program.pid(), ReminderWindow::kClassName, nullptr)); });
+  WaitFor(kReminderTimeoutMs,
+          [&] { return (reminder = FindTopLevel(program.pid(), ReminderWindow::kClassName, nullptr)); });
   const double after = SecondsBetween(armedAt, Counter());
   if (!Check(reminder != nullptr, L"the reminder showed after " + std::to_wstring(static_cast<int>(after)) + L" s"))
     return false;
@@ -60,7 +61,8 @@ bool Run(const std::wstring& exe) {
   Expect(RunToEnd(folder, L"/status", number++), 1, L"没有正在执行的任务", L"/status after the reminder");
   const Outcome second = RunToEnd(folder, L"-REMIND \"第二 条\" -In 30", number++);
   Expect(second, 0, L"消息提醒 ", L"a second reminder handed over");
-  Check(second.output.find(L" 还有 29分") != std::wstring::npos || second.output.find(L" 还有 30分") != std::wstring::npos,
+  Check(second.output.find(L" 还有 29分") != std::wstring::npos ||
+            second.output.find(L" 还有 30分") != std::wstring::npos,
         L"it counts down from 30 minutes");
   Expect(RunToEnd(folder, L"/shutdown /in 500", number++), 2, L"请输入一个1到300以内的数字！",
          L"a delay out of range is refused with the window's words");
@@ -82,6 +84,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   Run(WindowsPath(argv[1]));
   Print(Failures() == 0 ? L"PASS: command line end to end"
-                         : L"FAIL: command line end to end (" + std::to_wstring(Failures()) + L" failed checks)");
+                        : L"FAIL: command line end to end (" + std::to_wstring(Failures()) + L" failed checks)");
   return Failures() == 0 ? 0 : 1;
 }

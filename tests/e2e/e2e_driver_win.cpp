@@ -81,11 +81,10 @@ void RemoveFolder(const std::wstring& folder) {
 }  // namespace
 
 void Print(const std::wstring& line) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0,
-                                         nullptr, nullptr);
+  const int size =
+      ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
   std::string bytes(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), size, nullptr,
-                        nullptr);
+  ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), size, nullptr, nullptr);
   bytes += '\n';
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
@@ -157,9 +156,8 @@ HWND FindTopLevel(DWORD pid, const wchar_t* className, const wchar_t* caption) {
 
 std::wstring WindowsPath(const std::wstring& path) {
   if (path.empty() || path[0] != L'/') return path;
-  std::string unixPath(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr,
-                                                                  nullptr)),
-                       '\0');
+  std::string unixPath(
+      static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, unixPath.data(), static_cast<int>(unixPath.size()), nullptr,
                         nullptr);
   using ToDos = WCHAR* (*)(const char*);
@@ -188,8 +186,10 @@ bool MovePointerTo(POINT screen) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ::SendInput(1, const_cast<INPUT*>(&move), sizeof move);
     // The display reports the move back a little later: the pointer must still be there after that.
-    if (WaitFor(3000, [&] { return PointerAt(screen); }, 10)) {
-      WaitFor(60, [] { return false; }, 10);
+    if (WaitFor(
+            3000, [&] { return PointerAt(screen); }, 10)) {
+      WaitFor(
+          60, [] { return false; }, 10);
       if (PointerAt(screen)) return true;
     }
   }
@@ -198,12 +198,11 @@ bool MovePointerTo(POINT screen) {
 
 bool ClickAt(POINT screen) {
   if (!MovePointerTo(screen)) {
-    Print(L"NOTE: the pointer did not reach (" + std::to_wstring(screen.x) + L", " + std::to_wstring(screen.y) +
-          L")");
+    Print(L"NOTE: the pointer did not reach (" + std::to_wstring(screen.x) + L", " + std::to_wstring(screen.y) + L")");
     return false;
   }
-  SendInputs({testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTDOWN),
-              testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTUP)});
+  SendInputs(
+      {testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTDOWN), testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTUP)});
   return true;
 }
 
@@ -228,10 +227,12 @@ bool PressButton(HWND button) {
   }
   auto shows = [button](LRESULT state) { return (Send(button, BM_GETSTATE, 0, 0) & state) != 0; };
   // A resting pointer lights the button up after the hover time.
-  if (!WaitFor(3000, [&] { return shows(BST_HOT); }, 20))
+  if (!WaitFor(
+          3000, [&] { return shows(BST_HOT); }, 20))
     Print(L"NOTE: \"" + TextOf(button) + L"\" never lit up under the pointer");
   SendInputs({testing::PointerButtonAt(middle, MOUSEEVENTF_LEFTDOWN)});
-  const bool pressed = WaitFor(3000, [&] { return shows(BST_PUSHED); }, 20);
+  const bool pressed = WaitFor(
+      3000, [&] { return shows(BST_PUSHED); }, 20);
   if (!pressed) Print(L"NOTE: \"" + TextOf(button) + L"\" never showed pressed");
   SendInputs({testing::PointerButtonAt(middle, MOUSEEVENTF_LEFTUP)});
   return pressed;
@@ -261,7 +262,8 @@ LRESULT CALLBACK KeyWatch::Proc(int code, WPARAM wParam, LPARAM lParam) {
 bool KeyWatch::Settle() {
   sentinelSeen = false;
   PressKeys({VK_F24});
-  return WaitFor(kStepTimeoutMs, [] { return sentinelSeen; }, 10);
+  return WaitFor(
+      kStepTimeoutMs, [] { return sentinelSeen; }, 10);
 }
 
 std::vector<testing::KeyStroke> KeyWatch::PassedOf(std::initializer_list<WORD> keys) {
@@ -276,8 +278,8 @@ bool WriteBytes(const std::wstring& path, std::string_view bytes) {
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                  written == bytes.size();
+  const bool ok =
+      ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
   ::CloseHandle(file);
   return ok;
 }
@@ -344,8 +346,8 @@ bool Process::Start(const std::wstring& exe, const std::wstring& folder, const s
   return Launch(exe, L"\"" + exe + L"\"", folder, nullptr, what);
 }
 
-bool Process::StartWithArguments(const AppFolder& folder, const std::wstring& arguments,
-                                 const std::wstring& outputName, const std::wstring& what) {
+bool Process::StartWithArguments(const AppFolder& folder, const std::wstring& arguments, const std::wstring& outputName,
+                                 const std::wstring& what) {
   outputPath_ = folder.File(outputName);
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   HANDLE output = ::CreateFileW(outputPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
@@ -484,7 +486,8 @@ bool SetUpDelayReminder(DWORD pid, MainControls& c, int minutes, const std::wstr
         L"End goes to \"消息提醒\"");
   PressKeys({VK_RETURN});
   HWND prompt = nullptr;
-  WaitFor(kStepTimeoutMs, [&] { return (prompt = FindTopLevel(pid, InputPrompt::kClassName, kPromptCaption)) != nullptr; });
+  WaitFor(kStepTimeoutMs,
+          [&] { return (prompt = FindTopLevel(pid, InputPrompt::kClassName, kPromptCaption)) != nullptr; });
   if (!Check(prompt != nullptr, std::wstring(L"prompt \"") + kPromptCaption + L"\" shown")) return false;
   const HWND promptText = ::GetDlgItem(prompt, InputPrompt::kAnswerBox);
   const HWND promptOk = ::GetDlgItem(prompt, InputPrompt::kOkButton);
@@ -503,8 +506,7 @@ bool SetUpDelayReminder(DWORD pid, MainControls& c, int minutes, const std::wstr
   }
   Check(TextOf(promptText) == message, L"prompt box reads \"" + message + L"\"");
   ::PostMessageW(promptOk, BM_CLICK, 0, 0);
-  if (!Check(WaitFor(kStepTimeoutMs, [&] { return !::IsWindow(prompt); }), L"\"确定\" closes the prompt"))
-    return false;
+  if (!Check(WaitFor(kStepTimeoutMs, [&] { return !::IsWindow(prompt); }), L"\"确定\" closes the prompt")) return false;
   Check(WaitFor(kStepTimeoutMs, [&] { return ::IsWindowEnabled(c.main) != 0; }), L"main window enabled again");
   return true;
 }
@@ -567,9 +569,9 @@ HWND OpenWithClick(DWORD pid, HWND button, const wchar_t* className, const wchar
 bool PressArm(const MainControls& c, LONGLONG& pressedAt) {
   pressedAt = Counter();
   ::PostMessageW(c.arm, BM_CLICK, 0, 0);
-  return Check(WaitFor(kStepTimeoutMs,
-                       [&] { return !::IsWindowVisible(c.taskPanel) && ::IsWindowVisible(c.timeLeft); }),
-               L"\"执行\" hides the panel and shows the countdown line");
+  return Check(
+      WaitFor(kStepTimeoutMs, [&] { return !::IsWindowVisible(c.taskPanel) && ::IsWindowVisible(c.timeLeft); }),
+      L"\"执行\" hides the panel and shows the countdown line");
 }
 
 }  // namespace tovrek::e2e

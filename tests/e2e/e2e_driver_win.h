@@ -182,8 +182,8 @@ struct MainControls {
   HWND main = nullptr;
   HWND taskPanel = nullptr;
   HWND clockPanel = nullptr;
-  HWND hide = nullptr;    // "隐藏程序"
-  HWND toggle = nullptr;  // "添加任务" / "取消任务"
+  HWND hide = nullptr;      // "隐藏程序"
+  HWND toggle = nullptr;    // "添加任务" / "取消任务"
   HWND timeSync = nullptr;  // "网络校时"
   HWND settings = nullptr;  // "软件设置"
   HWND lock = nullptr;      // "屏幕锁定"

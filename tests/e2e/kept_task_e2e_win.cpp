@@ -86,8 +86,8 @@ bool Run(const std::wstring& exe) {
   const std::wstring time = Two(local.wHour) + L":" + Two(local.wMinute) + L":" + Two(local.wSecond);
   const std::wstring dueUtc = std::to_wstring(utc.wYear) + L"-" + Two(utc.wMonth) + L"-" + Two(utc.wDay) + L"T" +
                               Two(utc.wHour) + L":" + Two(utc.wMinute) + L":" + Two(utc.wSecond) + L"Z";
-  const std::wstring file = L"[Task]\r\nAction=0\r\nArgument=\"\"\r\nDue=" + dueUtc +
-                            L"\r\nMode=Clock\r\nDaily=1\r\nTime=" + time + L"\r\n";
+  const std::wstring file =
+      L"[Task]\r\nAction=0\r\nArgument=\"\"\r\nDue=" + dueUtc + L"\r\nMode=Clock\r\nDaily=1\r\nTime=" + time + L"\r\n";
   if (!Check(WriteBytes(folder.File(kConfigFileName), std::string(file.begin(), file.end())),
              L"配置.ini holds a daily shutdown missed at " + time))
     return false;
@@ -96,7 +96,8 @@ bool Run(const std::wstring& exe) {
   if (!program.StartWithArguments(folder, L"/hide", L"output-2.txt", L"the program after the missed shutdown"))
     return false;
   HWND told = nullptr;
-  WaitFor(kStartTimeoutMs, [&] { return (told = FindTopLevel(program.pid(), L"#32770", nullptr)) || !program.Running(); });
+  WaitFor(kStartTimeoutMs,
+          [&] { return (told = FindTopLevel(program.pid(), L"#32770", nullptr)) || !program.Running(); });
   Check(program.Running(), L"the program runs: no shutdown at start");
   std::wstring text;
   if (told) {
@@ -104,7 +105,8 @@ bool Run(const std::wstring& exe) {
       text += TextOf(child) + L"|";
   }
   Print(L"TOLD: " + text);
-  Check(text.find(L"已错过 ") != std::wstring::npos && text.find(L" " + time + L" 的任务：关闭计算机") != std::wstring::npos,
+  Check(text.find(L"已错过 ") != std::wstring::npos &&
+            text.find(L" " + time + L" 的任务：关闭计算机") != std::wstring::npos,
         L"the user is told of the missed shutdown");
   if (told) ::PostMessageW(told, WM_COMMAND, IDOK, 0);
   if (!AwaitMainWindow(program)) return false;
@@ -124,6 +126,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   Run(WindowsPath(argv[1]));
   Print(Failures() == 0 ? L"PASS: kept task end to end"
-                         : L"FAIL: kept task end to end (" + std::to_wstring(Failures()) + L" failed checks)");
+                        : L"FAIL: kept task end to end (" + std::to_wstring(Failures()) + L" failed checks)");
   return Failures() == 0 ? 0 : 1;
 }

@@ -108,9 +108,10 @@ bool Run(const std::wstring& exe) {
   // The password and Enter lock.
   if (!TypePassword(c, kPassword)) return false;
   PressKeys({VK_RETURN});
-  if (!Check(WaitFor(kStepTimeoutMs,
-                     [&] { return TextOf(c.lockButton) == LockWindow::kUnlockCaption && !::IsWindowVisible(main.main); }),
-             L"Enter locks: the button reads \"解锁\" and the main window hides"))
+  if (!Check(
+          WaitFor(kStepTimeoutMs,
+                  [&] { return TextOf(c.lockButton) == LockWindow::kUnlockCaption && !::IsWindowVisible(main.main); }),
+          L"Enter locks: the button reads \"解锁\" and the main window hides"))
     return false;
   const std::wstring message = TextOf(c.message);
   Check(::IsWindowVisible(c.message) && message == kDefaultLockMessage,
@@ -135,7 +136,8 @@ bool Run(const std::wstring& exe) {
     const std::vector<KeyStroke> passed = watch.PassedOf(row.keys);
     Check(passed == row.passed, std::wstring(row.what) + L": only " + Describe(row.passed) + L" got past the filter (" +
                                     Describe(passed) + L")");
-    const bool lost = WaitFor(500, [&] { return !StillLockedOnTop(c); }, 20);
+    const bool lost = WaitFor(
+        500, [&] { return !StillLockedOnTop(c); }, 20);
     Check(!lost, std::wstring(L"after ") + row.what + L" the lock window is still in front, topmost and locked");
   }
 
@@ -179,6 +181,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   Run(WindowsPath(argv[1]));
   Print(Failures() == 0 ? L"PASS: screen lock end to end"
-                         : L"FAIL: screen lock end to end (" + std::to_wstring(Failures()) + L" failed checks)");
+                        : L"FAIL: screen lock end to end (" + std::to_wstring(Failures()) + L" failed checks)");
   return Failures() == 0 ? 0 : 1;
 }

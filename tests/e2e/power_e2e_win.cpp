@@ -54,8 +54,9 @@ bool Run(const std::wstring& exe, AppFolder& folder, Process& program) {
   if (!OpenTaskPanel(controls)) return false;
   const bool delaySelected = Send(controls.delayOption, BM_GETCHECK, 0, 0) == BST_CHECKED;
   const std::wstring minutes = TextOf(controls.minutesBox);
-  if (!Check(delaySelected && minutes == kDelayText,
-             L"\"延时时间\" selected with \"" + minutes + L"\" minutes from 配置.ini (\"" + kDelayText + L"\" expected)"))
+  if (!Check(
+          delaySelected && minutes == kDelayText,
+          L"\"延时时间\" selected with \"" + minutes + L"\" minutes from 配置.ini (\"" + kDelayText + L"\" expected)"))
     return false;
   const std::wstring action = TextOf(controls.actionList);
   if (!Check(action == kShutdownAction, L"action reads \"" + action + L"\" (\"" + kShutdownAction + L"\" expected)"))

@@ -29,7 +29,8 @@ constexpr DWORD kReminderTimeoutMs = 75000;
 // Reads a whole number at `at`, moving past it; -1 when there is no digit.
 int ReadNumber(const std::wstring& text, size_t& at) {
   int value = -1;
-  while (at < text.size() && text[at] >= L'0' && text[at] <= L'9') value = (value < 0 ? 0 : value * 10) + (text[at++] - L'0');
+  while (at < text.size() && text[at] >= L'0' && text[at] <= L'9')
+    value = (value < 0 ? 0 : value * 10) + (text[at++] - L'0');
   return value;
 }
 
@@ -85,8 +86,8 @@ bool Run(const std::wstring& exe) {
   if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + ReminderWindow::kCaption + L"\" shown after " +
                                       std::to_wstring(static_cast<int>(after)) + L" s"))
     return false;
-  Check(after >= 55.0 && after <= 66.0, L"reminder came about a minute after arming (" +
-                                            std::to_wstring(static_cast<int>(after)) + L" s)");
+  Check(after >= 55.0 && after <= 66.0,
+        L"reminder came about a minute after arming (" + std::to_wstring(static_cast<int>(after)) + L" s)");
   const std::wstring shown = TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel));
   Check(shown == kMessage, L"reminder text reads \"" + shown + L"\"");
   Print(L"REMINDER: " + shown);
@@ -112,6 +113,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   Run(WindowsPath(argv[1]));
   Print(Failures() == 0 ? L"PASS: reminder end to end"
-                         : L"FAIL: reminder end to end (" + std::to_wstring(Failures()) + L" failed checks)");
+                        : L"FAIL: reminder end to end (" + std::to_wstring(Failures()) + L" failed checks)");
   return Failures() == 0 ? 0 : 1;
 }

@@ -74,11 +74,9 @@ bool Run(const std::wstring& exe) {
     return false;
   const std::wstring text = TextOf(::GetDlgItem(box, kMessageBoxTextId));
   Check(text == kAlreadyRunningText, L"message box text reads \"" + text + L"\"");
-  Check(ButtonShown(box, IDOK) && !ButtonShown(box, IDCANCEL) && !ButtonShown(box, IDYES) &&
-            !ButtonShown(box, IDNO),
+  Check(ButtonShown(box, IDOK) && !ButtonShown(box, IDCANCEL) && !ButtonShown(box, IDYES) && !ButtonShown(box, IDNO),
         L"message box has only its OK button");
-  Check(FindTopLevel(second.pid(), kMainClass, nullptr) == nullptr,
-        L"second instance shows no main window of its own");
+  Check(FindTopLevel(second.pid(), kMainClass, nullptr) == nullptr, L"second instance shows no main window of its own");
   Check(second.Running(), L"second instance waits for the message box to be answered");
 
   // OK ends the second instance.
@@ -108,6 +106,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   Run(WindowsPath(argv[1]));
   Print(Failures() == 0 ? L"PASS: second instance end to end"
-                         : L"FAIL: second instance end to end (" + std::to_wstring(Failures()) + L" failed checks)");
+                        : L"FAIL: second instance end to end (" + std::to_wstring(Failures()) + L" failed checks)");
   return Failures() == 0 ? 0 : 1;
 }

@@ -88,9 +88,8 @@ bool PickFromList(DWORD pid, HWND combo, int index) {
   POINT entry{client.right / 2, (index - top) * itemHeight + itemHeight / 2};
   ::ClientToScreen(list, &entry);
   ClickAt(entry);
-  const bool picked = WaitFor(kStepTimeoutMs, [&] {
-    return !::IsWindowVisible(list) && Send(combo, CB_GETCURSEL, 0, 0) == index;
-  });
+  const bool picked =
+      WaitFor(kStepTimeoutMs, [&] { return !::IsWindowVisible(list) && Send(combo, CB_GETCURSEL, 0, 0) == index; });
   return Check(picked, L"a click on an entry closes the list with \"" + TextOf(combo) + L"\" chosen");
 }
 
@@ -133,8 +132,9 @@ bool Run(const std::wstring& exe) {
   const HWND window = OpenWithClick(program.pid(), main.settings, SettingsWindow::kClassName, SettingsWindow::kCaption);
   if (!window) return false;
   const auto control = [&](int id) { return ::GetDlgItem(window, id); };
-  const HWND startWithWindows = control(SettingsWindow::kStartWithWindowsBox), startHidden = control(SettingsWindow::kStartHiddenBox),
-             warning = control(SettingsWindow::kWarningBox), transparency = control(SettingsWindow::kTransparencyList),
+  const HWND startWithWindows = control(SettingsWindow::kStartWithWindowsBox),
+             startHidden = control(SettingsWindow::kStartHiddenBox), warning = control(SettingsWindow::kWarningBox),
+             transparency = control(SettingsWindow::kTransparencyList),
              message = control(SettingsWindow::kLockMessageBox), save = control(SettingsWindow::kSaveButton);
   Check(CheckState(startWithWindows) == BST_CHECKED && CheckState(startHidden) == BST_UNCHECKED &&
             CheckState(warning) == BST_CHECKED && Send(transparency, CB_GETCURSEL, 0, 0) == 0 &&
@@ -201,6 +201,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   Run(WindowsPath(argv[1]));
   Print(Failures() == 0 ? L"PASS: settings end to end"
-                         : L"FAIL: settings end to end (" + std::to_wstring(Failures()) + L" failed checks)");
+                        : L"FAIL: settings end to end (" + std::to_wstring(Failures()) + L" failed checks)");
   return Failures() == 0 ? 0 : 1;
 }

@@ -52,8 +52,8 @@ struct Attempt {
 void Synchronise(const AppFolder& folder, const Attempt& attempt) {
   Print(std::wstring(L"--- ") + attempt.what);
   const std::string config = "[TimeSync]\r\nServers=127.0.0.1:" + std::to_string(attempt.server.port()) + "\r\n";
-  if (!Check(WriteBytes(folder.File(kConfigFileName), config), L"配置.ini names 127.0.0.1:" +
-                                                                   std::to_wstring(attempt.server.port())))
+  if (!Check(WriteBytes(folder.File(kConfigFileName), config),
+             L"配置.ini names 127.0.0.1:" + std::to_wstring(attempt.server.port())))
     return;
   Process program;
   if (!program.Start(folder, L"program")) return;
@@ -71,13 +71,15 @@ void Synchronise(const AppFolder& folder, const Attempt& attempt) {
   const int askedBefore = attempt.server.accepted();
   PressButton(synchronise);
   const std::wstring expected = Wide(attempt.outcome);
-  const bool shown = WaitFor(kOutcomeTimeoutMs, [&] { return TextOf(status) == expected; }, 10);
+  const bool shown = WaitFor(
+      kOutcomeTimeoutMs, [&] { return TextOf(status) == expected; }, 10);
   const LONGLONG shownAt = Counter();
   Check(shown, L"the window says \"" + TextOf(status) + (shown ? L"\"" : L"\", not \"" + expected + L"\""));
   Check(attempt.server.accepted() > askedBefore, L"the program asked the local server");
   if (!shown) return;
 
-  const bool closed = WaitFor(kStepTimeoutMs, [&] { return !::IsWindow(window); }, 10);
+  const bool closed = WaitFor(
+      kStepTimeoutMs, [&] { return !::IsWindow(window); }, 10);
   const double after = SecondsBetween(shownAt, Counter());
   Check(closed && after >= 2.5 && after <= 4.5,
         L"the time window closes about 3 s after the outcome (" + std::to_wstring(after) + L" s)");
@@ -113,8 +115,8 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   Run(WindowsPath(argv[1]));
-  Print(Failures() == 0 ? L"PASS: clock synchronisation end to end"
-                         : L"FAIL: clock synchronisation end to end (" + std::to_wstring(Failures()) +
-                               L" failed checks)");
+  Print(Failures() == 0
+            ? L"PASS: clock synchronisation end to end"
+            : L"FAIL: clock synchronisation end to end (" + std::to_wstring(Failures()) + L" failed checks)");
   return Failures() == 0 ? 0 : 1;
 }

@@ -76,8 +76,8 @@ void RunFrom(const std::wstring& folder, const std::wstring& userFile, bool with
   if (!OpenTaskPanel(controls)) return;
   if (withFile) {
     Check(FileBytes(userFile) == besideBefore, L"the user's file starts as a copy of the file beside the exe");
-    Check(TextOf(controls.minutesBox) == L"45", L"the minutes box shows the 45 of the file beside the exe (reads \"" +
-                                                    TextOf(controls.minutesBox) + L"\")");
+    Check(TextOf(controls.minutesBox) == L"45",
+          L"the minutes box shows the 45 of the file beside the exe (reads \"" + TextOf(controls.minutesBox) + L"\")");
   } else {
     Check(TextOf(controls.minutesBox) == L"30", L"the minutes box shows its default 30");
   }
@@ -108,7 +108,8 @@ int wmain(int argc, wchar_t** argv) {
     RunFrom(locked + L"\\with-file", userFile, true);
     RunFrom(locked + L"\\empty", userFile, false);
   }
-  Print(Failures() == 0 ? L"PASS: unwritable exe folder end to end"
-                         : L"FAIL: unwritable exe folder end to end (" + std::to_wstring(Failures()) + L" failed checks)");
+  Print(Failures() == 0
+            ? L"PASS: unwritable exe folder end to end"
+            : L"FAIL: unwritable exe folder end to end (" + std::to_wstring(Failures()) + L" failed checks)");
   return Failures() == 0 ? 0 : 1;
 }

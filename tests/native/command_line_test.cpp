@@ -12,8 +12,8 @@ namespace tovrek::app {
 
 // Readable failures: what a parsed line holds, field by field.
 static void PrintTo(const Command& command, std::ostream* out) {
-  *out << "Command{action=" << (command.action ? std::to_string(system::ListIndexOf(*command.action)) : "none") << " argument=\""
-       << command.argument << "\" time=";
+  *out << "Command{action=" << (command.action ? std::to_string(system::ListIndexOf(*command.action)) : "none")
+       << " argument=\"" << command.argument << "\" time=";
   if (const auto* at = std::get_if<ClockTime>(&command.time)) {
     *out << "at " << at->hour << ':' << at->minute << ':' << at->second << (at->tomorrow ? " tomorrow" : "")
          << (at->daily ? " daily" : "");
@@ -39,9 +39,7 @@ std::string Joined(const Args& args) {
   return line;
 }
 
-TEST(ParseCommandLine, AnEmptyLineIsNoCommand) {
-  EXPECT_EQ(ParseCommandLine(Args{}), ParsedCommandLine(NoCommand{}));
-}
+TEST(ParseCommandLine, AnEmptyLineIsNoCommand) { EXPECT_EQ(ParseCommandLine(Args{}), ParsedCommandLine(NoCommand{})); }
 
 TEST(ParseCommandLine, ReadsEverySwitchWithEitherPrefixInAnyCase) {
   struct Row {
@@ -64,7 +62,8 @@ TEST(ParseCommandLine, ReadsEverySwitchWithEitherPrefixInAnyCase) {
       // Any order; a day is only meaningful for /at; the minutes are judged later, by the task panel's rule.
       {{"-TOMORROW", "/at", "09:30", "/shutdown"}, {.action = TaskAction::ShutDown, .time = ClockTime{9, 30, 0, true}}},
       {{"/in", "abc", "/logoff"}, {.action = TaskAction::LogOff, .time = Delay{"abc"}}},
-      {{"/shutdown", "/at", "22:30", "-DAILY"}, {.action = TaskAction::ShutDown, .time = ClockTime{22, 30, 0, false, true}}},
+      {{"/shutdown", "/at", "22:30", "-DAILY"},
+       {.action = TaskAction::ShutDown, .time = ClockTime{22, 30, 0, false, true}}},
       {{"/daily", "/remind", "x", "/at", "8:00", "/tomorrow"},
        {.action = TaskAction::ShowReminder, .argument = "x", .time = ClockTime{8, 0, 0, true, true}}},
       {{"/cancel"}, {.cancel = true}},
@@ -83,7 +82,13 @@ TEST(ParseCommandLine, ReadsEverySwitchWithEitherPrefixInAnyCase) {
 
 TEST(ParseCommandLine, HelpAsASwitchWinsOverEverythingElse) {
   const Args lines[] = {
-      {"/?"}, {"-?"}, {"/help"}, {"-HELP"}, {"/shutdown", "/Help"}, {"/foo", "/?"}, {"/status", "/restart", "-?"},
+      {"/?"},
+      {"-?"},
+      {"/help"},
+      {"-HELP"},
+      {"/shutdown", "/Help"},
+      {"/foo", "/?"},
+      {"/status", "/restart", "-?"},
       {"/remind", "x", "/?"},
   };
   for (const Args& args : lines) {
@@ -157,14 +162,30 @@ TEST(ParseCommandLine, AtTakesOnlyATimeOfTheDayInItsFormat) {
     std::optional<ClockTime> time;
   };
   const Row rows[] = {
-      {"0:00", ClockTime{0, 0, 0}},      {"00:00:00", ClockTime{0, 0, 0}}, {"9:05", ClockTime{9, 5, 0}},
-      {"23:59", ClockTime{23, 59, 0}},   {"23:59:59", ClockTime{23, 59, 59}},
-      {"24:00", std::nullopt},           {"12:60", std::nullopt},          {"12:00:60", std::nullopt},
-      {"12:5", std::nullopt},            {"12:00:5", std::nullopt},        {"1200", std::nullopt},
-      {"123:00", std::nullopt},          {"012:00", std::nullopt},          {":00", std::nullopt},            {"12:", std::nullopt},
-      {"12:00:", std::nullopt},          {"12:000", std::nullopt},         {"12:00:00:00", std::nullopt},
-      {"12-00", std::nullopt},           {" 12:00", std::nullopt},         {"12:00 ", std::nullopt},
-      {"+1:00", std::nullopt},           {"1a:00", std::nullopt},          {"12:0a", std::nullopt},
+      {"0:00", ClockTime{0, 0, 0}},
+      {"00:00:00", ClockTime{0, 0, 0}},
+      {"9:05", ClockTime{9, 5, 0}},
+      {"23:59", ClockTime{23, 59, 0}},
+      {"23:59:59", ClockTime{23, 59, 59}},
+      {"24:00", std::nullopt},
+      {"12:60", std::nullopt},
+      {"12:00:60", std::nullopt},
+      {"12:5", std::nullopt},
+      {"12:00:5", std::nullopt},
+      {"1200", std::nullopt},
+      {"123:00", std::nullopt},
+      {"012:00", std::nullopt},
+      {":00", std::nullopt},
+      {"12:", std::nullopt},
+      {"12:00:", std::nullopt},
+      {"12:000", std::nullopt},
+      {"12:00:00:00", std::nullopt},
+      {"12-00", std::nullopt},
+      {" 12:00", std::nullopt},
+      {"12:00 ", std::nullopt},
+      {"+1:00", std::nullopt},
+      {"1a:00", std::nullopt},
+      {"12:0a", std::nullopt},
       {"１２:00", std::nullopt},  // full-width digits
       {"", std::nullopt},
   };
@@ -202,8 +223,7 @@ std::vector<Args> UsageExamples() {
 
 TEST(UsageText, ListsEverySwitchAndExitCodeAndItsExamplesAreCommands) {
   for (const char* name : {"/shutdown", "/restart", "/logoff", "/run", "/open", "/remind", "/at", "/tomorrow", "/daily",
-                           "/in",
-                           "/cancel", "/status", "/hide", "/?", "/help"}) {
+                           "/in", "/cancel", "/status", "/hide", "/?", "/help"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(UsageText().find(name), std::string_view::npos);
   }
@@ -212,7 +232,8 @@ TEST(UsageText, ListsEverySwitchAndExitCodeAndItsExamplesAreCommands) {
     ExitCode code;
     int number;
   };
-  const Row codes[] = {{ExitCode::Done, 0}, {ExitCode::NothingToDo, 1}, {ExitCode::Refused, 2}, {ExitCode::NoAnswer, 3}};
+  const Row codes[] = {
+      {ExitCode::Done, 0}, {ExitCode::NothingToDo, 1}, {ExitCode::Refused, 2}, {ExitCode::NoAnswer, 3}};
   for (const Row& row : codes) {
     SCOPED_TRACE(row.number);
     EXPECT_EQ(static_cast<int>(row.code), row.number);

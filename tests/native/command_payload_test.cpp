@@ -56,7 +56,8 @@ TEST(CommandPayload, RequestsComeBackAsSent) {
       OneArgumentOf(kMostUnitsInOneArgument),
   };
   for (const Args& args : requests) {
-    SCOPED_TRACE(testing::Message() << args.size() << " arguments, first " << (args.empty() ? "-" : args[0].substr(0, 20)));
+    SCOPED_TRACE(testing::Message() << args.size() << " arguments, first "
+                                    << (args.empty() ? "-" : args[0].substr(0, 20)));
     const std::optional<std::u16string> payload = EncodeRequest(args);
     ASSERT_TRUE(payload);
     EXPECT_LE(payload->size() * sizeof(char16_t), kMaxPayloadBytes);
@@ -68,7 +69,7 @@ TEST(CommandPayload, RequestsComeBackAsSent) {
 
 TEST(CommandPayload, RequestRefusesArgumentsItCannotCarry) {
   const Args refused[] = {
-      {"/remind", "\xE4\xB8"},               // broken UTF-8
+      {"/remind", "\xE4\xB8"},              // broken UTF-8
       {"/remind", std::string("a\0b", 3)},  // would split the argument in two
       {"/remind", "\x01"},
       {"/remind", "\x1B[2J"},
@@ -97,7 +98,9 @@ TEST(CommandPayload, RefusesAMalformedRequest) {
       {"empty", {}},
       {"one byte", {0xC1}},
       {"odd byte count", odd},
-      {"no mark", BytesOf(std::u16string(u"/in\0" u"5\0", 6))},
+      {"no mark", BytesOf(std::u16string(u"/in\0"
+                                         u"5\0",
+                                         6))},
       {"the answer's mark", BytesOf(std::u16string{kAnswerMark, '5', 0})},
       {"last argument cut short", BytesOf(m + u"/in" + u'\0' + u"5")},
       {"lone high surrogate", BytesOf(m + u"\xD83C" + u'\0')},

@@ -26,11 +26,11 @@ struct FakeClock {
 
 // What a countdown did over a run of ticks.
 struct Trace {
-  std::vector<int64_t> labels;           // every secondsLeft shown, in order
-  std::vector<int> warningTicks;         // 1-based indexes of ticks that opened the warning
-  std::vector<int64_t> warningLabels;    // secondsLeft shown by those ticks
-  std::vector<int> dispatchTicks;        // 1-based indexes of ticks that dispatched
-  std::vector<uint64_t> dispatchTimes;   // monotonic ms of those ticks
+  std::vector<int64_t> labels;          // every secondsLeft shown, in order
+  std::vector<int> warningTicks;        // 1-based indexes of ticks that opened the warning
+  std::vector<int64_t> warningLabels;   // secondsLeft shown by those ticks
+  std::vector<int> dispatchTicks;       // 1-based indexes of ticks that dispatched
+  std::vector<uint64_t> dispatchTimes;  // monotonic ms of those ticks
   int ticks = 0;
 
   void Record(const Countdown::Tick& tick, uint64_t at) {

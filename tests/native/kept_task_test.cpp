@@ -16,12 +16,12 @@
 namespace tovrek::scheduler {
 namespace {
 
-using system::TaskAction;
 using system::CivilDate;
 using system::CivilFromDays;
 using system::DaysFromCivil;
 using system::DaysInMonth;
 using system::LocalTime;
+using system::TaskAction;
 using Kind = StartDecision::Kind;
 
 // Central European Time as the EU keeps it, for any year: UTC+1, and UTC+2 from the last Sunday of March
@@ -70,8 +70,7 @@ std::string FileOf(const KeptValues& values) {
 }
 
 std::optional<KeptTask> ReadFromFile(const std::string& file, int64_t nowUtc) {
-  return ReadKeptTask([&](std::string_view key) { return config::FindProfileValue(file, kTaskSection, key); },
-                      nowUtc);
+  return ReadKeptTask([&](std::string_view key) { return config::FindProfileValue(file, kTaskSection, key); }, nowUtc);
 }
 
 using Texts = std::map<std::string, std::optional<std::string>, std::less<>>;
@@ -86,8 +85,12 @@ auto ReaderOf(const Texts& texts) {
 
 // The texts a reader would give for each field of `task` as it is, whether or not it could be written.
 Texts TextsOf(const KeptTask& task) {
-  return {{"Action", std::to_string(system::ListIndexOf(task.action))}, {"Argument", task.argument}, {"Due", UtcText(task.dueUtc)},
-          {"Mode", task.clockTime ? "Clock" : "Delay"}, {"Daily", task.daily ? "1" : "0"}, {"Time", task.timeOfDay}};
+  return {{"Action", std::to_string(system::ListIndexOf(task.action))},
+          {"Argument", task.argument},
+          {"Due", UtcText(task.dueUtc)},
+          {"Mode", task.clockTime ? "Clock" : "Delay"},
+          {"Daily", task.daily ? "1" : "0"},
+          {"Time", task.timeOfDay}};
 }
 
 // ---- Civil time ----
@@ -139,11 +142,11 @@ TEST(CivilTime, ReadingsThatDoNotExistAreInvalid) {
     bool valid;
   };
   const Row rows[] = {
-      {{2026, 2, 28, 23, 59, 59}, true},  {{2026, 2, 29, 0, 0, 0}, false},  {{2026, 2, 30, 0, 0, 0}, false},
-      {{2024, 2, 29, 0, 0, 0}, true},     {{2000, 2, 29, 0, 0, 0}, true},   {{1900, 2, 29, 0, 0, 0}, false},
-      {{2026, 4, 31, 0, 0, 0}, false},    {{2026, 12, 31, 0, 0, 0}, true},  {{2026, 13, 1, 0, 0, 0}, false},
-      {{2026, 0, 1, 0, 0, 0}, false},     {{2026, 1, 0, 0, 0, 0}, false},   {{2026, 1, 1, 24, 0, 0}, false},
-      {{2026, 1, 1, 23, 60, 0}, false},   {{2026, 1, 1, 23, 59, 60}, false}, {{2026, 1, 1, -1, 0, 0}, false},
+      {{2026, 2, 28, 23, 59, 59}, true}, {{2026, 2, 29, 0, 0, 0}, false},   {{2026, 2, 30, 0, 0, 0}, false},
+      {{2024, 2, 29, 0, 0, 0}, true},    {{2000, 2, 29, 0, 0, 0}, true},    {{1900, 2, 29, 0, 0, 0}, false},
+      {{2026, 4, 31, 0, 0, 0}, false},   {{2026, 12, 31, 0, 0, 0}, true},   {{2026, 13, 1, 0, 0, 0}, false},
+      {{2026, 0, 1, 0, 0, 0}, false},    {{2026, 1, 0, 0, 0, 0}, false},    {{2026, 1, 1, 24, 0, 0}, false},
+      {{2026, 1, 1, 23, 60, 0}, false},  {{2026, 1, 1, 23, 59, 60}, false}, {{2026, 1, 1, -1, 0, 0}, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(UtcText(SecondsFromCivil(row.civil)));
@@ -242,30 +245,47 @@ TEST(DecideAtStart, AheadArmsTheSameInstantAndMissedIsNeverCarriedOut) {
   const int64_t now = Utc("2026-01-15T12:00:00Z");
   const Row rows[] = {
       // Armed at 11:50 for 30 minutes: after a restart at 12:00 it has 20 minutes left, not 30 again.
-      {"delay kept over a restart", {TaskAction::ShutDown, "", Utc("2026-01-15T12:20:00Z"), false, false, ""},
-       "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-15T12:20:00Z"), 1200, 0}},
-      {"clock task tomorrow, still ahead", {TaskAction::ShowReminder, "开会", Utc("2026-01-16T22:00:00Z"), true, false,
-       "23:00:00"}, "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-16T22:00:00Z"), 122400, 0}},
-      {"daily, still ahead", {TaskAction::Restart, "", Utc("2026-01-15T12:00:01Z"), true, true, "13:00:01"},
-       "2026-01-15T12:00:00Z", {Kind::ArmAgain, Utc("2026-01-15T12:00:01Z"), 1, 0}},
+      {"delay kept over a restart",
+       {TaskAction::ShutDown, "", Utc("2026-01-15T12:20:00Z"), false, false, ""},
+       "2026-01-15T12:00:00Z",
+       {Kind::ArmAgain, Utc("2026-01-15T12:20:00Z"), 1200, 0}},
+      {"clock task tomorrow, still ahead",
+       {TaskAction::ShowReminder, "开会", Utc("2026-01-16T22:00:00Z"), true, false, "23:00:00"},
+       "2026-01-15T12:00:00Z",
+       {Kind::ArmAgain, Utc("2026-01-16T22:00:00Z"), 122400, 0}},
+      {"daily, still ahead",
+       {TaskAction::Restart, "", Utc("2026-01-15T12:00:01Z"), true, true, "13:00:01"},
+       "2026-01-15T12:00:00Z",
+       {Kind::ArmAgain, Utc("2026-01-15T12:00:01Z"), 1, 0}},
       // One-off tasks whose instant passed are dropped, power actions above all.
-      {"one-off shutdown missed", {TaskAction::ShutDown, "", Utc("2026-01-15T11:00:00Z"), true, false, "12:00:00"},
-       "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-15T11:00:00Z")}},
-      {"one-off restart due this very second", {TaskAction::Restart, "", now, false, false, ""},
-       "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, now}},
-      {"one-off log off missed by days", {TaskAction::LogOff, "", Utc("2026-01-10T08:00:00Z"), false, false, ""},
-       "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-10T08:00:00Z")}},
-      {"one-off program missed", {TaskAction::RunProgram, "C:\\备份.exe", Utc("2026-01-15T11:59:59Z"), false, false, ""},
-       "2026-01-15T12:00:00Z", {Kind::MissedDropped, 0, 0, Utc("2026-01-15T11:59:59Z")}},
+      {"one-off shutdown missed",
+       {TaskAction::ShutDown, "", Utc("2026-01-15T11:00:00Z"), true, false, "12:00:00"},
+       "2026-01-15T12:00:00Z",
+       {Kind::MissedDropped, 0, 0, Utc("2026-01-15T11:00:00Z")}},
+      {"one-off restart due this very second",
+       {TaskAction::Restart, "", now, false, false, ""},
+       "2026-01-15T12:00:00Z",
+       {Kind::MissedDropped, 0, 0, now}},
+      {"one-off log off missed by days",
+       {TaskAction::LogOff, "", Utc("2026-01-10T08:00:00Z"), false, false, ""},
+       "2026-01-15T12:00:00Z",
+       {Kind::MissedDropped, 0, 0, Utc("2026-01-10T08:00:00Z")}},
+      {"one-off program missed",
+       {TaskAction::RunProgram, "C:\\备份.exe", Utc("2026-01-15T11:59:59Z"), false, false, ""},
+       "2026-01-15T12:00:00Z",
+       {Kind::MissedDropped, 0, 0, Utc("2026-01-15T11:59:59Z")}},
       // Daily tasks whose instant passed move on, never carried out for the instant missed.
       {"daily shutdown missed, today's still ahead",
-       {TaskAction::ShutDown, "", Utc("2026-01-14T22:00:00Z"), true, true, "23:00:00"}, "2026-01-15T12:00:00Z",
+       {TaskAction::ShutDown, "", Utc("2026-01-14T22:00:00Z"), true, true, "23:00:00"},
+       "2026-01-15T12:00:00Z",
        {Kind::MissedNextDay, Utc("2026-01-15T22:00:00Z"), 36000, Utc("2026-01-14T22:00:00Z")}},
       {"daily shutdown missed, today's passed too",
-       {TaskAction::ShutDown, "", Utc("2026-01-14T07:00:00Z"), true, true, "08:00:00"}, "2026-01-15T12:00:00Z",
+       {TaskAction::ShutDown, "", Utc("2026-01-14T07:00:00Z"), true, true, "08:00:00"},
+       "2026-01-15T12:00:00Z",
        {Kind::MissedNextDay, Utc("2026-01-16T07:00:00Z"), 68400, Utc("2026-01-14T07:00:00Z")}},
       {"daily reminder missed over the spring change",
-       {TaskAction::ShowReminder, "", Utc("2026-03-28T21:00:00Z"), true, true, "22:00:00"}, "2026-03-29T10:00:00Z",
+       {TaskAction::ShowReminder, "", Utc("2026-03-28T21:00:00Z"), true, true, "22:00:00"},
+       "2026-03-29T10:00:00Z",
        {Kind::MissedNextDay, Utc("2026-03-29T20:00:00Z"), 36000, Utc("2026-03-28T21:00:00Z")}},
   };
   const EuropeanZone zone;
@@ -285,8 +305,8 @@ constexpr const char* kNow = "2026-12-14T12:00:00Z";
 
 TEST(KeptTask, WrittenAsTheSectionsValuesInOrder) {
   const KeptTask task{TaskAction::ShutDown, "", Utc("2026-12-14T15:00:00Z"), true, true, "16:00:00"};
-  const KeptValues expected{{"Action", "0"}, {"Argument", "\"\""}, {"Due", "2026-12-14T15:00:00Z"},
-                            {"Mode", "Clock"}, {"Daily", "1"},     {"Time", "16:00:00"}};
+  const KeptValues expected{{"Action", "0"},   {"Argument", "\"\""}, {"Due", "2026-12-14T15:00:00Z"},
+                            {"Mode", "Clock"}, {"Daily", "1"},       {"Time", "16:00:00"}};
   EXPECT_EQ(KeptTaskValues(task, Utc(kNow)), expected);
   EXPECT_EQ(kTaskSection, "Task");
 }
@@ -340,15 +360,27 @@ TEST(KeptTask, WhatCannotBeKeptIsNeitherWrittenNorAcceptedOnReading) {
       {"argument with DEL", with([](KeptTask& t) { t.argument = "a\x7F"; })},
       {"argument with a C1 control", with([](KeptTask& t) { t.argument = "a\xC2\x85"; })},
       {"argument with a line separator", with([](KeptTask& t) { t.argument = "a\xE2\x80\xA8"; })},
-      {"program without a path", with([](KeptTask& t) { t.action = TaskAction::RunProgram; t.argument = ""; })},
-      {"address without an address", with([](KeptTask& t) { t.action = TaskAction::OpenAddress; t.argument = ""; })},
+      {"program without a path", with([](KeptTask& t) {
+         t.action = TaskAction::RunProgram;
+         t.argument = "";
+       })},
+      {"address without an address", with([](KeptTask& t) {
+         t.action = TaskAction::OpenAddress;
+         t.argument = "";
+       })},
       {"due before 2000", with([](KeptTask& t) { t.dueUtc = kEarliestDueUtc - 1; })},
       {"due too far ahead", with([&](KeptTask& t) { t.dueUtc = now + kLongestDueAhead + 1; })},
       {"daily delay", with([](KeptTask& t) { t.daily = true; })},
       {"delay with a time of day", with([](KeptTask& t) { t.timeOfDay = "12:00:00"; })},
       {"clock without a time of day", with([](KeptTask& t) { t.clockTime = true; })},
-      {"clock at 24:00:00", with([](KeptTask& t) { t.clockTime = true; t.timeOfDay = "24:00:00"; })},
-      {"clock at 7:00:00", with([](KeptTask& t) { t.clockTime = true; t.timeOfDay = "7:00:00"; })},
+      {"clock at 24:00:00", with([](KeptTask& t) {
+         t.clockTime = true;
+         t.timeOfDay = "24:00:00";
+       })},
+      {"clock at 7:00:00", with([](KeptTask& t) {
+         t.clockTime = true;
+         t.timeOfDay = "7:00:00";
+       })},
   };
   ASSERT_TRUE(CanKeep(good, now));
   ASSERT_EQ(ReadKeptTask(ReaderOf(TextsOf(good)), now), good);
@@ -362,21 +394,37 @@ TEST(KeptTask, WhatCannotBeKeptIsNeitherWrittenNorAcceptedOnReading) {
 
 TEST(KeptTask, ForeignOrDamagedTextsAreRefused) {
   const int64_t now = Utc(kNow);
-  const Texts good{{"Action", "5"}, {"Argument", "提醒"}, {"Due", "2026-12-14T13:00:00Z"},
-                    {"Mode", "Clock"}, {"Daily", "1"},    {"Time", "14:00:00"}};
+  const Texts good{{"Action", "5"},   {"Argument", "提醒"}, {"Due", "2026-12-14T13:00:00Z"},
+                   {"Mode", "Clock"}, {"Daily", "1"},       {"Time", "14:00:00"}};
   struct Row {
     const char* key;
     std::optional<std::string> value;  // nullopt: the key is missing
   };
   const Row rows[] = {
-      {"Action", std::nullopt},         {"Argument", std::nullopt},         {"Due", std::nullopt},
-      {"Mode", std::nullopt},           {"Daily", std::nullopt},            {"Time", std::nullopt},
-      {"Action", ""},                   {"Action", "05"},                   {"Action", "+5"},
-      {"Action", "5.0"},                {"Action", "x"},                    {"Due", "2026-12-14 13:00:00"},
-      {"Due", "2026-12-14T13:00:00"},   {"Due", "2026-02-30T13:00:00Z"},    {"Due", "1999-12-31T23:59:59Z"},
-      {"Due", "2026-12-16T13:00:01Z"},  {"Mode", "clock"},                  {"Mode", "None"},
-      {"Mode", ""},                     {"Mode", "Daily"},                  {"Daily", ""},
-      {"Daily", "2"},                   {"Daily", "true"},                  {"Time", "14:00"},
+      {"Action", std::nullopt},
+      {"Argument", std::nullopt},
+      {"Due", std::nullopt},
+      {"Mode", std::nullopt},
+      {"Daily", std::nullopt},
+      {"Time", std::nullopt},
+      {"Action", ""},
+      {"Action", "05"},
+      {"Action", "+5"},
+      {"Action", "5.0"},
+      {"Action", "x"},
+      {"Due", "2026-12-14 13:00:00"},
+      {"Due", "2026-12-14T13:00:00"},
+      {"Due", "2026-02-30T13:00:00Z"},
+      {"Due", "1999-12-31T23:59:59Z"},
+      {"Due", "2026-12-16T13:00:01Z"},
+      {"Mode", "clock"},
+      {"Mode", "None"},
+      {"Mode", ""},
+      {"Mode", "Daily"},
+      {"Daily", ""},
+      {"Daily", "2"},
+      {"Daily", "true"},
+      {"Time", "14:00"},
       {"Time", ""},
   };
   ASSERT_NE(ReadKeptTask(ReaderOf(good), now), std::nullopt);

@@ -46,8 +46,8 @@ TEST(LockPlacement, BoxesStayOnThePrimaryMonitorOfAWiderDesktop) {
   };
   const Row rows[] = {
       {{923.125, 646.2}, {225, 73}, {0, 0}, {923, 646, 225, 73}},
-      {{923.125, 646.2}, {225, 73}, {-1920, 0}, {2843, 646, 225, 73}},   // a monitor left of the primary one
-      {{923.125, 646.2}, {225, 73}, {0, -1080}, {923, 1726, 225, 73}},   // one above it
+      {{923.125, 646.2}, {225, 73}, {-1920, 0}, {2843, 646, 225, 73}},  // a monitor left of the primary one
+      {{923.125, 646.2}, {225, 73}, {0, -1080}, {923, 1726, 225, 73}},  // one above it
       {{390.5, 250.6}, {500.4, 47.6}, {-1024, -200}, {1415, 451, 500, 48}},
   };
   for (const Row& row : rows) {

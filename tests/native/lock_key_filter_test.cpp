@@ -65,8 +65,12 @@ TEST(ShouldSwallowKey, EachCaseOnEveryKeyMessage) {
   for (const Row& row : kRows) {
     for (uint32_t message : kKeyMessages) {
       SCOPED_TRACE(std::string(row.name) + ", message " + std::to_string(message));
-      const KeyEvent event{.hookCode = kHookAction, .message = message, .vkCode = row.vk, .flags = row.flags,
-                           .ctrlHeld = row.ctrl, .altHeld = row.alt};
+      const KeyEvent event{.hookCode = kHookAction,
+                           .message = message,
+                           .vkCode = row.vk,
+                           .flags = row.flags,
+                           .ctrlHeld = row.ctrl,
+                           .altHeld = row.alt};
       EXPECT_EQ(row.swallow, ShouldSwallowKey(event));
     }
   }
@@ -79,15 +83,23 @@ TEST(ShouldSwallowKey, OtherHookCodesAndOtherMessagesAlwaysPass) {
     for (int code : {-1, 1, 2, 3, 0x7FFF}) {
       for (uint32_t message : kKeyMessages) {
         SCOPED_TRACE(std::string(row.name) + ", code " + std::to_string(code));
-        EXPECT_FALSE(ShouldSwallowKey({.hookCode = code, .message = message, .vkCode = row.vk, .flags = row.flags,
-                                       .ctrlHeld = row.ctrl, .altHeld = row.alt}));
+        EXPECT_FALSE(ShouldSwallowKey({.hookCode = code,
+                                       .message = message,
+                                       .vkCode = row.vk,
+                                       .flags = row.flags,
+                                       .ctrlHeld = row.ctrl,
+                                       .altHeld = row.alt}));
       }
     }
-    for (uint32_t message : {0x000u, 0x102u /* WM_CHAR */, 0x103u, 0x106u /* WM_SYSCHAR */, 0x107u, 0x200u,
-                             0x0FFu, 0x108u}) {
+    for (uint32_t message :
+         {0x000u, 0x102u /* WM_CHAR */, 0x103u, 0x106u /* WM_SYSCHAR */, 0x107u, 0x200u, 0x0FFu, 0x108u}) {
       SCOPED_TRACE(std::string(row.name) + ", message " + std::to_string(message));
-      EXPECT_FALSE(ShouldSwallowKey({.hookCode = kHookAction, .message = message, .vkCode = row.vk,
-                                     .flags = row.flags, .ctrlHeld = row.ctrl, .altHeld = row.alt}));
+      EXPECT_FALSE(ShouldSwallowKey({.hookCode = kHookAction,
+                                     .message = message,
+                                     .vkCode = row.vk,
+                                     .flags = row.flags,
+                                     .ctrlHeld = row.ctrl,
+                                     .altHeld = row.alt}));
     }
   }
 }

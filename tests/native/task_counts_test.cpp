@@ -16,7 +16,7 @@ TEST(TimeText, TwoDigitsEachWithColons) {
     const char* text;
   };
   const Row rows[] = {
-      {0, 0, 0, "00:00:00"},   {9, 5, 3, "09:05:03"},    {10, 0, 0, "10:00:00"},
+      {0, 0, 0, "00:00:00"},    {9, 5, 3, "09:05:03"},    {10, 0, 0, "10:00:00"},
       {12, 34, 56, "12:34:56"}, {23, 59, 59, "23:59:59"},
   };
   for (const Row& row : rows) {
@@ -70,14 +70,9 @@ TEST(CountToClockTime, TomorrowAddsOrSubtractsFromAWholeDay) {
     int32_t seconds;
   };
   const Row rows[] = {
-      {"00:00:00", "23:59:59", 1},
-      {"10:00:00", "10:00:00", 86400},
-      {"12:00:00", "10:00:00", 93600},
-      {"10:00:00", "12:00:00", 79200},
-      {"23:59:59", "00:00:00", 172799},  // the largest count, beyond 16 bits
-      {"00:00:00", "00:00:00", 86400},
-      {"10:00:01", "10:00:00", 86401},
-      {"09:59:59", "10:00:00", 86399},
+      {"00:00:00", "23:59:59", 1},     {"10:00:00", "10:00:00", 86400},  {"12:00:00", "10:00:00", 93600},
+      {"10:00:00", "12:00:00", 79200}, {"23:59:59", "00:00:00", 172799},  // the largest count, beyond 16 bits
+      {"00:00:00", "00:00:00", 86400}, {"10:00:01", "10:00:00", 86401},  {"09:59:59", "10:00:00", 86399},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.target) + " vs " + row.now);
@@ -109,8 +104,7 @@ TEST(CountToClockTime, TomorrowIsAlwaysOneDayMoreThanTodayWhenTodayArms) {
 }
 
 TEST(CountToClockTime, MalformedTimeTextsArmNothing) {
-  const char* bad[] = {"", "10:00", "10:00:00 ", "1:00:00", "10-00-00", "24:00:00", "10:60:00", "10:00:60",
-                       "ab:cd:ef"};
+  const char* bad[] = {"", "10:00", "10:00:00 ", "1:00:00", "10-00-00", "24:00:00", "10:60:00", "10:00:60", "ab:cd:ef"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_EQ(CountToClockTime(kDayTomorrow, text, "10:00:00").kind, Kind::TimePassed);
@@ -169,17 +163,17 @@ TEST(CountDelay, RoundsToTheNearestSecondWithHalvesToEven) {
     int16_t seconds;
   };
   const Row rows[] = {
-      {"0.025", 2},      // 1.5 s -> 2
-      {"0.075", 4},      // 4.5 s -> 4
-      {"0.125", 8},      // 7.5 s -> 8
-      {"0.175", 10},     // 10.5 s -> 10
-      {"0.0250001", 2},  // just above 1.5
-      {"0.0749999", 4},  // just below 4.5
+      {"0.025", 2},                        // 1.5 s -> 2
+      {"0.075", 4},                        // 4.5 s -> 4
+      {"0.125", 8},                        // 7.5 s -> 8
+      {"0.175", 10},                       // 10.5 s -> 10
+      {"0.0250001", 2},                    // just above 1.5
+      {"0.0749999", 4},                    // just below 4.5
       {"0.0750000000000000000000001", 5},  // above 4.5 only in the 25th decimal
       {"0.0750000000000000000000000", 4},
-      {"0.0083", 0},     // 0.498 s
-      {"0.0084", 1},     // 0.504 s
-      {"1.0166", 61},    // 60.996 s
+      {"0.0083", 0},         // 0.498 s
+      {"0.0084", 1},         // 0.504 s
+      {"1.0166", 61},        // 60.996 s
       {"299.99", 17999},     // 17999.4 s
       {"299.991", 17999},    // 17999.46 s
       {"299.9999", 18000},   // 17999.994 s: the largest counts still fit in 16 bits
@@ -204,8 +198,8 @@ TEST(AcceptsTypedChar, DigitsAndBackspacePassEverythingElseIsDiscarded) {
     EXPECT_TRUE(AcceptsTypedChar(code));
   }
   EXPECT_TRUE(AcceptsTypedChar(8));  // Backspace
-  const unsigned discarded[] = {13, 0, 7, 9, 27, ' ', '.', ',', '-', '+', '/', ':', 'a', 'Z', 'e', 127, 0xFF10,
-                                0x4E00, 8 + 256};
+  const unsigned discarded[] = {13,  0,   7,   9,   27,  ' ', '.',    ',',    '-',    '+',
+                                '/', ':', 'a', 'Z', 'e', 127, 0xFF10, 0x4E00, 8 + 256};
   for (unsigned code : discarded) {
     SCOPED_TRACE(code);
     EXPECT_FALSE(AcceptsTypedChar(code));

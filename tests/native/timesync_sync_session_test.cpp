@@ -30,9 +30,9 @@ class Harness {
   SyncSession session;
   std::vector<ServerAddress> servers;
   uint64_t now = 1'000'000;
-  std::vector<Action> all;                    // every action, in order
-  std::map<std::string, ConnectionId> latest; // the newest connection of each host
-  std::map<ConnectionId, bool> open;          // connections asked for, and whether still open
+  std::vector<Action> all;                             // every action, in order
+  std::map<std::string, ConnectionId> latest;          // the newest connection of each host
+  std::map<ConnectionId, bool> open;                   // connections asked for, and whether still open
   std::vector<std::pair<uint64_t, std::string>> asks;  // (time, host) of every lookup asked for
 
   void Take(const Actions& actions) {
@@ -129,7 +129,7 @@ TEST(SyncSessionTest, FirstHealthyValidReplyWinsAndEveryConnectionEnds) {
   h.now += 120;
   h.Answer(0, kUnhealthy);  // ignored: its connection closes, the others go on
   EXPECT_FALSE(h.IsOpen(0));
-  h.Answer(1, kInvalid);    // a healthy server with an impossible date: the clock is not changed
+  h.Answer(1, kInvalid);  // a healthy server with an impossible date: the clock is not changed
   EXPECT_FALSE(h.IsOpen(1));
   EXPECT_TRUE(h.Of<SetClockAction>().empty());
   EXPECT_EQ(SessionState::Synchronising, h.session.state());
@@ -330,13 +330,34 @@ TEST(SyncSessionTest, CloseEndsEveryConnectionInEveryState) {
   // Each row brings the session to a state, then "关闭" is pressed.
   const std::vector<std::pair<const char*, std::function<void(Harness&)>>> rows = {
       {"idle", [](Harness&) {}},
-      {"connecting", [](Harness& h) { h.Press(); h.Connect(0); h.Send(0, "\n55490 10-10-21"); }},
-      {"setting", [](Harness& h) { h.Press(); h.Answer(0, kHealthy); }},
-      {"done", [](Harness& h) { h.Press(); h.Answer(0, kHealthy);
-                                h.Take(h.session.OnClockSet(ClockSetResult::Set, h.now)); }},
-      {"refused", [](Harness& h) { h.Press(); h.Answer(0, kHealthy);
-                                   h.Take(h.session.OnClockSet(ClockSetResult::NotPermitted, h.now)); }},
-      {"failed", [](Harness& h) { h.Press(); h.RunUntil(h.now + 11'000); }},
+      {"connecting",
+       [](Harness& h) {
+         h.Press();
+         h.Connect(0);
+         h.Send(0, "\n55490 10-10-21");
+       }},
+      {"setting",
+       [](Harness& h) {
+         h.Press();
+         h.Answer(0, kHealthy);
+       }},
+      {"done",
+       [](Harness& h) {
+         h.Press();
+         h.Answer(0, kHealthy);
+         h.Take(h.session.OnClockSet(ClockSetResult::Set, h.now));
+       }},
+      {"refused",
+       [](Harness& h) {
+         h.Press();
+         h.Answer(0, kHealthy);
+         h.Take(h.session.OnClockSet(ClockSetResult::NotPermitted, h.now));
+       }},
+      {"failed",
+       [](Harness& h) {
+         h.Press();
+         h.RunUntil(h.now + 11'000);
+       }},
   };
   for (const auto& [name, reach] : rows) {
     SCOPED_TRACE(name);

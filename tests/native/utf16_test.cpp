@@ -38,20 +38,20 @@ TEST(Utf16, ConvertsEveryLengthOfSequenceBothWays) {
 
 TEST(Utf16, RefusesMalformedUtf8) {
   const char* texts[] = {
-      "\x80",                  // a continuation byte with no lead
-      "a\xBF",                 //
-      "\xC3",                  // cut short
-      "\xE4\xB8",              //
-      "ok\xF0\x9F\x8D",        //
-      "\xE4\x41\xAD",          // a lead byte followed by no continuation
-      "\xC3\xA9\xA9",          // one continuation too many
-      "\xC0\x80",              // overlong forms
-      "\xC1\xBF",              //
-      "\xE0\x80\x80",          //
-      "\xE0\x9F\xBF",          //
-      "\xF0\x8F\xBF\xBF",      //
-      "\xED\xA0\x80",          // surrogates
-      "\xED\xBF\xBF",          //
+      "\x80",              // a continuation byte with no lead
+      "a\xBF",             //
+      "\xC3",              // cut short
+      "\xE4\xB8",          //
+      "ok\xF0\x9F\x8D",    //
+      "\xE4\x41\xAD",      // a lead byte followed by no continuation
+      "\xC3\xA9\xA9",      // one continuation too many
+      "\xC0\x80",          // overlong forms
+      "\xC1\xBF",          //
+      "\xE0\x80\x80",      //
+      "\xE0\x9F\xBF",      //
+      "\xF0\x8F\xBF\xBF",  //
+      "\xED\xA0\x80",      // surrogates
+      "\xED\xBF\xBF",      //
       "\xF0\x9F\x8D\xB5\xED\xB0\x80",
       "\xF4\x90\x80\x80",      // beyond U+10FFFF
       "\xF5\x80\x80\x80",      //
@@ -67,7 +67,14 @@ TEST(Utf16, RefusesMalformedUtf8) {
 
 TEST(Utf16, RefusesUnpairedSurrogates) {
   const std::u16string texts[] = {
-      u"\xD800", u"\xDC00", u"a\xDBFF", u"\xDFFFz", u"\xD800" u"a", u"\xDC00\xD800", u"\xD800\xD800\xDC00",
+      u"\xD800",
+      u"\xDC00",
+      u"a\xDBFF",
+      u"\xDFFFz",
+      u"\xD800"
+      u"a",
+      u"\xDC00\xD800",
+      u"\xD800\xD800\xDC00",
       u"\xD83C\xDF75\xDF75",
   };
   for (const std::u16string& text : texts) {

@@ -47,7 +47,8 @@ class AboutWindowTest : public ::testing::Test {
   }
 
   FakeLauncher launcher_;
-  std::unique_ptr<AboutWindow> about_ = std::make_unique<AboutWindow>(launcher_, nullptr, ::LoadIconW(nullptr, IDI_APPLICATION));
+  std::unique_ptr<AboutWindow> about_ =
+      std::make_unique<AboutWindow>(launcher_, nullptr, ::LoadIconW(nullptr, IDI_APPLICATION));
 };
 
 // The font a control was given: face, height in pixels, weight.

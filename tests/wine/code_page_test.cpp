@@ -20,8 +20,8 @@ constexpr unsigned kCodePage = win::kChineseCodePage;
 
 // Whether the system takes `bytes` as code page 936 text without a replacement character.
 bool ConvertsStrictly(const std::string& bytes) {
-  return ::MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                               nullptr, 0) > 0;
+  return ::MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                               0) > 0;
 }
 
 // Every double-byte code: lead 0x81-0xFE, trail 0x40-0x7E or 0x80-0xFE.

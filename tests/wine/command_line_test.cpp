@@ -32,11 +32,21 @@ TEST_F(CommandLineTest, ALineArmsAsExecuteDoesWithThePanelsInputsSetAsTyped) {
   };
   // The clock reads 10:00:00.
   const Row rows[] = {
-      {{"/remind", "测试", "/in", "1"}, system::TaskAction::ShowReminder, L"测试", 60, "消息提醒 10:01:00 还有 1分00秒"},
+      {{"/remind", "测试", "/in", "1"},
+       system::TaskAction::ShowReminder,
+       L"测试",
+       60,
+       "消息提醒 10:01:00 还有 1分00秒"},
       {{"/shutdown", "/at", "10:30"}, system::TaskAction::ShutDown, L"", 1800, "关闭计算机 10:30:00 还有 30分00秒"},
-      {{"-RUN", "C:\\tools\\a b.exe", "-at", "9:00:05", "-tomorrow"}, system::TaskAction::RunProgram,
-       L"C:\\tools\\a b.exe", 86400 - 3595, "打开程序 09:00:05 还有 23小时00分05秒"},
-      {{"/open", "www.example.com", "/in", "2.5"}, system::TaskAction::OpenAddress, L"www.example.com", 150,
+      {{"-RUN", "C:\\tools\\a b.exe", "-at", "9:00:05", "-tomorrow"},
+       system::TaskAction::RunProgram,
+       L"C:\\tools\\a b.exe",
+       86400 - 3595,
+       "打开程序 09:00:05 还有 23小时00分05秒"},
+      {{"/open", "www.example.com", "/in", "2.5"},
+       system::TaskAction::OpenAddress,
+       L"www.example.com",
+       150,
        "打开网页 10:02:30 还有 2分30秒"},
   };
   for (const Row& row : rows) {

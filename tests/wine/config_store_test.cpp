@@ -133,7 +133,8 @@ class WinFileStoreTest : public ::testing::Test {
 TEST_F(WinFileStoreTest, AWriteReplacesTheFileWholeAndLeavesNothingElse) {
   ASSERT_TRUE(WriteBytes(file_, kStoredFile));
   ASSERT_TRUE(config_.WriteSetting("ShtuTime", "DtHh", "23"));
-  EXPECT_EQ(FileBytes(file_), "[FormSet]\r\nPrompt=\xB8\xD0\xD0\xBB\xCA\xB9\xD3\xC3\r\nCK_2=1\r\n[ShtuTime]\r\nDtHh=23\r\n");
+  EXPECT_EQ(FileBytes(file_),
+            "[FormSet]\r\nPrompt=\xB8\xD0\xD0\xBB\xCA\xB9\xD3\xC3\r\nCK_2=1\r\n[ShtuTime]\r\nDtHh=23\r\n");
   EXPECT_EQ(NamesIn(folder_ / L""), std::vector<std::wstring>{kConfigFileName});
 }
 

@@ -175,8 +175,8 @@ class DaytimeTestServer {
     constexpr ULONGLONG kDaysFrom1601ToMjdZero = 94'187;  // 1858-11-17
     char line[80];
     std::snprintf(line, sizeof line, "\n%05llu %02u-%02u-%02u %02u:%02u:%02u 00 0 0 150.0 UTC(NIST) * \n",
-                  named / kDay - kDaysFrom1601ToMjdZero, utc.wYear % 100u, utc.wMonth, utc.wDay, utc.wHour,
-                  utc.wMinute, utc.wSecond);
+                  named / kDay - kDaysFrom1601ToMjdZero, utc.wYear % 100u, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute,
+                  utc.wSecond);
     return line;
   }
 

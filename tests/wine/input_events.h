@@ -43,9 +43,21 @@ struct KeyStroke {
 
 inline bool IsExtendedKey(WORD vk) {
   switch (vk) {
-    case VK_LWIN: case VK_RWIN: case VK_APPS: case VK_DELETE: case VK_RMENU: case VK_RCONTROL:
-    case VK_INSERT: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_APPS:
+    case VK_DELETE:
+    case VK_RMENU:
+    case VK_RCONTROL:
+    case VK_INSERT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
       return true;
     default:
       return false;

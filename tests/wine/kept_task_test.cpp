@@ -100,7 +100,7 @@ TEST_F(KeptTaskTest, AMissedTaskIsNeverCarriedOutAtStartAndTheUserIsToldOnce) {
   struct Row {
     const char* what;
     std::string section;
-    bool armed;          // a daily one moves to its next instant
+    bool armed;  // a daily one moves to its next instant
     int64_t count;
     std::wstring told;
   };
@@ -108,8 +108,9 @@ TEST_F(KeptTaskTest, AMissedTaskIsNeverCarriedOutAtStartAndTheUserIsToldOnce) {
       {"a daily shutdown missed overnight",
        "Action=0\r\nArgument=\"\"\r\nDue=2011-01-02T23:00:00Z\r\nMode=Clock\r\nDaily=1\r\nTime=23:00:00\r\n", true,
        13 * 3600, L"已错过 2011/01/02 23:00:00 的任务：关闭计算机"},
-      {"a one-off restart", "Action=1\r\nArgument=\"\"\r\nDue=2011-01-03T09:59:00Z\r\nMode=Delay\r\nDaily=0\r\nTime=\r\n",
-       false, 0, L"已错过 2011/01/03 09:59:00 的任务：重启计算机"},
+      {"a one-off restart",
+       "Action=1\r\nArgument=\"\"\r\nDue=2011-01-03T09:59:00Z\r\nMode=Delay\r\nDaily=0\r\nTime=\r\n", false, 0,
+       L"已错过 2011/01/03 09:59:00 的任务：重启计算机"},
       {"a one-off program",
        "Action=3\r\nArgument=\"C:\\a.exe\"\r\nDue=2011-01-01T08:00:00Z\r\nMode=Clock\r\nDaily=0\r\nTime=08:00:00\r\n",
        false, 0, L"已错过 2011/01/01 08:00:00 的任务：打开程序"},

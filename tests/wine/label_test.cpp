@@ -2,7 +2,8 @@
 // clock's labels change every second and do not wait for a paint cycle); a label changed while hidden, its panel's
 // backdrop let go, shows its latest text on that backdrop when it shows again; once the panel's drawn backdrop
 // has gone unused and is let go, a label that changes often repaints from the piece behind it it kept, and cuts
-// it again when the backdrop changes; any other label lets its piece go too and cuts it again when it repaints. The screen is read through the label's own device context.
+// it again when the backdrop changes; any other label lets its piece go too and cuts it again when it repaints. The
+// screen is read through the label's own device context.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -41,8 +42,8 @@ class LabelTest : public ::testing::Test {
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kHostClass;
     ::RegisterClassExW(&windowClass);
-    host_.reset(::CreateWindowExW(0, kHostClass, L"labels", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN, 100, 100,
-                                  400, 200, nullptr, nullptr, windowClass.hInstance, nullptr));
+    host_.reset(::CreateWindowExW(0, kHostClass, L"labels", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN, 100, 100, 400,
+                                  200, nullptr, nullptr, windowClass.hInstance, nullptr));
     ASSERT_TRUE(host_);
     HWND panel = win::CreatePanel(host_.get(), Place{0, 0, 5000, 2000}, 1, win::Backdrop{.fill = win::kWhite});
     label_ = win::CreateLabel(panel, L"", Place{240, 240, 2400, 855}, 2,
@@ -125,9 +126,9 @@ TEST_F(LabelTest, ALabelThatSeldomChangesLetsItsPieceGoAndCutsItAgainWhenItRepai
   const HWND panel = ::GetParent(label_);
   const auto* backdrop = win::BackdropOf(panel);
   ASSERT_NE(nullptr, backdrop);
-  const HWND caption = win::CreateLabel(panel, L"88", Place{240, 1200, 2400, 855}, 3,
-                                        win::SharedFont({.face = L"Arial", .points = 36, .bold = true}, win::DpiOf(panel)),
-                                        {.colour = win::kRed});
+  const HWND caption = win::CreateLabel(
+      panel, L"88", Place{240, 1200, 2400, 855}, 3,
+      win::SharedFont({.face = L"Arial", .points = 36, .bold = true}, win::DpiOf(panel)), {.colour = win::kRed});
   ::UpdateWindow(panel);
   const int red = PixelsOnScreen(caption, win::kRed), white = PixelsOnScreen(caption, win::kWhite);
   ASSERT_GT(red, 0);

@@ -97,21 +97,20 @@ class LockWindowTest : public ::testing::Test {
     // No system menu: a lone Alt that the keys of a test leave over would open it in a modal loop.
     main_ = ::CreateWindowExW(0, L"STATIC", L"main stand-in", WS_POPUP | WS_BORDER | WS_VISIBLE, 20, 20, 300, 200,
                               nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    services_ = std::make_unique<lock::LockServices>(lock::LockServices{
-        .config = *config_,
-        .dialogs = dialogs_,
-        .appFolder = folder_.native(),
-        .taskManagerPath = taskManager_.native(),
-        .hideMainWindow =
-            [this] {
-              ++hides_;
-              ::ShowWindow(main_, SW_HIDE);
-            },
-        .showMainWindow =
-            [this] {
-              ++shows_;
-              ::ShowWindow(main_, SW_SHOW);
-            }});
+    services_ = std::make_unique<lock::LockServices>(lock::LockServices{.config = *config_,
+                                                                        .dialogs = dialogs_,
+                                                                        .appFolder = folder_.native(),
+                                                                        .taskManagerPath = taskManager_.native(),
+                                                                        .hideMainWindow =
+                                                                            [this] {
+                                                                              ++hides_;
+                                                                              ::ShowWindow(main_, SW_HIDE);
+                                                                            },
+                                                                        .showMainWindow =
+                                                                            [this] {
+                                                                              ++shows_;
+                                                                              ::ShowWindow(main_, SW_SHOW);
+                                                                            }});
     window_ = std::make_unique<LockWindow>(*services_);
   }
 
@@ -256,8 +255,7 @@ TEST_F(LockWindowTest, ThePanelHoldsItsControlsWithTheirTextsPlacesAndFonts) {
                              static_cast<double>(win::TwipsToPixels(1095, dpi))};
   const lock::Size screen{static_cast<double>(::GetSystemMetrics(SM_CXSCREEN)),
                           static_cast<double>(::GetSystemMetrics(SM_CYSCREEN))};
-  const lock::PixelRect expected =
-      lock::PlaceInWindow(lock::PanelPosition(screen, panelSize), panelSize, {0, 0});
+  const lock::PixelRect expected = lock::PlaceInWindow(lock::PanelPosition(screen, panelSize), panelSize, {0, 0});
   RECT r{};
   ::GetWindowRect(panel, &r);
   EXPECT_EQ(expected, (lock::PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top}));
@@ -475,7 +473,11 @@ TEST_F(LockWindowTest, ThePanelHidesAtEachTickAndAClickEnterOrSpaceShowsIt) {
       {"a letter", [] { testing::PressChord({'A'}); }, false},
       {"Enter", [] { testing::PressChord({VK_RETURN}); }, true},
       {"Space", [] { testing::PressChord({VK_SPACE}); }, true},
-      {"a click on the picture", [] { testing::ClickAt({30, 30}); }, true},
+      {"a click on the picture",
+       [] {
+         testing::ClickAt({30, 30});
+       },
+       true},
       {"a click on the message", [this] { testing::ClickOn(Control(LockWindow::kMessageLabel)); }, true},
   };
   for (const Row& row : rows) {
@@ -521,9 +523,7 @@ TEST_F(LockWindowTest, AnotherTopmostWindowIsCoveredAgainAtTheNextTick) {
 // that the keys pressed in the test never reach the desktop.
 class KeyObserver {
  public:
-  KeyObserver() : hook_(::SetWindowsHookExW(WH_KEYBOARD_LL, &Proc, ::GetModuleHandleW(nullptr), 0)) {
-    seen_.clear();
-  }
+  KeyObserver() : hook_(::SetWindowsHookExW(WH_KEYBOARD_LL, &Proc, ::GetModuleHandleW(nullptr), 0)) { seen_.clear(); }
   bool Installed() const { return static_cast<bool>(hook_); }
   // Sends `strokes` and a closing F24, and answers what got past the filter (without the F24).
   std::vector<testing::KeyStroke> PassedOf(std::vector<testing::KeyStroke> strokes) {
@@ -531,8 +531,7 @@ class KeyObserver {
     strokes.push_back({VK_F24, false});
     strokes.push_back({VK_F24, true});
     testing::SendKeyStrokes(strokes);
-    const bool closed = PumpUntil(
-        [] { return !seen_.empty() && seen_.back().vk == VK_F24 && seen_.back().up; });
+    const bool closed = PumpUntil([] { return !seen_.empty() && seen_.back().vk == VK_F24 && seen_.back().up; });
     EXPECT_TRUE(closed);
     std::vector<testing::KeyStroke> passed;
     for (const auto& stroke : seen_)
@@ -546,8 +545,8 @@ class KeyObserver {
     const auto* record = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     const WORD vk = static_cast<WORD>(record->vkCode);
     seen_.push_back({vk, wParam == WM_KEYUP || wParam == WM_SYSKEYUP});
-    const bool modifier = vk == VK_LMENU || vk == VK_RMENU || vk == VK_MENU || vk == VK_LCONTROL ||
-                          vk == VK_CONTROL || vk == VK_LSHIFT || vk == VK_SHIFT;
+    const bool modifier = vk == VK_LMENU || vk == VK_RMENU || vk == VK_MENU || vk == VK_LCONTROL || vk == VK_CONTROL ||
+                          vk == VK_LSHIFT || vk == VK_SHIFT;
     return modifier ? ::CallNextHookEx(nullptr, code, wParam, lParam) : 1;
   }
   static inline std::vector<testing::KeyStroke> seen_;

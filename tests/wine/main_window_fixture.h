@@ -80,8 +80,8 @@ class MainWindowTest : public ::testing::Test {
         .prompt = [this](HWND owner, const std::wstring& caption) -> std::optional<std::wstring> {
           if (realPrompt_) return scheduler::InputPrompt::Ask(owner, caption, background_.get(), icons_.smallIcon);
           promptCaptions_.push_back(caption);
-          promptWhileListDropped_.push_back(
-              ::SendMessageW(Control(panel_ids::kActionList), CB_GETDROPPEDSTATE, 0, 0) != FALSE);
+          promptWhileListDropped_.push_back(::SendMessageW(Control(panel_ids::kActionList), CB_GETDROPPEDSTATE, 0, 0) !=
+                                            FALSE);
           if (promptAnswers_.empty()) return std::nullopt;
           auto answer = promptAnswers_.front();
           promptAnswers_.pop_front();

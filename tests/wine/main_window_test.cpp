@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, SavedModeSelectsOptionsAndRunsTheirSwitch) {
       {"True", "False", true, false, false, true},
       {"False", "True", false, true, true, false},
       {"1", "0", true, false, false, true},
-      {"0", "0", false, false, true, true},      // neither: nothing switched, all enabled as placed
+      {"0", "0", false, false, true, true},        // neither: nothing switched, all enabled as placed
       {"true", "TRUE", false, true, true, false},  // both: delay mode ends selected
   };
   for (const auto& row : rows) {
@@ -276,8 +276,8 @@ TEST_F(MainWindowTest, TheClocksOwnTimerShowsEachNewSecondOnThePanel) {
     SCOPED_TRACE(row.digits);
     if (!first) clock_.Advance(1000);
     first = false;
-    const bool shown = PumpUntil(
-        [&] { return digits() == row.digits && Text(ids::kRunningTime) == row.runningTime; }, 5000);
+    const bool shown =
+        PumpUntil([&] { return digits() == row.digits && Text(ids::kRunningTime) == row.runningTime; }, 5000);
     EXPECT_TRUE(shown) << "the timer ticked within 5 s";
     EXPECT_EQ(digits(), row.digits);
     EXPECT_EQ(Text(ids::kDate + 0), row.month);

@@ -1,4 +1,5 @@
-// The warning window WarningWindow, the reminder window ReminderWindow and the input prompt InputPrompt, as real windows.
+// The warning window WarningWindow, the reminder window ReminderWindow and the input prompt InputPrompt, as real
+// windows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,9 +24,9 @@ namespace tovrek {
 namespace {
 
 using scheduler::InputPrompt;
-using scheduler::WarningWindow;
 using scheduler::ReminderWindow;
 using scheduler::SelfClosingWindow;
+using scheduler::WarningWindow;
 using testing::Tick;
 
 constexpr wchar_t kSelfClosePrefix[] = L"本窗口10秒后自动关闭    ";
@@ -174,7 +175,8 @@ TEST_F(WarningWindowTest, EnterPressesCancelTaskInTheWarning) {
   shut.Show(L"关闭计算机");
   const HWND window = shut.hwnd();
   EXPECT_EQ(MAKELRESULT(WarningWindow::kCancelTaskButton, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
-  EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(window, WarningWindow::kCancelTaskButton), GWL_STYLE) & BS_DEFPUSHBUTTON);
+  EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(window, WarningWindow::kCancelTaskButton), GWL_STYLE) &
+              BS_DEFPUSHBUTTON);
   EXPECT_TRUE(PressEnter(window));
   EXPECT_EQ(1, cancels);
   EXPECT_FALSE(shut.IsOpen());
@@ -255,8 +257,8 @@ TEST_F(WarningWindowTest, ReminderShowsItsTextWrappedInItsOwnFontAndEnterCloses)
     EXPECT_EQ(MAKELRESULT(ReminderWindow::kCloseButton, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0));
 
     LOGFONTW font{};
-    const auto handle = reinterpret_cast<HFONT>(
-        ::SendMessageW(::GetDlgItem(window, ReminderWindow::kTextLabel), WM_GETFONT, 0, 0));
+    const auto handle =
+        reinterpret_cast<HFONT>(::SendMessageW(::GetDlgItem(window, ReminderWindow::kTextLabel), WM_GETFONT, 0, 0));
     ASSERT_NE(nullptr, handle);
     ::GetObjectW(handle, sizeof font, &font);
     EXPECT_STREQ(L"宋体", font.lfFaceName);
@@ -309,8 +311,7 @@ class InputPromptTest : public ::testing::Test {
     });
   }
   static void Click(HWND prompt, int id) {
-    ::PostMessageW(prompt, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(prompt, id)));
+    ::PostMessageW(prompt, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(prompt, id)));
   }
 
   HWND owner = nullptr;

@@ -31,8 +31,8 @@
 namespace tovrek {
 namespace {
 
-using settings::SettingsWindow;
 using settings::RunScope;
+using settings::SettingsWindow;
 using namespace testing;
 
 constexpr wchar_t kExe[] = L"C:\\Program Files\\Tovrek 工具\\Tovrek2010.exe";
@@ -63,8 +63,8 @@ std::optional<std::wstring> RunValueIn(HKEY root) {
 
 void PutRunValue(HKEY root, const std::wstring& data) {
   HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, kRunKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr,
-                                             &key, nullptr));
+  ASSERT_EQ(ERROR_SUCCESS,
+            ::RegCreateKeyExW(root, kRunKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr));
   win::UniqueRegKey owner(key);
   ::RegSetValueExW(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
@@ -121,14 +121,14 @@ class SettingsWindowTest : public ::testing::Test {
   }
 
   HWND Open() {
-    window_ = std::make_unique<SettingsWindow>(settings::SettingsServices{
-        .config = *config_,
-        .dialogs = dialogs_,
-        .registry = registry_,
-        .exePath = kExe,
-        .background = nullptr,
-        .icon = ::LoadIconW(nullptr, IDI_APPLICATION),
-        .previewTransparency = [this](int choice) { previews_.push_back(choice); }});
+    window_ = std::make_unique<SettingsWindow>(
+        settings::SettingsServices{.config = *config_,
+                                   .dialogs = dialogs_,
+                                   .registry = registry_,
+                                   .exePath = kExe,
+                                   .background = nullptr,
+                                   .icon = ::LoadIconW(nullptr, IDI_APPLICATION),
+                                   .previewTransparency = [this](int choice) { previews_.push_back(choice); }});
     window_->Show();
     EXPECT_TRUE(window_->IsOpen());
     EXPECT_TRUE(BringToFront(window_->hwnd()));
@@ -137,7 +137,9 @@ class SettingsWindowTest : public ::testing::Test {
   HWND Control(int id) const { return window_->Control(id); }
   std::wstring Text(int id) const { return win::WindowText(Control(id)); }
   int Check(int id) const { return static_cast<int>(::SendMessageW(Control(id), BM_GETCHECK, 0, 0)); }
-  int Choice() const { return static_cast<int>(::SendMessageW(Control(SettingsWindow::kTransparencyList), CB_GETCURSEL, 0, 0)); }
+  int Choice() const {
+    return static_cast<int>(::SendMessageW(Control(SettingsWindow::kTransparencyList), CB_GETCURSEL, 0, 0));
+  }
 
   void WriteConfig(std::wstring_view text) {
     std::ofstream out(configPath_, std::ios::binary);
@@ -188,7 +190,9 @@ TEST_F(SettingsWindowTest, OpensWithTheDefaultsWhereThereIsNoFile) {
   EXPECT_EQ(BST_CHECKED, Check(SettingsWindow::kStartWithWindowsBox));
   EXPECT_EQ(BST_UNCHECKED, Check(SettingsWindow::kStartHiddenBox));
   EXPECT_EQ(BST_CHECKED, Check(SettingsWindow::kWarningBox));
-  for (int id : {SettingsWindow::kPictureCaption, SettingsWindow::kMessageCaption, SettingsWindow::kTransparencyCaption}) EXPECT_EQ(BST_INDETERMINATE, Check(id)) << id;
+  for (int id :
+       {SettingsWindow::kPictureCaption, SettingsWindow::kMessageCaption, SettingsWindow::kTransparencyCaption})
+    EXPECT_EQ(BST_INDETERMINATE, Check(id)) << id;
   EXPECT_EQ(std::vector<int>{0}, previews_);  // the opening previews its choice
   EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), win::SkinStyleOf(window));
 
@@ -255,10 +259,12 @@ TEST_F(SettingsWindowTest, OpensWithTheStoredValuesAndTheKeysDefaultsForWhatDoes
     const wchar_t* prompt;
   };
   const Row rows[] = {
-      {L"[FormSet]\r\nBackPic=D:\\图片\\背景 1.jpg\r\nFrmTransparency=5\r\nCK_1=0\r\nCK_2=1\r\nCK_6=2\r\nPrompt=请勿打扰\r\n",
+      {L"[FormSet]\r\nBackPic=D:\\图片\\背景 "
+       L"1.jpg\r\nFrmTransparency=5\r\nCK_1=0\r\nCK_2=1\r\nCK_6=2\r\nPrompt=请勿打扰\r\n",
        L"D:\\图片\\背景 1.jpg", 5, 0, 1, 2, L"请勿打扰"},
       {L"[formset]\r\nfrmtransparency=7\r\nck_1=2\r\n", kDefaultPicture, 7, 2, 0, 1, kDefaultPrompt},
-      {L"[FormSet]\r\nBackPic=\r\nFrmTransparency=8\r\nCK_1=3\r\nCK_2=-1\r\nCK_6=x\r\nPrompt=\r\n", L"", 0, 1, 0, 1, L""},
+      {L"[FormSet]\r\nBackPic=\r\nFrmTransparency=8\r\nCK_1=3\r\nCK_2=-1\r\nCK_6=x\r\nPrompt=\r\n", L"", 0, 1, 0, 1,
+       L""},
       {L"[FormSet]\r\nFrmTransparency=abc\r\nCK_1=1.0\r\nCK_2=99999\r\nCK_6=\r\n", kDefaultPicture, 0, 1, 0, 1,
        kDefaultPrompt},
       {L"[FormSet]\r\nFrmTransparency=-3\r\n", kDefaultPicture, 0, 1, 0, 1, kDefaultPrompt},
@@ -399,8 +405,7 @@ TEST_F(SettingsWindowTest, SaveSetsTheRunValueInTheRegistry) {
   const Row rows[] = {
       {"ticked", L"1", false, false, nullptr, nullptr, kQuotedExe, nullptr, 0},
       {"ticked over old values", L"1", false, false, L"C:\\old\\x.exe", L"C:\\old\\x.exe", kQuotedExe, nullptr, 0},
-      {"ticked, machine refused", L"1", true, false, nullptr, nullptr, nullptr, kQuotedExe,
-       MB_OK | MB_ICONINFORMATION},
+      {"ticked, machine refused", L"1", true, false, nullptr, nullptr, nullptr, kQuotedExe, MB_OK | MB_ICONINFORMATION},
       {"ticked, both refused", L"1", true, true, nullptr, nullptr, nullptr, nullptr, MB_OK | MB_ICONEXCLAMATION},
       {"clear", L"0", false, false, kQuotedExe, kQuotedExe, nullptr, nullptr, 0},
       {"clear, nothing there", L"0", false, false, nullptr, nullptr, nullptr, nullptr, 0},

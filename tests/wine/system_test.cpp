@@ -72,8 +72,7 @@ const bool kStartedAsProbe = [] {
   ::GetStartupInfoW(&startup);
   const std::wstring record = OwnPath() + L"\n" + ::GetCommandLineW() + L"\n" +
                               std::to_wstring(startup.dwFlags & STARTF_USESHOWWINDOW) + L"\n" +
-                              std::to_wstring(startup.wShowWindow) + L"\n" +
-                              std::to_wstring(::GetCurrentProcessId());
+                              std::to_wstring(startup.wShowWindow) + L"\n" + std::to_wstring(::GetCurrentProcessId());
   // Written under another name and renamed, so the test never reads half a record.
   const std::wstring partial = folder + L"partial.txt";
   if (WriteWholeFile(partial, record)) ::MoveFileW(partial.c_str(), (folder + kProbeRecord).c_str());
@@ -88,7 +87,7 @@ struct ProbeRecord {
 ProbeRecord ParseRecord(const std::wstring& text) {
   ProbeRecord record;
   std::wstring* fields[] = {&record.module, &record.commandLine, &record.usesShowWindow, &record.show,
-                                &record.processId};
+                            &record.processId};
   size_t start = 0;
   for (std::wstring* field : fields) {
     const size_t end = text.find(L'\n', start);
@@ -146,8 +145,7 @@ void PlaceProbe(const std::wstring& exe) {
 
 // Waits (on the folder's change notifications, at most `timeoutMs`) until `path` exists.
 bool AwaitFile(const std::wstring& path, DWORD timeoutMs) {
-  const HANDLE change =
-      ::FindFirstChangeNotificationW(FolderOf(path).c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+  const HANDLE change = ::FindFirstChangeNotificationW(FolderOf(path).c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
   if (change == INVALID_HANDLE_VALUE) return Exists(path);
   const ULONGLONG end = ::GetTickCount64() + timeoutMs;
   bool found = Exists(path);
@@ -378,8 +376,8 @@ TEST(WinDialogs, TheFocusComesBackToTheOwnersControlWhenABoxOrTheFileDialogClose
   ASSERT_TRUE(owner);
   HWND first = ::CreateWindowExW(0, L"BUTTON", L"a", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 25, owner.get(),
                                  reinterpret_cast<HMENU>(1), nullptr, nullptr);
-  HWND second = ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 50, 80, 25,
-                                  owner.get(), reinterpret_cast<HMENU>(2), nullptr, nullptr);
+  HWND second = ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 50, 80, 25, owner.get(),
+                                  reinterpret_cast<HMENU>(2), nullptr, nullptr);
   ASSERT_TRUE(first && second);
   ::SetForegroundWindow(owner.get());
   system::WinDialogs dialogs;

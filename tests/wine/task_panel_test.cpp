@@ -116,7 +116,7 @@ TEST_F(TaskPanelTest, PowerTaskWarnsAtThirtySecondsAndRequestsWithItsFlags) {
     SCOPED_TRACE(row.action);
     power_.calls.clear();
     app::Application& app = Load();
-  app::MainWindow& main = app.Main();
+    app::MainWindow& main = app.Main();
     DefineDelayTask(L"1", row.action);
     EXPECT_EQ(main.Tasks().ActionName(), row.name);
     Command(panel_ids::kArm);

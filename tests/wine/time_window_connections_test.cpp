@@ -89,7 +89,8 @@ class BusyProcessors {
 TEST(TimeWindowConnections, EachEndsWithinASecondOfItsFailureAndNoneOutlivesTheWindowUnderLoad) {
   testing::WatchedDaytimeServers servers(BadServers());
   std::string setting;
-  for (std::size_t i = 0; i < servers.size(); ++i) setting.append(setting.empty() ? "" : ",").append(servers.Address(i));
+  for (std::size_t i = 0; i < servers.size(); ++i)
+    setting.append(setting.empty() ? "" : ",").append(servers.Address(i));
   setting.append(",").append(testing::DaytimeTestServer::RefusingAddress()).append(",no-such-host.invalid");
   fakes::MemoryFileStore store;
   config::ConfigFile config{L"C:\\tovrek-test\\配置.ini", store};
@@ -102,11 +103,9 @@ TEST(TimeWindowConnections, EachEndsWithinASecondOfItsFailureAndNoneOutlivesTheW
     SCOPED_TRACE("round " + std::to_string(round));
     const std::size_t firstConnection = servers.Connections().size();
     bool closed = false;
-    TimeWindow window({.config = config,
-                    .clock = clock,
-                    .clockSetter = setter,
-                    .timings = kTimings,
-                    .onClosed = [&] { closed = true; }});
+    TimeWindow window({.config = config, .clock = clock, .clockSetter = setter, .timings = kTimings, .onClosed = [&] {
+                         closed = true;
+                       }});
     window.Show();
     ASSERT_TRUE(window.IsOpen());
     const HWND button = ::GetDlgItem(window.hwnd(), TimeWindow::kSyncButton);
@@ -118,7 +117,8 @@ TEST(TimeWindowConnections, EachEndsWithinASecondOfItsFailureAndNoneOutlivesTheW
 
     ASSERT_TRUE(PumpUntil([&] { return window.session().state() == timesync::SessionState::Failed; }, 20'000));
     const ULONGLONG failedAt = ::GetTickCount64();
-    EXPECT_EQ(win::Widen(timesync::kFailureText), win::WindowText(::GetDlgItem(window.hwnd(), TimeWindow::kStatusLabel)));
+    EXPECT_EQ(win::Widen(timesync::kFailureText),
+              win::WindowText(::GetDlgItem(window.hwnd(), TimeWindow::kStatusLabel)));
     ASSERT_TRUE(PumpUntil([&] { return closed; }, 10'000));
     // What has not ended a second after the window closed is left open.
     const auto allEnded = [&] {

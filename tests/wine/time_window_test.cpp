@@ -125,9 +125,9 @@ TEST_F(TimeWindowTest, FirstHealthyReplyAmongBadServersSetsTheClockAndTheWindowC
   DaytimeTestServer silent(ServerKind::Silent), unhealthy(ServerKind::Unhealthy), garbage(ServerKind::Garbage),
       flooding(ServerKind::Flooding), early(ServerKind::ClosingEarly), healthy(ServerKind::Healthy, 150),
       lateHealthy(ServerKind::Healthy, 600);
-  TimeWindow& window = Open({silent.Address(), unhealthy.Address(), garbage.Address(), flooding.Address(),
-                          early.Address(), DaytimeTestServer::RefusingAddress(),
-                          "no-such-host.invalid", healthy.Address(), lateHealthy.Address()});
+  TimeWindow& window =
+      Open({silent.Address(), unhealthy.Address(), garbage.Address(), flooding.Address(), early.Address(),
+            DaytimeTestServer::RefusingAddress(), "no-such-host.invalid", healthy.Address(), lateHealthy.Address()});
   // The press is a real mouse click.
   ClickWithMouse(::GetDlgItem(window.hwnd(), TimeWindow::kSyncButton));
   ASSERT_TRUE(PumpUntil([&] { return window.session().state() != timesync::SessionState::Idle; }));
@@ -161,7 +161,7 @@ TEST_F(TimeWindowTest, NoUsableReplyFailsAfterElevenSecondsAskingEachServerAtMos
   DaytimeTestServer silent(ServerKind::Silent), unhealthy(ServerKind::Unhealthy), early(ServerKind::ClosingEarly),
       garbage(ServerKind::Garbage), flooding(ServerKind::Flooding);
   TimeWindow& window = Open({silent.Address(), unhealthy.Address(), early.Address(), garbage.Address(),
-                          flooding.Address(), DaytimeTestServer::RefusingAddress()});
+                             flooding.Address(), DaytimeTestServer::RefusingAddress()});
   Press();
   EXPECT_EQ(L"软件正在为您校时...", Status());
   // Every bad server is found out; only the silent one's connection stays.
@@ -249,12 +249,12 @@ TEST_F(TimeWindowTest, RealTimersCloseTheWindowAfterSuccessAndAfterFailure) {
     DaytimeTestServer server(healthyServer ? ServerKind::Healthy : ServerKind::Silent);
     config_.WriteSetting("TimeSync", "Servers", server.Address());
     closed_ = 0;
-    TimeWindow window({.config = config_,
-                    .clock = realClock,
-                    .clockSetter = setter_,
-                    .timings = {.retrySpacingMs = 100, .connectionLimitMs = 100, .giveUpAfterMs = 300,
-                                .closeAfterMs = 200},
-                    .onClosed = [this] { ++closed_; }});
+    TimeWindow window(
+        {.config = config_,
+         .clock = realClock,
+         .clockSetter = setter_,
+         .timings = {.retrySpacingMs = 100, .connectionLimitMs = 100, .giveUpAfterMs = 300, .closeAfterMs = 200},
+         .onClosed = [this] { ++closed_; }});
     window.Show();
     ::SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(TimeWindow::kSyncButton, BN_CLICKED), 0);
     ASSERT_TRUE(PumpUntil([&] { return !window.IsOpen(); }, 10'000));
@@ -269,8 +269,7 @@ TEST(WinClockSetterTest, SetsTheClockInUtcAndReportsTheRefusal) {
   system::WinClockSetter setter;
   SYSTEMTIME now{};
   ::GetSystemTime(&now);
-  const system::UtcTime utcNow{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
-                               now.wMilliseconds};
+  const system::UtcTime utcNow{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
   // Wine accepts a new time within half a second of the current one (and changes nothing), and refuses any
   // other with the privilege not held.
   EXPECT_EQ(system::ClockSetResult::Set, setter.SetUtc(utcNow));

@@ -154,8 +154,7 @@ class WatchedDaytimeServers {
     if (connection.sent < server.bytes.size() || server.ending == BadServer::Ending::WaitForClient) return true;
     if (server.ending == BadServer::Ending::Reset) {
       const linger abortive{1, 0};
-      ::setsockopt(connection.socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive),
-                   sizeof abortive);
+      ::setsockopt(connection.socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive), sizeof abortive);
     }
     return End(connection, false);
   }
