@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "wine/loopback_listener.h"
+
 namespace tovrek::testing {
 
 enum class ServerKind {
@@ -34,15 +36,7 @@ class DaytimeTestServer {
       : kind_(kind), delayMs_(delayMs), clockOffsetSeconds_(clockOffsetSeconds) {
     WSADATA data{};
     ::WSAStartup(MAKEWORD(2, 2), &data);
-    listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 16);
-    int length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = OpenLoopbackListener(port_);
     thread_ = std::thread([this] { AcceptLoop(); });
   }
   ~DaytimeTestServer() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "win/unique_handle.h"
+#include "wine/loopback_listener.h"
 
 namespace tovrek::testing {
 
@@ -44,16 +45,9 @@ class WatchedDaytimeServers {
     WSADATA data{};
     ::WSAStartup(MAKEWORD(2, 2), &data);
     for (std::size_t i = 0; i < servers_.size(); ++i) {
-      SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      ::listen(listener, 16);
-      int length = sizeof address;
-      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-      listeners_.push_back(listener);
-      ports_.push_back(ntohs(address.sin_port));
+      int port = 0;
+      listeners_.push_back(OpenLoopbackListener(port));
+      ports_.push_back(port);
     }
     thread_.reset(::CreateThread(nullptr, 0, &WatchedDaytimeServers::Run, this, 0, nullptr));
   }
