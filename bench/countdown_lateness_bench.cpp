@@ -2,7 +2,7 @@
 // often late: each period ends on a clock interrupt (up to 15.6 ms after it is
 // due), and expirations that pile up while the message loop is busy are merged
 // into one WM_TIMER. This simulates such timers over long counts and compares
-// the deadline countdown against plain tick counting (dispatch on tick n + 1).
+// the deadline countdown against plain tick counting (dispatch on tick n).
 //
 // The figures are reproducible: a fixed-seed mt19937_64, whose output the C++
 // standard fixes, turned into uniform values by hand rather than through a
@@ -39,7 +39,7 @@ struct Scenario {
 };
 
 struct Outcome {
-  int64_t naiveLateMs;     // tick n + 1 against the due instant
+  int64_t naiveLateMs;     // tick n against the due instant
   int64_t deadlineLateMs;  // the deadline countdown's dispatch against the due instant
   int64_t warningShown;    // seconds left shown by the tick that opened the warning
 };
@@ -79,20 +79,20 @@ std::vector<int64_t> DeliveredTicks(const Scenario& scenario, int64_t untilUs, u
 
 Outcome Simulate(const Scenario& scenario, uint64_t seed) {
   const uint64_t startMs = 10'000'000;  // uptime at arming
-  const int64_t dueUs = (scenario.count + 1) * kPeriodUs;
-  // Enough timeline for tick counting, which needs n + 1 messages however late they are.
+  const int64_t dueUs = scenario.count * kPeriodUs;
+  // Enough timeline for tick counting, which needs n messages however late they are.
   const int64_t horizonUs = dueUs * 2 + 600 * kPeriodUs;
   const std::vector<int64_t> ticks = DeliveredTicks(scenario, horizonUs, seed);
 
   Outcome outcome{-1, -1, -1};
-  const size_t naiveIndex = static_cast<size_t>(scenario.count);  // the (n + 1)-th message
+  const size_t naiveIndex = static_cast<size_t>(scenario.count - 1);  // the n-th message
   if (naiveIndex < ticks.size()) outcome.naiveLateMs = (ticks[naiveIndex] - dueUs) / 1000;
 
   // The deadline countdown, with the one-shot timer it asks for in its last second: that timer is late by up to
   // a clock interrupt too, and held back like the others while the loop is busy.
   Uniform aimSlack(seed ^ 0x5EEDULL);
   Countdown countdown;
-  countdown.Arm(TickTime{startMs, startMs}, scenario.count, /*powerAction=*/true, /*warningOn=*/true);
+  countdown.Arm(TickTime{startMs, startMs}, scenario.count * 1000, /*powerAction=*/true, /*warningOn=*/true);
   std::optional<int64_t> aimUs;
   size_t next = 0;
   while (countdown.IsRunning() && (next < ticks.size() || aimUs)) {

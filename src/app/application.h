@@ -17,7 +17,6 @@
 #include "config/config_file.h"
 #include "app/main_window.h"
 #include "lock/lock_window_win.h"
-#include "scheduler/civil_time.h"
 #include "scheduler/running_task.h"
 #include "scheduler/task_panel.h"
 #include "settings/start_with_windows.h"
@@ -92,21 +91,13 @@ class Application {
   void ToggleTask();
   void CancelTask();
   void ArmTask();
-  // Starts `task` (the command column says "取消任务") and keeps it in the settings file.
+  // Arms `task` (replacing one that runs); the task panel is no longer being filled in.
   void StartTask(const scheduler::TaskDefinition& task);
-  void KeepTask(const scheduler::TaskDefinition& task, int64_t dueUtc);
-  void ForgetKeptTask();
-  // At start: the task kept by an earlier run, armed again, moved to its next day or dropped.
-  void ResumeKeptTask();
-  // A daily task's next instant after `afterUtc`, armed.
-  void ArmNextDay(scheduler::TaskDefinition task, int64_t afterUtc);
-  void TellMissed(int64_t dueUtc, system::TaskAction action);
-  void OnTaskMissed();
-  void OnTaskChanged();
+  // Every view of the task drawn from its state: the command column's button, the countdown line, the tip.
+  void ShowTaskState();
   void PowerNow(system::TaskAction action);
   void ReportFailure(const std::wstring& text);
   void BeforePowerAction();
-  void UpdateTrayTip();
   int Message(const std::wstring& text, const std::wstring& title, unsigned style);
 
   AppServices& services_;
@@ -123,8 +114,7 @@ class Application {
   std::unique_ptr<timesync::TimeWindow> time_;
   std::unique_ptr<settings::SettingsWindow> settings_;
   std::unique_ptr<AboutWindow> about_;
-  int64_t keptDueUtc_ = 0;   // the due instant of the task kept last
-  bool keptEnding_ = false;  // an ended task's next day is being armed
+  bool defining_ = false;  // "添加任务" opened the task panel and no task is armed from it yet
   int16_t startHidden_ = 0;
   int16_t warnBeforePowerAction_ = 0;
 };

@@ -7,7 +7,6 @@
 #include "app/product.h"
 #include "app/tray_tip.h"
 #include "lock/transparency.h"
-#include "scheduler/kept_task.h"
 #include "scheduler/task_texts.h"
 #include "system/carry_out_win.h"
 #include "system/task_actions.h"
@@ -39,6 +38,8 @@ Application::Application(AppServices& services)
       taskServices_{.clock = services.clock,
                     .power = services.power,
                     .launcher = services.launcher,
+                    .config = services.config,
+                    .zone = services.zone,
                     .background = services.background,
                     .icon = services.icon},
       main_(
@@ -48,13 +49,15 @@ Application::Application(AppServices& services)
                          .onArm = [this] { ArmTask(); },
                          .onClose = [this] { RequestClose(); },
                          .onRequest = [this](HWND reply, const COPYDATASTRUCT& data) { return OnRequest(reply, data); },
+                         .onControlsMade = [this] { ShowTaskState(); },
                          .icon = services.icon,
                          .smallIcon = services.smallIcon,
                          .background = services.background}),
-      task_(taskServices_, {.beforePowerAction = [this] { BeforePowerAction(); },
-                            .changed = [this] { OnTaskChanged(); },
-                            .failed = [this](const std::wstring& text) { ReportFailure(text); },
-                            .missed = [this] { OnTaskMissed(); }}),
+      task_(taskServices_,
+            {.beforePowerAction = [this] { BeforePowerAction(); },
+             .changed = [this] { ShowTaskState(); },
+             .failed = [this](const std::wstring& text) { ReportFailure(text); },
+             .missed = [this](const std::wstring& text) { Message(text, L"提示", MB_OK | MB_ICONINFORMATION); }}),
       lockServices_{.config = services.config,
                     .dialogs = services.dialogs,
                     .appFolder = FolderOf(services.exePath),
@@ -101,9 +104,9 @@ bool Application::Start(bool hidden) {
   HICON trayIcon = services_.smallIcon ? services_.smallIcon : services_.icon;
   tray_ = std::make_unique<tray::TrayIcon>(main_.hwnd(), trayIcon,
                                            [this](tray::MenuCommand command) { OnTrayCommand(command); });
-  UpdateTrayTip();
+  ShowTaskState();
   win::MarkStartupStep("tray_icon");
-  ResumeKeptTask();
+  task_.Resume(warnBeforePowerAction_ == 1);
   return true;
 }
 
@@ -194,7 +197,6 @@ Answer Application::CarryOut(const Command& command) {
     return {ExitCode::Refused, win::Narrow(refusal)};
   }
   // A new task replaces the running one.
-  if (task_.Running()) CancelTask();
   main_.ShowTaskPanel(false);
   StartTask(*task);
   return {ExitCode::Done, Status().text};
@@ -204,7 +206,7 @@ Answer Application::Status() const {
   if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
   const scheduler::TaskDefinition& task = task_.Task();
   return {ExitCode::Done, StatusLine(system::InfoOf(task.action).caption, win::Narrow(task_.DueTime()),
-                                     task_.SecondsLeft().value_or(task.count))};
+                                     task_.SecondsLeft().value_or(0))};
 }
 
 bool Application::OnRequest(HWND replyWindow, const COPYDATASTRUCT& data) {
@@ -245,8 +247,9 @@ void Application::OnTrayCommand(tray::MenuCommand command) {
 }
 
 void Application::ToggleTask() {
-  if (!main_.TaskBusy()) {
-    main_.SetTaskBusy(true);
+  if (!task_.Running() && !defining_) {
+    defining_ = true;
+    ShowTaskState();
     main_.ShowTaskPanel(true);
   } else {
     CancelTask();
@@ -255,7 +258,8 @@ void Application::ToggleTask() {
 }
 
 void Application::CancelTask() {
-  task_.Cancel();  // tells OnTaskChanged, which returns the command column to idle
+  defining_ = false;
+  task_.Cancel();  // tells ShowTaskState, which returns the command column to idle
 }
 
 void Application::ArmTask() {
@@ -268,120 +272,18 @@ void Application::ArmTask() {
 }
 
 void Application::StartTask(const scheduler::TaskDefinition& task) {
-  main_.SetTaskBusy(true);
-  if (!task_.Start(task, warnBeforePowerAction_ == 1)) return;
-  keptDueUtc_ = services_.clock.UtcSeconds() + task.count;
-  KeepTask(task, keptDueUtc_);
+  defining_ = false;
+  task_.Arm(task, warnBeforePowerAction_ == 1);
 }
 
-void Application::KeepTask(const scheduler::TaskDefinition& task, int64_t dueUtc) {
-  const int64_t now = services_.clock.UtcSeconds();
-  const scheduler::KeptTask kept{.action = task.action,
-                                 .argument = win::Narrow(task.argument),
-                                 .dueUtc = dueUtc,
-                                 .clockTime = task.clockTime,
-                                 .daily = task.daily,
-                                 .timeOfDay = task.clockTime ? win::Narrow(task.targetTime) : std::string()};
-  // Kept only when it reads back as it is: within the file's value size, and in its code page.
-  const std::string argumentInFile = win::ToCodePage(task.argument, win::kChineseCodePage);
-  if (!scheduler::CanKeep(kept, now) || win::FromCodePage(argumentInFile, win::kChineseCodePage) != task.argument) {
-    ForgetKeptTask();
-    return;
-  }
-  std::vector<config::SettingValue> values;
-  for (const auto& [key, value] : scheduler::KeptTaskValues(kept, now))
-    values.push_back({config::SettingKey{scheduler::kTaskSection, key, ""}, win::Widen(value)});
-  config::WriteSettings(services_.config, values);
-}
-
-void Application::ForgetKeptTask() { services_.config.RemoveSection(scheduler::kTaskSection); }
-
-void Application::ResumeKeptTask() {
-  auto value = [this](std::string_view key) -> std::optional<std::string> {
-    constexpr std::string_view kMissing = "\x01";  // no value in the file reads so
-    const std::string raw = services_.config.ReadSetting(scheduler::kTaskSection, key, kMissing);
-    if (raw == kMissing) return std::nullopt;
-    return win::Narrow(win::FromCodePage(raw, win::kChineseCodePage));
-  };
-  const int64_t now = services_.clock.UtcSeconds();
-  const std::optional<scheduler::KeptTask> kept = scheduler::ReadKeptTask(value, now);
-  if (!kept) {
-    ForgetKeptTask();  // none, or one that cannot be read: the rest of the file stays
-    return;
-  }
-  const scheduler::StartDecision decision = scheduler::DecideAtStart(*kept, now, services_.zone);
-  scheduler::TaskDefinition task{.action = kept->action,
-                                 .argument = win::Widen(kept->argument),
-                                 .count = decision.seconds,
-                                 .clockTime = kept->clockTime,
-                                 .targetTime = win::Widen(kept->timeOfDay),
-                                 .daily = kept->daily};
-  switch (decision.kind) {
-    case scheduler::StartDecision::Kind::ArmAgain:
-      StartTask(task);
-      return;
-    case scheduler::StartDecision::Kind::MissedNextDay:
-      StartTask(task);
-      TellMissed(decision.missedDueUtc, kept->action);
-      return;
-    case scheduler::StartDecision::Kind::MissedDropped:
-      ForgetKeptTask();
-      TellMissed(decision.missedDueUtc, kept->action);
-      return;
-  }
-}
-
-void Application::ArmNextDay(scheduler::TaskDefinition task, int64_t afterUtc) {
-  const int64_t now = services_.clock.UtcSeconds();
-  std::optional<int64_t> next = scheduler::NextDailyInstant(win::Narrow(task.targetTime), afterUtc, services_.zone);
-  if (next && *next <= now) next = scheduler::NextDailyInstant(win::Narrow(task.targetTime), now, services_.zone);
-  if (!next) {
-    ForgetKeptTask();
-    return;
-  }
-  task.count = *next - now;
-  StartTask(task);
-}
-
-void Application::TellMissed(int64_t dueUtc, TaskAction action) {
-  const std::string text = scheduler::MissedTaskText(services_.zone.ToLocal(dueUtc), system::InfoOf(action).caption);
-  Message(win::Widen(text), L"提示", MB_OK | MB_ICONINFORMATION);
-}
-
-void Application::OnTaskMissed() {
-  // A daily task whose instant passed while the machine slept: as at start, not carried out late, and its next
-  // day armed.
-  const scheduler::TaskDefinition task = task_.Task();
-  const int64_t due = keptDueUtc_;
-  OnTaskChanged();
-  ArmNextDay(task, services_.clock.UtcSeconds());
-  TellMissed(due, task.action);
-}
-
-void Application::OnTaskChanged() {
-  if (!task_.Running() && !keptEnding_) {
-    // The task ended: a daily one comes back the next day; any other is no longer kept.
-    keptEnding_ = true;
-    if (task_.CarriedOut() && task_.Task().daily) {
-      ArmNextDay(task_.Task(), keptDueUtc_);
-    } else {
-      ForgetKeptTask();
-    }
-    keptEnding_ = false;
-    if (task_.Running()) return;  // the next day is armed and has said so
-  }
+void Application::ShowTaskState() {
+  main_.SetTaskBusy(task_.Running() || defining_);
   if (task_.Running()) {
-    const std::optional<int64_t> left = task_.SecondsLeft();
-    main_.Clock().ShowTimeLeft(left ? win::Widen(scheduler::CountdownText(*left)) : std::wstring());
+    main_.Clock().ShowTimeLeft(win::Widen(scheduler::CountdownText(task_.SecondsLeft().value_or(0))));
   } else {
-    main_.SetTaskBusy(false);
     // A cancelled task's line is emptied; a carried-out one keeps its last text.
     main_.Clock().HideTimeLeft(!task_.CarriedOut());
   }
-  UpdateTrayTip();
-}
-
-void Application::UpdateTrayTip() {
   if (!tray_) return;
   const std::string_view caption = system::InfoOf(task_.Task().action).caption;
   tray_->SetTip(win::Widen(TrayTipText(task_.Running(), caption, win::Narrow(task_.DueTime()), task_.SecondsLeft())));
@@ -416,14 +318,6 @@ AboutWindow& Application::About() {
 // as it is.
 void Application::BeforePowerAction() {
   if (lock_ && lock_->IsLoaded()) lock_->Unload();
-  // The session may end with the request: the settings file has the task's next day, or no task, first.
-  const scheduler::TaskDefinition& task = task_.Task();
-  if (!task.daily) {
-    ForgetKeptTask();
-    return;
-  }
-  if (const auto next = scheduler::NextDailyInstant(win::Narrow(task.targetTime), keptDueUtc_, services_.zone))
-    KeepTask(task, *next);
 }
 
 void Application::ReportFailure(const std::wstring& text) { Message(text, L"提示", MB_OK | MB_ICONEXCLAMATION); }

@@ -30,6 +30,8 @@ struct MainWindowArgs {
   std::function<void()> onClose;  // the close box
   // A second start's request (WM_COPYDATA): the reply window it names, and the data; true when taken.
   std::function<bool(HWND replyWindow, const COPYDATASTRUCT& data)> onRequest;
+  // The controls were made (at the first showing, for a start hidden in the tray): they show the task's state.
+  std::function<void()> onControlsMade;
   HICON icon = nullptr;          // not owned
   HICON smallIcon = nullptr;     // not owned
   HBITMAP background = nullptr;  // not owned
@@ -46,9 +48,8 @@ class MainWindow : public win::Window {
   // Shows the window, restoring it when minimised, and brings it to the front.
   void ShowAndActivate();
 
-  // "添加任务" while idle, "取消任务" while a task is defined or runs.
+  // "添加任务" while idle, "取消任务" while a task is defined or runs (nothing before the controls are made).
   void SetTaskBusy(bool busy);
-  bool TaskBusy() const;
   // Shows or hides the task panel; hiding it moves the focus to the task button.
   void ShowTaskPanel(bool visible);
 

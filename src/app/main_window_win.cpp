@@ -95,6 +95,7 @@ void MainWindow::EnsureControls() {
                                   win::SharedFont({.face = L"宋体", .points = 9.0, .underline = true}, dpi),
                                   {.colour = win::kBlue, .border = true, .changesOften = true});
   win::MarkStartupStep("website_line");
+  if (args_.onControlsMade) args_.onControlsMade();
 }
 
 void MainWindow::CreateCommandColumn(HFONT font) {
@@ -111,8 +112,6 @@ void MainWindow::CreateCommandColumn(HFONT font) {
 void MainWindow::SetTaskBusy(bool busy) {
   ::SetWindowTextW(Control(ids::kTaskToggle), busy ? kBusyCaption : kIdleCaption);
 }
-
-bool MainWindow::TaskBusy() const { return win::WindowText(Control(ids::kTaskToggle)) != kIdleCaption; }
 
 void MainWindow::ShowTaskPanel(bool visible) { taskPanel_.SetVisible(visible, Control(ids::kTaskToggle)); }
 

@@ -16,14 +16,14 @@ int64_t RoundToSeconds(int64_t ms) {
 
 }  // namespace
 
-void Countdown::Arm(TickTime now, int64_t count, bool powerAction, bool warningOn, bool daily) {
-  if (count < 0) count = 0;
+void Countdown::Arm(TickTime now, int64_t leftMs, bool powerAction, bool warningOn, bool daily) {
+  if (leftMs < 0) leftMs = 0;
   running_ = true;
   daily_ = daily;
   powerAction_ = powerAction;
   warningOn_ = warningOn;
-  warningDue_ = powerAction && warningOn && count > kWarningSeconds;
-  dueMs_ = now.monotonicMs + static_cast<uint64_t>(count + 1) * kSecondMs;
+  warningDue_ = powerAction && warningOn && leftMs > kWarningSeconds * kSecondMs;
+  dueMs_ = now.monotonicMs + static_cast<uint64_t>(leftMs);
   previous_ = now;
 }
 
@@ -44,7 +44,7 @@ Countdown::Tick Countdown::OnTick(TickTime now) {
   }
   if (powerAction_ && wokenPastDue) {
     // Woken past the due instant: give the user the time to see it coming.
-    dueMs_ = now.monotonicMs + static_cast<uint64_t>(kGraceAfterWakeSeconds + 1) * kSecondMs;
+    dueMs_ = now.monotonicMs + static_cast<uint64_t>(kGraceAfterWakeSeconds) * kSecondMs;
     tick.secondsLeft = kGraceAfterWakeSeconds;
     tick.openWarning = warningOn_;
     warningDue_ = false;
@@ -58,13 +58,21 @@ Countdown::Tick Countdown::OnTick(TickTime now) {
     return tick;
   }
   const int64_t roundedLeft = RoundToSeconds(leftMs);
-  tick.secondsLeft = roundedLeft > 0 ? roundedLeft - 1 : 0;
+  tick.secondsLeft = roundedLeft > 0 ? roundedLeft : 1;
   if (leftMs < kAimWindowMs) tick.aimInMs = leftMs;
   if (warningDue_ && *tick.secondsLeft <= kWarningSeconds) {
     warningDue_ = false;
     tick.openWarning = true;
   }
   return tick;
+}
+
+int64_t Countdown::SecondsLeftAt(TickTime now) const {
+  if (!running_) return 0;
+  const int64_t leftMs = Difference(dueMs_, now.monotonicMs);
+  if (leftMs <= 0) return 0;
+  const int64_t rounded = RoundToSeconds(leftMs);
+  return rounded > 0 ? rounded : 1;
 }
 
 }  // namespace tovrek::scheduler

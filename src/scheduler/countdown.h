@@ -18,10 +18,10 @@ struct TickTime {
 // deadline rather than by counting ticks, so late or merged timer messages never
 // push the task later.
 //
-// A count n armed at t0 is due at t0 + (n + 1) s: with timely ticks the label
-// shows n-1, n-2, ..., 0 and the task is dispatched at the due instant itself.
-// Each tick takes the time to the due instant rounded to the nearest second, r,
-// and shows r - 1 seconds (0 at the least). A tick within kDueToleranceMs of the
+// A countdown armed at t0 for d ms is due at t0 + d: a delay of n whole seconds
+// with timely ticks shows n-1, n-2, ..., 1 and is dispatched on tick n, at the
+// due instant itself. Each tick shows the time to the due instant rounded to the
+// nearest second (1 at the least). A tick within kDueToleranceMs of the
 // due instant, or after it, dispatches (once). A tick that finds less than
 // kAimWindowMs left asks for one more tick aimed at the due instant, so the task
 // is carried out at its instant rather than at whichever second tick comes
@@ -50,10 +50,10 @@ class Countdown {
   // With less than this left, the next tick is aimed at the due instant.
   static constexpr int64_t kAimWindowMs = 1500;
 
-  // Starts (or restarts) the countdown of `count` seconds from `now`.
+  // Starts (or restarts) the countdown: due `leftMs` after `now`.
   // warningOn: the warning setting equals 1.
   // daily: a task that comes back every day, missed rather than carried out when woken past its instant.
-  void Arm(TickTime now, int64_t count, bool powerAction, bool warningOn, bool daily = false);
+  void Arm(TickTime now, int64_t leftMs, bool powerAction, bool warningOn, bool daily = false);
   void Cancel();
   bool IsRunning() const { return running_; }
 
@@ -66,6 +66,11 @@ class Countdown {
   };
   // One timer tick. A tick while not running returns an empty Tick.
   Tick OnTick(TickTime now);
+
+  // The seconds left at `now`, rounded to the nearest (0 once due); 0 when not running.
+  int64_t SecondsLeftAt(TickTime now) const;
+  // The monotonic due instant (ms), moved on by a wake-up's 30 more seconds.
+  uint64_t DueMs() const { return dueMs_; }
 
  private:
   bool running_ = false;

@@ -1,7 +1,8 @@
 #pragma once
-// The one running task: its countdown on a one-second timer of its own (one for a delay, another for a time
-// of day), the 30-second warning before a power action, and the dispatch at zero. It tells its listener when it
-// starts, each second, and when it ends or is cancelled.
+// The one running task on the Windows side: it carries out what the schedule (schedule.h) decides. It runs the
+// countdown's timers (one second, on a timer of its own for a delay and another for a time of day, and one shot
+// aimed at the due instant), shows the 30-second warning and the reminder, carries the action out, and writes
+// the settings file's [Task] section. It tells its listener when what the views show changes.
 #include <windows.h>
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "scheduler/countdown.h"
+#include "config/config_file.h"
+#include "scheduler/civil_time.h"
+#include "scheduler/schedule.h"
 #include "scheduler/task_definition.h"
 #include "system/services.h"
 #include "win/window.h"
@@ -24,6 +27,8 @@ struct RunningTaskServices {
   system::Clock& clock;
   system::Power& power;
   system::Launcher& launcher;
+  config::ConfigFile& config;    // keeps the task over a restart
+  const TimeZone& zone;          // the wall clock's time zone
   HBITMAP background = nullptr;  // the warning and reminder windows' picture (not owned)
   HICON icon = nullptr;          // their icon (not owned)
 };
@@ -36,31 +41,31 @@ class RunningTask : public win::Window {
 
   struct Callbacks {
     std::function<void()> beforePowerAction;  // a power action is about to be requested
-    std::function<void()> changed;            // started, a second passed, ended or cancelled
-    // The task could not be carried out; runs after the task has ended (and `changed` has run).
+    std::function<void()> changed;            // armed, a second passed, ended or cancelled
+    // The task could not be carried out; runs after `changed`.
     std::function<void(const std::wstring& failureText)> failed;
-    // A daily task found its instant passed on waking from sleep: it was not carried out and has stopped.
-    std::function<void()> missed;
+    // A task's instant passed without it being carried out (at start, or on waking): what to tell the user.
+    std::function<void(const std::wstring& missedText)> missed;
   };
 
   RunningTask(RunningTaskServices& services, Callbacks callbacks);
   ~RunningTask() override;
 
-  // Starts `task`; `warningOn` is the warning setting. Does nothing and returns false while a task runs.
-  bool Start(const TaskDefinition& task, bool warningOn);
+  // Arms `task`; `warningOn` is the warning setting. A running task is replaced: true when one was.
+  bool Arm(const TaskDefinition& task, bool warningOn);
+  // At start: takes up the task the settings file keeps, or drops it as missed.
+  void Resume(bool warningOn);
   // Stops the countdown (whether or not one runs) and tells the listener.
   void Cancel();
 
-  bool Running() const { return timer_ != 0; }
+  bool Running() const { return schedule_.Running(); }
   // True when the last task ended by being carried out rather than cancelled.
-  bool CarriedOut() const { return carriedOut_; }
-  const TaskDefinition& Task() const { return task_; }
-  // The seconds shown on the last tick; nothing before the first.
-  std::optional<int64_t> SecondsLeft() const { return secondsLeft_; }
+  bool CarriedOut() const { return schedule_.CarriedOut(); }
+  const TaskDefinition& Task() const { return schedule_.Task(); }
+  // The seconds left now; nothing when no task runs.
+  std::optional<int64_t> SecondsLeft() const;
   // The time of day the task is due, "hh:mm:ss".
-  const std::wstring& DueTime() const { return dueTime_; }
-  // The timer that runs the countdown: kDelayTimer, kClockTimeTimer, or 0 when none runs.
-  UINT_PTR Timer() const { return timer_; }
+  std::wstring DueTime() const;
 
   WarningWindow* Warning() const { return warning_.get(); }
   ReminderWindow* Reminder() const { return reminder_.get(); }
@@ -69,20 +74,17 @@ class RunningTask : public win::Window {
   bool OnTimer(UINT_PTR id) override;
 
  private:
-  void OnTick();
-  void Dispatch();
+  ScheduleClock Now() const;
+  void StartTimer();
+  void Apply(const ScheduleActions& actions);
+  void WriteKept(const ScheduleActions& actions);
+  // Carries the task out; the text to tell the user when it could not be.
+  std::optional<std::wstring> CarryOut(const TaskDefinition& task);
   void ShowWarning();
-  void Stop();
-  TickTime Now() const;
 
   RunningTaskServices& services_;
   Callbacks callbacks_;
-  TaskDefinition task_;
-  Countdown countdown_;
-  UINT_PTR timer_ = 0;
-  bool carriedOut_ = false;
-  std::optional<int64_t> secondsLeft_;
-  std::wstring dueTime_;
+  Schedule schedule_;
   std::unique_ptr<WarningWindow> warning_;
   std::unique_ptr<ReminderWindow> reminder_;
 };

@@ -1,16 +1,27 @@
 #include "scheduler/running_task.h"
 
+#include <vector>
+
+#include "config/settings_win.h"
 #include "scheduler/reminder_window_win.h"
-#include "scheduler/task_counts.h"
 #include "scheduler/warning_window_win.h"
 #include "system/carry_out_win.h"
 #include "system/task_actions.h"
 #include "win/text.h"
 
 namespace tovrek::scheduler {
+namespace {
+
+// True when the text comes back whole from the settings file, which holds code page 936.
+bool ReadsBackFromTheFile(const std::string& text) {
+  const std::wstring wide = win::Widen(text);
+  return win::FromCodePage(win::ToCodePage(wide, win::kChineseCodePage), win::kChineseCodePage) == wide;
+}
+
+}  // namespace
 
 RunningTask::RunningTask(RunningTaskServices& services, Callbacks callbacks)
-    : services_(services), callbacks_(std::move(callbacks)) {
+    : services_(services), callbacks_(std::move(callbacks)), schedule_(services.zone) {
   // A message-only window carries the timers.
   CreateArgs args;
   args.className = L"Tovrek2010.RunningTask";
@@ -21,84 +32,113 @@ RunningTask::RunningTask(RunningTaskServices& services, Callbacks callbacks)
 
 RunningTask::~RunningTask() = default;
 
-TickTime RunningTask::Now() const { return {services_.clock.MonotonicMs(), services_.clock.AwakeMs()}; }
-
-bool RunningTask::Start(const TaskDefinition& task, bool warningOn) {
-  if (Running()) return false;
-  task_ = task;
-  secondsLeft_.reset();
-  carriedOut_ = false;
-  if (task.clockTime) {
-    dueTime_ = task.targetTime;
-  } else {
-    const system::LocalTime now = services_.clock.Now();
-    dueTime_ = win::Widen(TimeOfDayAfter(now.hour, now.minute, now.second, task.count));
-  }
-  countdown_.Arm(Now(), task.count, system::IsPowerAction(task.action), warningOn, task.daily);
-  timer_ = task.clockTime ? kClockTimeTimer : kDelayTimer;
-  ::SetTimer(hwnd(), timer_, 1000, nullptr);
-  if (callbacks_.changed) callbacks_.changed();
-  return true;
+ScheduleClock RunningTask::Now() const {
+  // The tick counters first: a wall clock read a moment later errs on the side of a task a moment early.
+  const TickTime tick{services_.clock.MonotonicMs(), services_.clock.AwakeMs()};
+  return {services_.clock.UtcMs(), tick};
 }
 
-void RunningTask::Stop() {
-  ::KillTimer(hwnd(), kDelayTimer);
-  ::KillTimer(hwnd(), kClockTimeTimer);
-  ::KillTimer(hwnd(), kAimTimer);
-  timer_ = 0;
-  countdown_.Cancel();
-  secondsLeft_.reset();
+std::optional<int64_t> RunningTask::SecondsLeft() const {
+  return schedule_.SecondsLeft({services_.clock.MonotonicMs(), services_.clock.AwakeMs()});
+}
+
+std::wstring RunningTask::DueTime() const { return win::Widen(schedule_.DueTime()); }
+
+bool RunningTask::Arm(const TaskDefinition& task, bool warningOn) {
+  const ScheduleActions actions =
+      schedule_.Arm(task, {.warningOn = warningOn, .keepable = ReadsBackFromTheFile(task.argument)}, Now());
+  StartTimer();
+  Apply(actions);
+  return actions.replaced;
+}
+
+void RunningTask::Resume(bool warningOn) {
+  auto value = [this](std::string_view key) -> std::optional<std::string> {
+    constexpr std::string_view kMissing = "\x01";  // no value in the file reads so
+    const std::string raw = services_.config.ReadSetting(kTaskSection, key, kMissing);
+    if (raw == kMissing) return std::nullopt;
+    return win::Narrow(win::FromCodePage(raw, win::kChineseCodePage));
+  };
+  const ScheduleClock now = Now();
+  const ScheduleActions actions = schedule_.Resume(ReadKeptTask(value, now.utcMs / 1000), warningOn, now);
+  if (schedule_.Running()) StartTimer();
+  Apply(actions);
 }
 
 void RunningTask::Cancel() {
-  Stop();
-  carriedOut_ = false;
-  if (callbacks_.changed) callbacks_.changed();
+  ScheduleActions actions = schedule_.Cancel();
+  actions.changed = true;  // the views return to idle whether or not a task ran
+  Apply(actions);
 }
 
-void RunningTask::OnTick() {
-  const Countdown::Tick tick = countdown_.OnTick(Now());
-  if (tick.secondsLeft) secondsLeft_ = tick.secondsLeft;
-  if (tick.openWarning) ShowWarning();
-  // The last tick is aimed at the due instant rather than left to the second's timer.
-  if (tick.aimInMs) ::SetTimer(hwnd(), kAimTimer, static_cast<UINT>(*tick.aimInMs > 0 ? *tick.aimInMs : 1), nullptr);
-  if (tick.missed) {
-    Stop();
-    carriedOut_ = false;
-    if (callbacks_.missed) callbacks_.missed();
-  } else if (tick.dispatch) {
-    Dispatch();
-  } else if (tick.secondsLeft && callbacks_.changed) {
-    callbacks_.changed();
+void RunningTask::StartTimer() {
+  // The one-second ticks count from the arming.
+  ::KillTimer(hwnd(), kDelayTimer);
+  ::KillTimer(hwnd(), kClockTimeTimer);
+  ::KillTimer(hwnd(), kAimTimer);
+  if (schedule_.Running()) ::SetTimer(hwnd(), Task().clockTime ? kClockTimeTimer : kDelayTimer, 1000, nullptr);
+}
+
+void RunningTask::Apply(const ScheduleActions& actions) {
+  if (!schedule_.Running()) {
+    ::KillTimer(hwnd(), kDelayTimer);
+    ::KillTimer(hwnd(), kClockTimeTimer);
+    ::KillTimer(hwnd(), kAimTimer);
+  } else if (actions.aimInMs) {
+    ::SetTimer(hwnd(), kAimTimer, static_cast<UINT>(*actions.aimInMs > 0 ? *actions.aimInMs : 1), nullptr);
   }
-}
-
-void RunningTask::Dispatch() {
-  // The task runs exactly once: its timer stops before anything can take time or ask a question.
-  Stop();
-  carriedOut_ = true;
-  const system::TaskAction action = task_.action;
-  bool done = true;
-  if (action == system::TaskAction::ShowReminder) {
-    if (!reminder_) reminder_ = std::make_unique<ReminderWindow>(services_.background, services_.icon);
-    reminder_->Show(task_.argument);
+  std::optional<std::wstring> failure;
+  if (actions.carryOut) {
+    // A power action may end the session with its request: the file has the next day, or no task, first.
+    // Anything else is carried out at once and the file written after.
+    if (system::IsPowerAction(actions.carryOut->action)) {
+      WriteKept(actions);
+      if (callbacks_.beforePowerAction) callbacks_.beforePowerAction();
+      failure = CarryOut(*actions.carryOut);
+    } else {
+      failure = CarryOut(*actions.carryOut);
+      WriteKept(actions);
+    }
   } else {
-    if (system::IsPowerAction(action) && callbacks_.beforePowerAction) callbacks_.beforePowerAction();
-    done = system::CarryOutAction(services_.power, services_.launcher, action, task_.argument);
+    WriteKept(actions);
   }
-  if (callbacks_.changed) callbacks_.changed();
-  if (!done && callbacks_.failed)
-    callbacks_.failed(win::Widen(system::FailureText(action, win::Narrow(task_.argument))));
+  if (actions.openWarning) ShowWarning();
+  if (actions.changed && callbacks_.changed) callbacks_.changed();
+  if (failure && callbacks_.failed) callbacks_.failed(*failure);
+  if (actions.missedText && callbacks_.missed) callbacks_.missed(win::Widen(*actions.missedText));
+}
+
+void RunningTask::WriteKept(const ScheduleActions& actions) {
+  if (actions.kept == KeptChange::Remove) {
+    services_.config.RemoveSection(kTaskSection);
+  } else if (actions.kept == KeptChange::Write) {
+    std::vector<config::SettingValue> values;
+    for (const auto& [key, value] : actions.keptValues)
+      values.push_back({config::SettingKey{kTaskSection, key, ""}, win::Widen(value)});
+    config::WriteSettings(services_.config, values);
+  }
+}
+
+std::optional<std::wstring> RunningTask::CarryOut(const TaskDefinition& task) {
+  const std::wstring argument = win::Widen(task.argument);
+  if (task.action == system::TaskAction::ShowReminder) {
+    if (!reminder_) reminder_ = std::make_unique<ReminderWindow>(services_.background, services_.icon);
+    reminder_->Show(argument);
+    return std::nullopt;
+  }
+  if (system::CarryOutAction(services_.power, services_.launcher, task.action, argument)) return std::nullopt;
+  return win::Widen(system::FailureText(task.action, task.argument));
 }
 
 void RunningTask::ShowWarning() {
   if (!warning_) warning_ = std::make_unique<WarningWindow>(services_.background, services_.icon, [this] { Cancel(); });
-  warning_->Show(win::Widen(system::InfoOf(task_.action).caption));
+  warning_->Show(win::Widen(system::InfoOf(Task().action).caption));
 }
 
 bool RunningTask::OnTimer(UINT_PTR id) {
   if (id == kAimTimer) ::KillTimer(hwnd(), kAimTimer);
-  if (timer_ != 0 && (id == timer_ || id == kAimTimer)) OnTick();
+  const UINT_PTR secondTimer = Task().clockTime ? kClockTimeTimer : kDelayTimer;
+  if (schedule_.Running() && (id == secondTimer || id == kAimTimer)) Apply(schedule_.Tick(Now()));
   return true;
 }
 

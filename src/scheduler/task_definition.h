@@ -1,5 +1,5 @@
 #pragma once
-// A task as the task panel's inputs define it at "执行", ready for the running task.
+// A task as the task panel's inputs (or a command line) define it at "执行", ready to be armed.
 #include <cstdint>
 #include <string>
 
@@ -9,11 +9,13 @@ namespace tovrek::scheduler {
 
 struct TaskDefinition {
   system::TaskAction action = system::TaskAction::ShutDown;
-  std::wstring argument;    // program path, address or reminder text
-  int64_t count = 0;        // seconds to wait
-  bool clockTime = false;   // a time of day rather than a delay
-  std::wstring targetTime;  // "hh:mm:ss" of a time-of-day task
-  bool daily = false;       // a time-of-day task that repeats every day
+  std::string argument;    // program path, address or reminder text (UTF-8)
+  int64_t count = 0;       // seconds to wait, as counted when it was defined
+  bool clockTime = false;  // a time of day rather than a delay
+  std::string targetTime;  // "hh:mm:ss" of a time-of-day task
+  bool tomorrow = false;   // a time-of-day task for tomorrow ("明天") rather than today
+  bool daily = false;      // a time-of-day task that repeats every day
+  friend bool operator==(const TaskDefinition&, const TaskDefinition&) = default;
 };
 
 }  // namespace tovrek::scheduler

@@ -440,8 +440,9 @@ std::optional<TaskDefinition> TaskPanel::Define() {
     }
     task.clockTime = true;
     task.daily = OptionSelected(ids::kDailyBox);
+    task.tomorrow = day == kDayTomorrow;
     task.count = counted.seconds;
-    task.targetTime = win::Widen(target);
+    task.targetTime = target;
   } else if (OptionSelected(ids::kDelayOption)) {
     const auto delay = CountDelay(win::Narrow(win::WindowText(Item(ids::kMinutesBox))));
     if (!delay) {
@@ -458,7 +459,7 @@ std::optional<TaskDefinition> TaskPanel::Define() {
   const std::optional<TaskAction> action = SelectedAction();
   if (!action || !ArgumentReady()) return std::nullopt;
   task.action = *action;
-  task.argument = taskArgument_;
+  task.argument = win::Narrow(taskArgument_);
   return task;
 }
 

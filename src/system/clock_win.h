@@ -9,7 +9,7 @@ class WinClock : public Clock {
   LocalTime Now() override;         // GetLocalTime
   uint64_t MonotonicMs() override;  // GetTickCount64
   uint64_t AwakeMs() override;      // QueryUnbiasedInterruptTime, in milliseconds
-  int64_t UtcSeconds() override;    // GetSystemTimeAsFileTime
+  int64_t UtcMs() override;         // GetSystemTimeAsFileTime
 };
 
 // The same instant in the form Windows calls take, and back.

@@ -20,8 +20,8 @@ class Clock {
   virtual uint64_t MonotonicMs() = 0;
   // Milliseconds the machine has been awake since it started; stands still while it sleeps.
   virtual uint64_t AwakeMs() = 0;
-  // Seconds since 1970-01-01 00:00:00 UTC, by the wall clock.
-  virtual int64_t UtcSeconds() = 0;
+  // Milliseconds since 1970-01-01 00:00:00 UTC, by the wall clock.
+  virtual int64_t UtcMs() = 0;
 };
 
 class Power {

@@ -87,25 +87,25 @@ std::vector<int64_t> Shown(const std::vector<int64_t>& labels) {
   return shown;
 }
 
-// Ticks exactly once a second, `extra` ticks beyond the dispatch tick n + 1.
+// Ticks exactly once a second, `extra` ticks beyond the dispatch tick n.
 Trace RunTimely(int64_t count, bool power, bool warningOn, int extra = 3) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), count, power, warningOn);
+  countdown.Arm(clock.Now(), count * 1000, power, warningOn);
   Trace trace;
-  for (int64_t i = 0; i < count + 1 + extra; ++i) {
+  for (int64_t i = 0; i < count + extra; ++i) {
     clock.Run(1000);
     trace.Record(countdown.OnTick(clock.Now()), clock.monotonicMs);
   }
   return trace;
 }
 
-TEST(Countdown, SixtySecondPowerTaskShowsEachSecondWarnsAtThirtyAndDispatchesOnTick61) {
+TEST(Countdown, SixtySecondPowerTaskShowsEachSecondWarnsAtThirtyAndDispatchesOnTick60) {
   const Trace trace = RunTimely(60, /*power=*/true, /*warningOn=*/true);
-  EXPECT_EQ(trace.labels, Descending(59, 0));
+  EXPECT_EQ(trace.labels, Descending(59, 1));
   EXPECT_EQ(trace.warningTicks, std::vector<int>{30});
   EXPECT_EQ(trace.warningLabels, std::vector<int64_t>{30});
-  EXPECT_EQ(trace.dispatchTicks, std::vector<int>{61});
+  EXPECT_EQ(trace.dispatchTicks, std::vector<int>{60});
 }
 
 TEST(Countdown, TimelyTicksMatchTheOneTickPerSecondSequence) {
@@ -130,8 +130,8 @@ TEST(Countdown, TimelyTicksMatchTheOneTickPerSecondSequence) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const Trace trace = RunTimely(row.count, row.power, row.warningOn);
-    EXPECT_EQ(trace.labels, Descending(row.count - 1, 0));
-    EXPECT_EQ(trace.dispatchTicks, std::vector<int>{static_cast<int>(row.count) + 1});
+    EXPECT_EQ(trace.labels, Descending(row.count - 1, 1));
+    EXPECT_EQ(trace.dispatchTicks, std::vector<int>{std::max(static_cast<int>(row.count), 1)});
     if (row.warningTick) {
       EXPECT_EQ(trace.warningTicks, std::vector<int>{*row.warningTick});
       EXPECT_EQ(trace.warningLabels, std::vector<int64_t>{30});
@@ -144,12 +144,10 @@ TEST(Countdown, TimelyTicksMatchTheOneTickPerSecondSequence) {
 TEST(Countdown, StopsAfterTheDispatch) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 2, true, true);
+  countdown.Arm(clock.Now(), 2 * 1000, true, true);
   EXPECT_TRUE(countdown.IsRunning());
   clock.Run(1000);
-  countdown.OnTick(clock.Now());
-  clock.Run(1000);
-  countdown.OnTick(clock.Now());
+  EXPECT_EQ(countdown.OnTick(clock.Now()).secondsLeft, std::optional<int64_t>(1));
   clock.Run(1000);
   EXPECT_TRUE(countdown.OnTick(clock.Now()).dispatch);
   EXPECT_FALSE(countdown.IsRunning());
@@ -177,13 +175,13 @@ TEST(Countdown, TimerJitterChangesNeitherTheLabelsNorTheDueInstant) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     FakeClock clock;
-    const uint64_t due = clock.monotonicMs + 61'000;
+    const uint64_t due = clock.monotonicMs + 60'000;
     Countdown countdown;
-    countdown.Arm(clock.Now(), 60, true, true);
+    countdown.Arm(clock.Now(), 60 * 1000, true, true);
     std::vector<int64_t> periodic;
     for (int k = 1; k <= 64; ++k) periodic.push_back(k * 1000 + row.offsets[k % 4]);
     const Trace trace = Drive(countdown, clock, periodic);
-    EXPECT_EQ(Shown(trace.labels), Descending(59, 0));
+    EXPECT_EQ(Shown(trace.labels), Descending(59, 1));
     EXPECT_EQ(trace.warningTicks, std::vector<int>{30});
     ASSERT_EQ(trace.dispatchTimes.size(), 1u);
     EXPECT_LE(due - trace.dispatchTimes[0], static_cast<uint64_t>(Countdown::kDueToleranceMs));
@@ -210,7 +208,7 @@ TEST(Countdown, LateAndMergedTicksNeverMakeALongTaskLate) {
     SCOPED_TRACE(row.name);
     FakeClock clock;
     const uint64_t armedAt = clock.monotonicMs;
-    const uint64_t due = armedAt + (kCount + 1) * 1000;
+    const uint64_t due = armedAt + kCount * 1000;
     std::vector<int64_t> periodic;
     int64_t at = 0;
     for (int k = 1; at < (kCount + 10) * 1000; ++k) {
@@ -220,12 +218,13 @@ TEST(Countdown, LateAndMergedTicksNeverMakeALongTaskLate) {
       periodic.push_back(at);
     }
     Countdown countdown;
-    countdown.Arm(clock.Now(), kCount, true, true);
+    countdown.Arm(clock.Now(), kCount * 1000, true, true);
     const Trace trace = Drive(countdown, clock, periodic);
     // The label follows the true time left, and never goes back up.
     const std::vector<int64_t> shown = Shown(trace.labels);
     EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
-    EXPECT_EQ(shown.back(), 0);
+    EXPECT_GE(shown.back(), 1) << "no 0 is shown before the dispatch";
+    EXPECT_LE(shown.back(), std::max(row.mergedTicks, 1)) << "the last label came within the last period";
     ASSERT_EQ(trace.dispatchTimes.size(), 1u);
     const int64_t lateness = static_cast<int64_t>(trace.dispatchTimes[0] - due);
     EXPECT_LE(lateness, 0) << "the aimed tick comes at the due instant";
@@ -241,7 +240,7 @@ TEST(Countdown, AMergedTickShowsTheTrueSecondsLeft) {
   const FakeClock start;
   FakeClock clock = start;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 60, true, true);
+  countdown.Arm(clock.Now(), 60 * 1000, true, true);
   for (int k = 1; k <= 10; ++k) {
     clock.Run(1000);
     EXPECT_EQ(countdown.OnTick(clock.Now()).secondsLeft, std::optional<int64_t>(60 - k));
@@ -255,7 +254,7 @@ TEST(Countdown, AMergedTickShowsTheTrueSecondsLeft) {
 TEST(Countdown, AMergedTickThatSkipsThirtyOpensTheWarningOnce) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 60, true, true);
+  countdown.Arm(clock.Now(), 60 * 1000, true, true);
   for (int k = 1; k <= 28; ++k) {  // shows 59 .. 32
     clock.Run(1000);
     ASSERT_FALSE(countdown.OnTick(clock.Now()).openWarning);
@@ -283,7 +282,7 @@ TEST(Countdown, AStallWithoutSleepDispatchesOnTheFirstTickAfterTheDueInstant) {
     SCOPED_TRACE(row.name);
     FakeClock clock;
     Countdown countdown;
-    countdown.Arm(clock.Now(), 10, row.power, row.warningOn);
+    countdown.Arm(clock.Now(), 10 * 1000, row.power, row.warningOn);
     clock.Run(1000);
     EXPECT_EQ(countdown.OnTick(clock.Now()).secondsLeft, std::optional<int64_t>(9));
     clock.Run(20000);  // the message loop was blocked for 20 s, the machine awake
@@ -297,7 +296,7 @@ TEST(Countdown, AStallWithoutSleepDispatchesOnTheFirstTickAfterTheDueInstant) {
 TEST(Countdown, AStallEndingBeforeTheDueInstantOnlyShowsTheTimeLeft) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 120, true, true);
+  countdown.Arm(clock.Now(), 120 * 1000, true, true);
   clock.Run(1000);
   countdown.OnTick(clock.Now());
   clock.Run(20000);
@@ -321,7 +320,7 @@ TEST(Countdown, WakingPastTheDueInstantGivesAPowerActionThirtySecondsMore) {
     SCOPED_TRACE(row.name);
     FakeClock clock;
     Countdown countdown;
-    countdown.Arm(clock.Now(), 60, /*power=*/true, row.warningOn);
+    countdown.Arm(clock.Now(), 60 * 1000, /*power=*/true, row.warningOn);
     Trace before;
     for (int k = 0; k < row.ticksBeforeSleep; ++k) {
       clock.Run(1000);
@@ -342,16 +341,16 @@ TEST(Countdown, WakingPastTheDueInstantGivesAPowerActionThirtySecondsMore) {
       clock.Run(1000);
       after.Record(countdown.OnTick(clock.Now()), clock.monotonicMs);
     }
-    EXPECT_EQ(after.labels, Descending(29, 0));
+    EXPECT_EQ(after.labels, Descending(29, 1));
     EXPECT_TRUE(after.warningTicks.empty());
-    EXPECT_EQ(after.dispatchTicks, std::vector<int>{31});
+    EXPECT_EQ(after.dispatchTicks, std::vector<int>{30});
   }
 }
 
 TEST(Countdown, WakingPastTheDueInstantDispatchesOtherActionsAtOnce) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 60, /*power=*/false, true);
+  countdown.Arm(clock.Now(), 60 * 1000, /*power=*/false, true);
   clock.Run(1000);
   countdown.OnTick(clock.Now());
   clock.Sleep(600'000);
@@ -367,7 +366,7 @@ TEST(Countdown, ADailyTaskWokenPastItsInstantIsMissedWhateverItsAction) {
     SCOPED_TRACE(power ? "power action" : "reminder");
     FakeClock clock;
     Countdown countdown;
-    countdown.Arm(clock.Now(), 60, power, true, /*daily=*/true);
+    countdown.Arm(clock.Now(), 60 * 1000, power, true, /*daily=*/true);
     clock.Run(1000);
     countdown.OnTick(clock.Now());
     clock.Sleep(600'000);
@@ -381,7 +380,7 @@ TEST(Countdown, ADailyTaskWokenPastItsInstantIsMissedWhateverItsAction) {
   // Woken before its instant, it counts on and is carried out at the instant.
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 60, true, false, true);
+  countdown.Arm(clock.Now(), 60 * 1000, true, false, true);
   clock.Sleep(30'000);
   clock.Run(1000);
   EXPECT_FALSE(countdown.OnTick(clock.Now()).missed);
@@ -392,7 +391,7 @@ TEST(Countdown, ADailyTaskWokenPastItsInstantIsMissedWhateverItsAction) {
 TEST(Countdown, ASleepThatEndsBeforeTheDueInstantKeepsCountingThroughIt) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 600, true, true);
+  countdown.Arm(clock.Now(), 600 * 1000, true, true);
   clock.Run(1000);
   EXPECT_EQ(countdown.OnTick(clock.Now()).secondsLeft, std::optional<int64_t>(599));
   clock.Sleep(120'000);  // two minutes asleep count towards the task
@@ -403,7 +402,7 @@ TEST(Countdown, ASleepThatEndsBeforeTheDueInstantKeepsCountingThroughIt) {
 TEST(Countdown, WakingWithinOnePeriodOfTheDueInstantDispatchesAtOnce) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 5, /*power=*/true, true);
+  countdown.Arm(clock.Now(), 5 * 1000, /*power=*/true, true);
   clock.Run(1000);
   countdown.OnTick(clock.Now());
   clock.Sleep(5000);  // wakes exactly at the due instant: not overdue
@@ -413,7 +412,7 @@ TEST(Countdown, WakingWithinOnePeriodOfTheDueInstantDispatchesAtOnce) {
 TEST(Countdown, CancelStopsEverything) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 40, true, true);
+  countdown.Arm(clock.Now(), 40 * 1000, true, true);
   for (int k = 0; k < 5; ++k) {
     clock.Run(1000);
     countdown.OnTick(clock.Now());
@@ -434,57 +433,57 @@ TEST(Countdown, CancelStopsEverything) {
 TEST(Countdown, ReArmingAfterADispatchOrACancelStartsAfresh) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 35, true, true);
+  countdown.Arm(clock.Now(), 35 * 1000, true, true);
   Trace first;
   for (int k = 0; k < 40; ++k) {
     clock.Run(1000);
     first.Record(countdown.OnTick(clock.Now()), clock.monotonicMs);
   }
-  ASSERT_EQ(first.dispatchTicks, std::vector<int>{36});
+  ASSERT_EQ(first.dispatchTicks, std::vector<int>{35});
   ASSERT_EQ(first.warningTicks, std::vector<int>{5});
 
   clock.Run(123);
-  countdown.Arm(clock.Now(), 32, true, true);
+  countdown.Arm(clock.Now(), 32 * 1000, true, true);
   EXPECT_TRUE(countdown.IsRunning());
   Trace second;
   for (int k = 0; k < 36; ++k) {
     clock.Run(1000);
     second.Record(countdown.OnTick(clock.Now()), clock.monotonicMs);
   }
-  EXPECT_EQ(second.labels, Descending(31, 0));
+  EXPECT_EQ(second.labels, Descending(31, 1));
   EXPECT_EQ(second.warningTicks, std::vector<int>{2});
-  EXPECT_EQ(second.dispatchTicks, std::vector<int>{33});
+  EXPECT_EQ(second.dispatchTicks, std::vector<int>{32});
 
   // Cancelled half way, then armed again with a smaller count: the old deadline is gone.
-  countdown.Arm(clock.Now(), 100, true, true);
+  countdown.Arm(clock.Now(), 100 * 1000, true, true);
   clock.Run(1000);
   countdown.OnTick(clock.Now());
   countdown.Cancel();
-  countdown.Arm(clock.Now(), 3, false, false);
+  countdown.Arm(clock.Now(), 3 * 1000, false, false);
   Trace third;
   for (int k = 0; k < 6; ++k) {
     clock.Run(1000);
     third.Record(countdown.OnTick(clock.Now()), clock.monotonicMs);
   }
-  EXPECT_EQ(third.labels, Descending(2, 0));
-  EXPECT_EQ(third.dispatchTicks, std::vector<int>{4});
+  EXPECT_EQ(third.labels, Descending(2, 1));
+  EXPECT_EQ(third.dispatchTicks, std::vector<int>{3});
 }
 
 TEST(Countdown, ArmingWhileRunningReplacesTheTask) {
   FakeClock clock;
   Countdown countdown;
-  countdown.Arm(clock.Now(), 5, true, true);
+  countdown.Arm(clock.Now(), 5 * 1000, true, true);
   clock.Run(1000);
   countdown.OnTick(clock.Now());
-  countdown.Arm(clock.Now(), 60, true, true);
+  countdown.Arm(clock.Now(), 60 * 1000, true, true);
   Trace trace;
   for (int k = 0; k < 62; ++k) {
     clock.Run(1000);
     trace.Record(countdown.OnTick(clock.Now()), clock.monotonicMs);
   }
-  EXPECT_EQ(trace.labels, Descending(59, 0));
+  EXPECT_EQ(trace.labels, Descending(59, 1));
   EXPECT_EQ(trace.warningTicks, std::vector<int>{30});
-  EXPECT_EQ(trace.dispatchTicks, std::vector<int>{61});
+  EXPECT_EQ(trace.dispatchTicks, std::vector<int>{60});
 }
 
 }  // namespace

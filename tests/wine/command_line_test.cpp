@@ -57,7 +57,7 @@ TEST_F(CommandLineTest, ALineArmsAsExecuteDoesWithThePanelsInputsSetAsTyped) {
     EXPECT_EQ(answer.text, row.answer);
     ASSERT_TRUE(TaskRunning());
     EXPECT_EQ(Armed().action, row.action);
-    EXPECT_EQ(Armed().argument, row.argument);
+    EXPECT_EQ(win::Widen(Armed().argument), row.argument);
     EXPECT_EQ(Armed().count, row.count);
     // As after "执行": the panel has gone, the command reads "取消任务", no box was shown.
     EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
@@ -113,7 +113,7 @@ TEST_F(CommandLineTest, ARefusedLineArmsNothingLeavesTheRunningTaskAndSaysWhyInT
     EXPECT_EQ(answer.code, ExitCode::Refused);
     EXPECT_EQ(answer.text, row.text);
     ASSERT_TRUE(TaskRunning());
-    EXPECT_EQ(Armed().argument, L"first");
+    EXPECT_EQ(Armed().argument, "first");
     EXPECT_EQ(Armed().count, 300);
   }
   EXPECT_TRUE(dialogs_.messages.empty()) << "a command's refusal shows no box";
@@ -158,7 +158,7 @@ TEST_F(CommandLineTest, ARequestHandedToTheMainWindowIsAnsweredAndAMalformedOneR
   EXPECT_EQ(answer->code, ExitCode::Done);
   EXPECT_EQ(answer->text, "消息提醒 10:01:00 还有 1分00秒");
   ASSERT_TRUE(TaskRunning());
-  EXPECT_EQ(Armed().argument, L"交接");
+  EXPECT_EQ(Armed().argument, "交接");
 
   // Not a request of ours: a wrong tag, a payload cut short, an unpaired surrogate.
   const std::u16string cut = u"\xF7C1/cancel";  // the argument lacks its end

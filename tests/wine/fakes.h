@@ -19,6 +19,7 @@ namespace tovrek::testing {
 class FakeClock : public system::Clock {
  public:
   system::LocalTime now{2011, 1, 3, 10, 0, 0};
+  int millisecond = 0;  // of the wall clock's second
   uint64_t monotonic = 5'000'000;
   uint64_t awake = 5'000'000;
 
@@ -26,20 +27,26 @@ class FakeClock : public system::Clock {
   uint64_t MonotonicMs() override { return monotonic; }
   uint64_t AwakeMs() override { return awake; }
   // The fake's wall clock reads UTC (see UtcZone).
-  int64_t UtcSeconds() override { return scheduler::SecondsFromCivil(now); }
+  int64_t UtcMs() override { return scheduler::SecondsFromCivil(now) * 1000 + millisecond; }
+  int64_t UtcSeconds() { return scheduler::SecondsFromCivil(now); }
   // Time passes while the machine is awake.
   void Advance(uint64_t ms) {
     monotonic += ms;
     awake += ms;
-    AddSecondsToWallClock(static_cast<int>(ms / 1000));
+    AddMsToWallClock(ms);
   }
   // Time passes while the machine sleeps: only the monotonic count and the wall clock move.
   void Sleep(uint64_t ms) {
     monotonic += ms;
-    AddSecondsToWallClock(static_cast<int>(ms / 1000));
+    AddMsToWallClock(ms);
   }
 
  private:
+  void AddMsToWallClock(uint64_t ms) {
+    const uint64_t total = static_cast<uint64_t>(millisecond) + ms;
+    millisecond = static_cast<int>(total % 1000);
+    AddSecondsToWallClock(static_cast<int>(total / 1000));
+  }
   void AddSecondsToWallClock(int seconds) {
     int total = now.hour * 3600 + now.minute * 60 + now.second + seconds;
     now.day += total / 86400;  // good enough for tests that stay within a month

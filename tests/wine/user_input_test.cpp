@@ -94,7 +94,7 @@ TEST_F(UserInputTest, AKeyboardUserArmsAOneMinuteReminderMeetingOnlyTheDialogAsk
   PressKey(VK_RETURN);
   ASSERT_TRUE(TaskRunning());
   EXPECT_EQ(app_->Task().Task().count, 60);
-  EXPECT_EQ(app_->Task().Task().argument, L"该休息了");
+  EXPECT_EQ(app_->Task().Task().argument, "该休息了");
   EXPECT_EQ(promptCaptions_.size(), 1u);
   EXPECT_TRUE(dialogs_.messages.empty());
 }

@@ -1,0 +1,101 @@
+#pragma once
+// The one scheduled task and every rule about it, without a window: what runs and until which instant, whether
+// it comes back every day, and what the settings file keeps of it. It takes events (a task armed, a timer tick,
+// a cancel, the program started with a kept task) and returns what to do; the Windows layer carries that out
+// (the timers, the warning, the action itself, the file) and draws every view of the task from the state held
+// here.
+//
+// A task is due at an instant of the wall clock, to the millisecond: a time-of-day task when the clock reaches
+// its chosen time (hh:mm:ss.000) on the day chosen, a delay task exactly its seconds after it was armed. The
+// countdown towards it runs on the tick counters (see Countdown), so that a busy message loop or a sleep does
+// not make it late.
+//
+// The [Task] section is changed in one write at each event that changes it: written when a task is armed (or a
+// daily one moves to its next instant, carried out or missed), removed when a task ends, is cancelled or is
+// dropped at start. A daily task's next instant is written before it is carried out: a shutdown or a restart
+// ends the program, and the next start must find the next instant rather than a missed one.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "scheduler/civil_time.h"
+#include "scheduler/countdown.h"
+#include "scheduler/kept_task.h"
+#include "scheduler/task_definition.h"
+
+namespace tovrek::scheduler {
+
+// One reading of both clocks, taken together.
+struct ScheduleClock {
+  int64_t utcMs = 0;  // the wall clock: ms since 1970-01-01 00:00:00 UTC
+  TickTime tick;      // the tick counters
+};
+
+// What an event asks of the [Task] section.
+enum class KeptChange { None, Write, Remove };
+
+struct ScheduleActions {
+  KeptChange kept = KeptChange::None;
+  KeptValues keptValues;           // with Write: the whole section, written in one write
+  bool openWarning = false;        // show the 30-second warning now
+  std::optional<int64_t> aimInMs;  // tick once more after this many ms: the task is due then
+  // Carry this task out now (a power action closes the lock window first). The schedule has moved on already:
+  // to the next day's instant for a daily task, to no task for any other.
+  std::optional<TaskDefinition> carryOut;
+  // A task whose instant passed without it being carried out: what to tell the user (MissedTaskText).
+  std::optional<std::string> missedText;
+  bool replaced = false;  // Arm: a running task was replaced
+  bool changed = false;   // what the views show changed: armed, ended, or a new second to show
+};
+
+struct ArmOptions {
+  bool warningOn = false;  // the warning setting is on
+  bool keepable = true;    // the argument reads back whole from the settings file's code page
+};
+
+class Schedule {
+ public:
+  explicit Schedule(const TimeZone& zone) : zone_(zone) {}
+
+  // A task defined by the task panel or a command, armed at `now`. It replaces a task that runs.
+  ScheduleActions Arm(const TaskDefinition& task, ArmOptions options, ScheduleClock now);
+  // At start: the task the settings file keeps, as ReadKeptTask gives it (nullopt: none, or one that could not
+  // be read, whose section is removed). A task still ahead is armed for its own instant; one whose instant
+  // passed is never carried out late (see DecideAtStart).
+  ScheduleActions Resume(const std::optional<KeptTask>& kept, bool warningOn, ScheduleClock now);
+  // Cancels the running task; nothing to do when none runs.
+  ScheduleActions Cancel();
+  // A timer tick (the one-second timer's, or the one aimed at the due instant).
+  ScheduleActions Tick(ScheduleClock now);
+
+  bool Running() const { return running_; }
+  // True when the last task to end was carried out rather than cancelled or missed.
+  bool CarriedOut() const { return carriedOut_; }
+  // The running task, or the one that ran last.
+  const TaskDefinition& Task() const { return task_; }
+  // The instant the running task is due (ms since 1970, UTC).
+  int64_t DueUtcMs() const { return dueUtcMs_; }
+  // The local time of day it is due, "hh:mm:ss".
+  std::string DueTime() const;
+  // The seconds left at `now`, rounded to the nearest; nothing when no task runs.
+  std::optional<int64_t> SecondsLeft(TickTime now) const;
+
+ private:
+  void ArmAt(const TaskDefinition& task, int64_t dueUtcMs, ScheduleClock now, ScheduleActions& actions);
+  void Stop(ScheduleActions& actions);
+  // A daily task's next instant after `afterUtc` (seconds), or after now when that one has passed too.
+  std::optional<int64_t> NextDay(int64_t afterUtc, ScheduleClock now) const;
+  void MoveToNextDay(std::optional<int64_t> next, ScheduleClock now, ScheduleActions& actions);
+  std::string MissedText(int64_t dueUtc) const;
+
+  const TimeZone& zone_;
+  Countdown countdown_;
+  TaskDefinition task_;
+  bool running_ = false;
+  bool carriedOut_ = false;
+  bool warningOn_ = false;
+  bool keepable_ = true;
+  int64_t dueUtcMs_ = 0;
+};
+
+}  // namespace tovrek::scheduler
