@@ -8,7 +8,7 @@
 namespace tovrek::app {
 
 // "Tovrek2010 v2.1" when no task runs; else e.g. "Tovrek2010 v2.1 - 关闭计算机 23:30:00（还有 12分05秒）", the
-// time left as shown on the main window's last tick (left out before the first tick). UTF-8.
+// time left now (left out when not known). UTF-8.
 std::string TrayTipText(bool taskRunning, std::string_view actionCaption, std::string_view dueTime,
                         std::optional<int64_t> secondsLeft);
 

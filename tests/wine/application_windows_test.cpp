@@ -100,8 +100,8 @@ TEST_F(ApplicationWindowsTest, APowerTaskDueWhileLockedClosesTheLockFirstAndLeav
   ASSERT_TRUE(PumpUntil([&] { return lock.IsLocked(); }));
   EXPECT_FALSE(::IsWindowVisible(MainHwnd())) << "locking hides the main window";
 
-  for (int tick = 1; tick <= 61; ++tick) {
-    if (tick == 61) {
+  for (int tick = 1; tick <= 60; ++tick) {
+    if (tick == 60) {
       EXPECT_TRUE(power_.calls.empty());
     }
     Second(kDelayTimer);

@@ -76,10 +76,12 @@ TEST_F(CommandLineTest, DailyTicksEveryDayAndTheTaskComesBackTheNextDay) {
   ASSERT_TRUE(TaskRunning());
   EXPECT_TRUE(Armed().daily);
   EXPECT_TRUE(Checked(panel_ids::kDailyBox));
-  for (int second = 0; second < 31; ++second) Second(kClockTimeTimer);
+  for (int second = 0; second < 29; ++second) Second(kClockTimeTimer);
+  EXPECT_TRUE(power_.calls.empty()) << "not before 10:00:30";
+  Second(kClockTimeTimer);
   EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"})) << "carried out at its instant";
   ASSERT_TRUE(TaskRunning()) << "armed again for the next day";
-  EXPECT_EQ(Armed().count, 86400 - 1);
+  EXPECT_EQ(Armed().count, 86400);
 }
 
 TEST_F(CommandLineTest, TheInputsAreSavedOnCloseAsTypedOnes) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "real_input.h"
 #include "scheduler/reminder_window_win.h"
 #include "system/task_actions.h"
 
@@ -81,6 +82,34 @@ TEST_F(KeptTaskTest, TheNextStartCountsDownToTheSameInstant) {
   EXPECT_TRUE(power_.calls.empty());
 }
 
+// Started hidden in the tray, the window has no controls until it is first shown: they are made then, and
+// show the task that was armed meanwhile.
+TEST_F(KeptTaskTest, AHiddenStartsKeptTaskShowsOnTheWindowShownFromTheTray) {
+  WriteConfig(
+      "[FormSet]\r\nCK_2=1\r\n[Task]\r\nAction=0\r\nArgument=\"\"\r\nDue=2011-01-03T10:05:00Z\r\nMode=Delay\r\n"
+      "Daily=0\r\nTime=\r\n");
+  Load();  // 10:00:00
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_FALSE(::IsWindowVisible(MainHwnd()));
+  EXPECT_FALSE(Control(ids::kTaskToggle)) << "no controls made in the tray";
+  EXPECT_EQ(app_->Tray()->Tip(), L"Tovrek2010 v2.1 - 关闭计算机 10:05:00（还有 5分00秒）");
+
+  clock_.Advance(2000);
+  TrayCommand(tray::MenuCommand::Show);
+  ASSERT_TRUE(::IsWindowVisible(MainHwnd()));
+  EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
+  EXPECT_TRUE(Visible(ids::kTimeLeft));
+  EXPECT_EQ(Text(ids::kTimeLeft), L"距离您设定的任务还有0小时4分钟58秒");
+
+  // The button says what it does: a click cancels the task rather than opening the panel for a second one.
+  BringToFront(MainHwnd());
+  Click(Control(ids::kTaskToggle));
+  ASSERT_TRUE(PumpUntil([&] { return !TaskRunning(); }));
+  EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
+  EXPECT_FALSE(Control(panel_ids::kTaskPanel) && Visible(panel_ids::kTaskPanel));
+  EXPECT_EQ(TaskSection(), "");
+}
+
 TEST_F(KeptTaskTest, ADailyTaskComesBackTheNextDayAfterEachDispatch) {
   Load();  // 10:00:00
   ArmDaily(L"10:30", TaskAction::ShowReminder);
@@ -88,10 +117,12 @@ TEST_F(KeptTaskTest, ADailyTaskComesBackTheNextDayAfterEachDispatch) {
   EXPECT_NE(TaskSection().find("Due=2011-01-03T10:30:00Z\r\nMode=Clock\r\nDaily=1\r\nTime=10:30:00\r\n"),
             std::string::npos)
       << TaskSection();
-  SecondsPass(1801, kClockTimeTimer);
-  ASSERT_TRUE(app_->Task().Reminder() && app_->Task().Reminder()->IsOpen()) << "carried out";
+  SecondsPass(1799, kClockTimeTimer);
+  ASSERT_FALSE(app_->Task().Reminder()) << "not before 10:30:00";
+  SecondsPass(1, kClockTimeTimer);
+  ASSERT_TRUE(app_->Task().Reminder() && app_->Task().Reminder()->IsOpen()) << "carried out at 10:30:00";
   ASSERT_TRUE(TaskRunning()) << "and armed again";
-  EXPECT_EQ(Armed().count, 86400 - 1);
+  EXPECT_EQ(Armed().count, 86400);
   EXPECT_EQ(app_->Task().DueTime(), L"10:30:00");
   EXPECT_NE(TaskSection().find("Due=2011-01-04T10:30:00Z"), std::string::npos) << TaskSection();
 }

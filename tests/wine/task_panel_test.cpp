@@ -88,18 +88,18 @@ TEST_F(TaskPanelTest, DelayReminderCountsDownOncePerSecondAndShowsTheMessage) {
 
   Second(kDelayTimer);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟59秒");
-  for (int tick = 2; tick <= 60; ++tick) Second(kDelayTimer);
-  EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟0秒");
+  for (int tick = 2; tick <= 59; ++tick) Second(kDelayTimer);
+  EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟1秒");
   EXPECT_FALSE(ReminderHwnd());
   EXPECT_FALSE(WarningHwnd()) << "no warning for a reminder";
 
-  Second(kDelayTimer);  // tick 61 carries the task out
+  Second(kDelayTimer);  // tick 60, the minute after "执行", carries the task out
   ASSERT_TRUE(ReminderHwnd());
   EXPECT_EQ(win::WindowText(::GetDlgItem(ReminderHwnd(), scheduler::SelfClosingWindow::kTextLabel)), L"该喝水了");
   EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
   EXPECT_FALSE(Visible(ids::kTimeLeft));
-  EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟0秒") << "the last text stays";
+  EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟1秒") << "the last text stays";
 
   Second(kDelayTimer);  // a stray tick after the dispatch does nothing
   EXPECT_TRUE(power_.calls.empty());
@@ -126,7 +126,7 @@ TEST_F(TaskPanelTest, PowerTaskWarnsAtThirtySecondsAndRequestsWithItsFlags) {
     ASSERT_TRUE(WarningHwnd());
     EXPECT_EQ(win::WindowText(::GetDlgItem(WarningHwnd(), scheduler::SelfClosingWindow::kTextLabel)),
               std::wstring(L"您的计算机将在30秒后") + row.name);
-    for (int tick = 31; tick <= 60; ++tick) Second(kDelayTimer);
+    for (int tick = 31; tick <= 59; ++tick) Second(kDelayTimer);
     EXPECT_TRUE(power_.calls.empty());
     Second(kDelayTimer);
     EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", row.exit}));
@@ -389,7 +389,7 @@ TEST_F(TaskPanelTest, TrayTipSaysWhatWillHappenAndWhenWhileATaskRuns) {
   EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1");
   DefineDelayTask(L"10", 0);
   Command(panel_ids::kArm);
-  EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 关闭计算机 23:30:00");
+  EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 关闭计算机 23:30:00（还有 10分00秒）");
   Second(kDelayTimer);
   EXPECT_EQ(app.Tray()->Tip(), L"Tovrek2010 v2.1 - 关闭计算机 23:30:00（还有 9分59秒）");
   Command(ids::kTaskToggle);  // cancel
