@@ -6,7 +6,9 @@
 // The exe is copied into a fresh folder whose name holds a blank (so it starts without 配置.ini and with a
 // path that needs quoting), started, and driven through its windows found by class, caption and control id:
 // "添加任务", "延时时间", 1 minute, "消息提醒", the prompt's text and "确定", then "执行". The driver then waits
-// for the reminder window and checks its text, and checks the countdown line shown meanwhile. It prints one
+// for the reminder window and checks its text, and checks the countdown line shown meanwhile: the minute is
+// counted from "执行" exactly, not a second more. Then a reminder for a time of day, handed over on the command
+// line, must show when the wall clock reaches that time (hh:mm:ss.000), not a second after. It prints one
 // PASS or FAIL line per check and returns 0 when all passed. This is a driver program, not a unit test: it
 // waits by polling with short sleeps, for at most a little over the task's minute.
 #include <windows.h>
@@ -53,6 +55,44 @@ int CountdownSeconds(const std::wstring& text) {
   return hours == 0 && minutes == 0 ? seconds : -1;
 }
 
+// Milliseconds since midnight by the wall clock.
+int64_t WallClockMs() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return ((now.wHour * 60 + now.wMinute) * 60 + now.wSecond) * 1000LL + now.wMilliseconds;
+}
+
+// A reminder at a time of day a few seconds ahead, from the command line: it shows when the wall clock reaches
+// that second. The first reminder closes itself before this one is armed.
+bool ClockTimeReminder(const AppFolder& folder, DWORD pid) {
+  if (!Check(WaitFor(15000, [&] { return !FindTopLevel(pid, ReminderWindow::kClassName, ReminderWindow::kCaption); }),
+             L"the first reminder closed itself"))
+    return false;
+  // Far enough ahead for a start of the command's own process, however slow this machine starts one.
+  const LONGLONG asked = Counter();
+  RunToEnd(folder, L"/status", 1);
+  const int64_t margin = 3000 + static_cast<int64_t>(SecondsBetween(asked, Counter()) * 3000);
+  const int64_t target = (WallClockMs() + margin) / 1000 + 1;  // a whole second, past midnight only in theory
+  wchar_t at[16];
+  std::swprintf(at, 16, L"%02d:%02d:%02d", static_cast<int>(target / 3600 % 24), static_cast<int>(target / 60 % 60),
+                static_cast<int>(target % 60));
+  const Outcome armed = RunToEnd(folder, std::wstring(L"/remind 到点 /at ") + at, 2);
+  if (!Check(armed.code == 0, L"the time-of-day reminder was armed for " + std::wstring(at))) return false;
+  HWND reminder = nullptr;
+  WaitFor(
+      margin + 5000,
+      [&] {
+        reminder = FindTopLevel(pid, ReminderWindow::kClassName, ReminderWindow::kCaption);
+        return reminder && ::IsWindowVisible(reminder);
+      },
+      5);
+  const int64_t shownAt = WallClockMs();
+  if (!Check(reminder != nullptr, L"the time-of-day reminder showed")) return false;
+  const int64_t late = shownAt - target * 1000;
+  return Check(late >= -50 && late < 900, L"it showed " + std::to_wstring(late) + L" ms after " + at +
+                                              L".000 by the wall clock (on the second, not after it)");
+}
+
 bool Run(const std::wstring& exe) {
   AppFolder folder;
   if (!folder.Create(exe, L"tovrek e2e")) return false;
@@ -86,14 +126,15 @@ bool Run(const std::wstring& exe) {
   if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + ReminderWindow::kCaption + L"\" shown after " +
                                       std::to_wstring(static_cast<int>(after)) + L" s"))
     return false;
-  Check(after >= 55.0 && after <= 66.0,
-        L"reminder came about a minute after arming (" + std::to_wstring(static_cast<int>(after)) + L" s)");
+  Check(after >= 59.9 && after < 60.9, L"reminder came on the minute after arming, not a second later (" +
+                                           std::to_wstring(static_cast<int>(after * 1000)) + L" ms)");
   const std::wstring shown = TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel));
   Check(shown == kMessage, L"reminder text reads \"" + shown + L"\"");
   Print(L"REMINDER: " + shown);
   Check(WaitFor(kStepTimeoutMs,
                 [&] { return TextOf(controls.toggle) == L"添加任务" && !::IsWindowVisible(controls.timeLeft); }),
         L"after the task the command reads \"添加任务\" again and the countdown line is hidden");
+  if (!ClockTimeReminder(folder, pid)) return false;
   // TOVREK_E2E_HOLD_MS keeps the program (and its reminder, which closes itself after 10 s) on the screen a
   // while longer, for a look or a screenshot.
   wchar_t hold[16] = {};
