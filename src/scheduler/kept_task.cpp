@@ -12,8 +12,8 @@ namespace {
 
 using system::TaskAction;
 
-// Today, tomorrow, and one day more for a zone whose clocks skip a whole date.
-constexpr int kDaysToTry = 3;
+// A week and a day, and one day more for a zone whose clocks skip a whole date.
+constexpr int kDaysToTry = 9;
 
 bool IsForbiddenUnit(char16_t unit) {
   return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029;
@@ -61,6 +61,7 @@ bool CanKeep(const KeptTask& task, int64_t nowUtc) {
                              ? std::numeric_limits<int64_t>::max()
                              : nowUtc + kLongestDueAhead;
   if (task.dueUtc < kEarliestDueUtc || task.dueUtc > latest) return false;
+  if (!IsValidWeekdays(task.days) || (!task.daily && task.days != kEveryDay)) return false;
   if (task.clockTime) return SecondsOfDay(task.timeOfDay).has_value();
   return task.timeOfDay.empty() && !task.daily;
 }
@@ -69,7 +70,7 @@ KeptValues NoKeptTaskValues() { return {{kept_key::kMode, std::string(kModeNone)
 
 KeptValues KeptTaskValues(const KeptTask& task, int64_t nowUtc) {
   if (!CanKeep(task, nowUtc)) return NoKeptTaskValues();
-  return {
+  KeptValues values{
       {kept_key::kAction, std::to_string(system::ListIndexOf(task.action))},
       {kept_key::kArgument, '"' + task.argument + '"'},
       {kept_key::kDue, UtcText(task.dueUtc)},
@@ -77,6 +78,8 @@ KeptValues KeptTaskValues(const KeptTask& task, int64_t nowUtc) {
       {kept_key::kDaily, task.daily ? "1" : "0"},
       {kept_key::kTime, task.timeOfDay},
   };
+  if (task.daily) values.push_back({kept_key::kDays, WeekdaysText(task.days)});
+  return values;
 }
 
 std::optional<KeptTask> ReadKeptTask(const std::function<std::optional<std::string>(std::string_view key)>& value,
@@ -96,17 +99,24 @@ std::optional<KeptTask> ReadKeptTask(const std::function<std::optional<std::stri
   if (!clockTime || !taskAction || !dueUtc || !isDaily) return std::nullopt;
 
   KeptTask task{*taskAction, *argument, *dueUtc, *clockTime, *isDaily, *time};
+  if (const std::optional<std::string> days = value(kept_key::kDays)) {
+    const auto parsed = ParseWeekdays(*days);
+    if (!task.daily || !std::holds_alternative<Weekdays>(parsed)) return std::nullopt;
+    task.days = std::get<Weekdays>(parsed);
+  }
   if (!CanKeep(task, nowUtc)) return std::nullopt;
   return task;
 }
 
-std::optional<int64_t> NextDailyInstant(std::string_view timeOfDay, int64_t afterUtc, const TimeZone& zone) {
+std::optional<int64_t> NextDailyInstant(std::string_view timeOfDay, int64_t afterUtc, const TimeZone& zone,
+                                        Weekdays days) {
   const std::optional<int32_t> ofDay = SecondsOfDay(timeOfDay);
   if (!ofDay) return std::nullopt;
   const system::LocalTime after = zone.ToLocal(afterUtc);
   const int64_t firstDay = system::DaysFromCivil({after.year, after.month, after.day});
   for (int64_t day = firstDay; day < firstDay + kDaysToTry; ++day) {
     const system::CivilDate date = system::CivilFromDays(day);
+    if (!HasDay(days, IsoWeekday(date))) continue;
     const int64_t instant = zone.ToUtc({date.year, date.month, date.day, *ofDay / 3600, *ofDay / 60 % 60, *ofDay % 60});
     if (instant > afterUtc) return instant;
   }
@@ -117,7 +127,7 @@ StartDecision DecideAtStart(const KeptTask& kept, int64_t nowUtc, const TimeZone
   using Kind = StartDecision::Kind;
   if (kept.dueUtc > nowUtc) return {Kind::ArmAgain, kept.dueUtc, kept.dueUtc - nowUtc, 0};
   if (kept.daily && kept.clockTime) {
-    if (const std::optional<int64_t> next = NextDailyInstant(kept.timeOfDay, nowUtc, zone))
+    if (const std::optional<int64_t> next = NextDailyInstant(kept.timeOfDay, nowUtc, zone, kept.days))
       return {Kind::MissedNextDay, *next, *next - nowUtc, kept.dueUtc};
   }
   return {Kind::MissedDropped, 0, 0, kept.dueUtc};

@@ -40,7 +40,7 @@ class RunningTask : public win::Window {
   static constexpr UINT_PTR kAimTimer = 4;        // one shot at the due instant, set in the last second
 
   struct Callbacks {
-    std::function<void()> beforePowerAction;  // a power action is about to be requested
+    std::function<void()> beforePowerAction;  // a shutdown, restart or log-off is about to be requested
     std::function<void()> changed;            // armed, a second passed, ended or cancelled
     // The task could not be carried out; runs after `changed`.
     std::function<void(const std::wstring& failureText)> failed;

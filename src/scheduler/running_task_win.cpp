@@ -93,7 +93,7 @@ void RunningTask::Apply(const ScheduleActions& actions) {
     // Anything else is carried out at once and the file written after.
     if (system::IsPowerAction(actions.carryOut->action)) {
       WriteKept(actions);
-      if (callbacks_.beforePowerAction) callbacks_.beforePowerAction();
+      if (system::EndsSession(actions.carryOut->action) && callbacks_.beforePowerAction) callbacks_.beforePowerAction();
       failure = CarryOut(*actions.carryOut);
     } else {
       failure = CarryOut(*actions.carryOut);

@@ -16,8 +16,11 @@ std::optional<int64_t> ClockTimeDueMs(const TaskDefinition& task, int64_t nowUtc
   const std::optional<int32_t> ofDay = SecondsOfDay(task.targetTime);
   if (!ofDay) return std::nullopt;
   const system::LocalTime today = zone.ToLocal(SecondsOf(nowUtcMs));
-  const system::CivilDate date =
-      system::CivilFromDays(system::DaysFromCivil({today.year, today.month, today.day}) + (task.tomorrow ? 1 : 0));
+  int64_t day = system::DaysFromCivil({today.year, today.month, today.day}) + (task.tomorrow ? 1 : 0);
+  // A repeating task starts on the first of its days from the day chosen.
+  for (int tried = 0; task.daily && tried < 7 && !HasDay(task.days, IsoWeekday(system::CivilFromDays(day))); ++tried)
+    ++day;
+  const system::CivilDate date = system::CivilFromDays(day);
   const system::LocalTime due{date.year, date.month, date.day, *ofDay / 3600, *ofDay / 60 % 60, *ofDay % 60};
   return zone.ToUtc(due) * kSecondMs;
 }
@@ -28,7 +31,8 @@ KeptTask KeptFrom(const TaskDefinition& task, int64_t dueUtc) {
           .dueUtc = dueUtc,
           .clockTime = task.clockTime,
           .daily = task.daily,
-          .timeOfDay = task.clockTime ? task.targetTime : std::string()};
+          .timeOfDay = task.clockTime ? task.targetTime : std::string(),
+          .days = task.daily ? task.days : kEveryDay};
 }
 
 }  // namespace
@@ -59,7 +63,8 @@ ScheduleActions Schedule::Resume(const std::optional<KeptTask>& kept, bool warni
                             .count = decision.seconds,
                             .clockTime = kept->clockTime,
                             .targetTime = kept->timeOfDay,
-                            .daily = kept->daily};
+                            .daily = kept->daily,
+                            .days = kept->days};
   switch (decision.kind) {
     case StartDecision::Kind::ArmAgain:
       ArmAt(task, decision.dueUtc * kSecondMs, now, actions);
@@ -94,7 +99,7 @@ ScheduleActions Schedule::Tick(ScheduleClock now) {
   if (tick.missed) {
     // A daily task woken past its instant: not carried out late; the next day's instant, from now.
     actions.missedText = MissedText(SecondsOf(dueUtcMs_));
-    MoveToNextDay(NextDailyInstant(task_.targetTime, SecondsOf(now.utcMs), zone_), now, actions);
+    MoveToNextDay(NextDailyInstant(task_.targetTime, SecondsOf(now.utcMs), zone_, task_.days), now, actions);
     return actions;
   }
   if (tick.dispatch) {
@@ -117,6 +122,11 @@ ScheduleActions Schedule::Tick(ScheduleClock now) {
 std::string Schedule::DueTime() const {
   const system::LocalTime due = zone_.ToLocal(SecondsOf(dueUtcMs_));
   return TimeText(due.hour, due.minute, due.second);
+}
+
+std::string Schedule::NextInstantText() const {
+  const system::LocalTime due = zone_.ToLocal(SecondsOf(dueUtcMs_));
+  return std::string(WeekdayName(IsoWeekday({due.year, due.month, due.day}))) + ' ' + DueTime();
 }
 
 std::optional<int64_t> Schedule::SecondsLeft(TickTime now) const {
@@ -153,8 +163,9 @@ void Schedule::Stop(ScheduleActions& actions) {
 }
 
 std::optional<int64_t> Schedule::NextDay(int64_t afterUtc, ScheduleClock now) const {
-  std::optional<int64_t> next = NextDailyInstant(task_.targetTime, afterUtc, zone_);
-  if (next && *next * kSecondMs <= now.utcMs) next = NextDailyInstant(task_.targetTime, SecondsOf(now.utcMs), zone_);
+  std::optional<int64_t> next = NextDailyInstant(task_.targetTime, afterUtc, zone_, task_.days);
+  if (next && *next * kSecondMs <= now.utcMs)
+    next = NextDailyInstant(task_.targetTime, SecondsOf(now.utcMs), zone_, task_.days);
   return next;
 }
 

@@ -77,6 +77,8 @@ class Schedule {
   int64_t DueUtcMs() const { return dueUtcMs_; }
   // The local time of day it is due, "hh:mm:ss".
   std::string DueTime() const;
+  // Its weekday and time of day, "周一 18:00:00": how a repeating task names its next instant.
+  std::string NextInstantText() const;
   // The seconds left at `now`, rounded to the nearest; nothing when no task runs.
   std::optional<int64_t> SecondsLeft(TickTime now) const;
 

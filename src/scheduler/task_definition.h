@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "scheduler/weekdays.h"
 #include "system/task_actions.h"
 
 namespace tovrek::scheduler {
@@ -14,7 +15,8 @@ struct TaskDefinition {
   bool clockTime = false;  // a time of day rather than a delay
   std::string targetTime;  // "hh:mm:ss" of a time-of-day task
   bool tomorrow = false;   // a time-of-day task for tomorrow ("明天") rather than today
-  bool daily = false;      // a time-of-day task that repeats every day
+  bool daily = false;      // a time-of-day task that repeats, on each of `days`
+  Weekdays days = kEveryDay;
   friend bool operator==(const TaskDefinition&, const TaskDefinition&) = default;
 };
 

@@ -23,7 +23,8 @@ struct TaskPanelServices {
   config::ConfigFile& config;
   // The modal input prompt: the text on "确定" (even empty), nothing on "关闭".
   std::function<std::optional<std::wstring>(HWND owner, const std::wstring& caption)> prompt;
-  std::function<HBITMAP()> picture;  // the panel's own picture, asked for when the panel is made (not owned)
+  std::function<HBITMAP()> picture;        // the panel's own picture, asked for when the panel is made (not owned)
+  std::function<bool()> hibernateAllowed;  // whether the system has hibernation switched on
 };
 
 // The inputs of a task given all at once (from the command line), entered as if the user had made them.

@@ -458,6 +458,10 @@ std::optional<TaskDefinition> TaskPanel::Define() {
   }
   const std::optional<TaskAction> action = SelectedAction();
   if (!action || !ArgumentReady()) return std::nullopt;
+  if (*action == TaskAction::Hibernate && services_.hibernateAllowed && !services_.hibernateAllowed()) {
+    services_.dialogs.ShowMessage(Host(), L"系统未启用休眠，无法设置休眠任务。", L"提示", MB_OK | MB_ICONEXCLAMATION);
+    return std::nullopt;
+  }
   task.action = *action;
   task.argument = win::Narrow(taskArgument_);
   return task;

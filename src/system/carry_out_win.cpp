@@ -9,7 +9,18 @@ bool CarryOutAction(Power& power, Launcher& launcher, TaskAction action, const s
   if (const auto flags = PowerFlagsFor(action)) return RequestPowerAction(power, *flags);
   if (action == TaskAction::RunProgram) return launcher.RunProgram(argument);
   if (action == TaskAction::OpenAddress) return launcher.OpenAddress(argument);
-  return true;
+  switch (action) {
+    case TaskAction::Sleep:
+    case TaskAction::Hibernate:
+      power.EnableShutdownPrivilege();
+      return power.Suspend(action == TaskAction::Hibernate);
+    case TaskAction::DisplayOff:
+      return power.DisplayOff();
+    case TaskAction::LockWorkstation:
+      return power.LockWorkstation();
+    default:
+      return true;
+  }
 }
 
 }  // namespace tovrek::system

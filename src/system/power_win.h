@@ -1,5 +1,6 @@
 #pragma once
-// The machine's power state through the real system: the shutdown privilege and ExitWindowsEx.
+// The machine's power state through the real system: the shutdown privilege, ExitWindowsEx, sleep and
+// hibernate, the display and the workstation's lock.
 #include "system/services.h"
 
 namespace tovrek::system {
@@ -10,6 +11,10 @@ class WinPower : public Power {
   bool EnableShutdownPrivilege() override;
   // ExitWindowsEx(flags, 0): only starts the shutdown, restart or log-off and returns at once.
   bool ExitSession(unsigned flags) override;
+  bool Suspend(bool hibernate) override;
+  bool HibernateAllowed() override;
+  bool DisplayOff() override;
+  bool LockWorkstation() override;
 };
 
 // One power request: the privilege first, then the request itself. The request is made even when the

@@ -29,6 +29,14 @@ class Power {
   virtual ~Power() = default;
   virtual bool EnableShutdownPrivilege() = 0;
   virtual bool ExitSession(unsigned flags) = 0;  // ExitWindowsEx(flags, 0)
+  // Sleep, or hibernate (SetSuspendState); returns once the machine is awake again, or at once when refused.
+  virtual bool Suspend(bool hibernate) = 0;
+  // Whether the system has hibernation switched on (IsPwrHibernateAllowed).
+  virtual bool HibernateAllowed() = 0;
+  // Switches the display off (SC_MONITORPOWER); the next input switches it on.
+  virtual bool DisplayOff() = 0;
+  // The system's own lock of the workstation (LockWorkStation).
+  virtual bool LockWorkstation() = 0;
 };
 
 class Launcher {

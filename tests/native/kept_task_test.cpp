@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/profile.h"
+#include "native/european_zone.h"
 #include "scheduler/civil_time.h"
 #include "system/calendar.h"
 #include "system/task_actions.h"
@@ -23,36 +24,6 @@ using system::DaysInMonth;
 using system::LocalTime;
 using system::TaskAction;
 using Kind = StartDecision::Kind;
-
-// Central European Time as the EU keeps it, for any year: UTC+1, and UTC+2 from the last Sunday of March
-// 01:00 UTC to the last Sunday of October 01:00 UTC.
-class EuropeanZone final : public TimeZone {
- public:
-  LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc + OffsetAt(utc)); }
-
-  int64_t ToUtc(const LocalTime& local) const override {
-    const int64_t reading = SecondsFromCivil(local);
-    // Summer time when the reading is one in summer time (the first of an autumn hour shown twice); else
-    // winter time, which is also the offset before the spring change for a reading the clocks skip.
-    return OffsetAt(reading - kSummer) == kSummer ? reading - kSummer : reading - kWinter;
-  }
-
- private:
-  static constexpr int64_t kWinter = 3600;
-  static constexpr int64_t kSummer = 7200;
-
-  static int64_t LastSundayAt0100Utc(int year, int month) {
-    const int64_t lastDay = DaysFromCivil({year, month, DaysInMonth(year, month)});
-    const int64_t weekday = ((lastDay + 4) % 7 + 7) % 7;  // 0 is Sunday: 1970-01-01 was a Thursday
-    return (lastDay - weekday) * 86400 + 3600;
-  }
-
-  static int64_t OffsetAt(int64_t utc) {
-    const int year = CivilFromSeconds(utc).year;
-    const bool summer = utc >= LastSundayAt0100Utc(year, 3) && utc < LastSundayAt0100Utc(year, 10);
-    return summer ? kSummer : kWinter;
-  }
-};
 
 int64_t Utc(const char* text) {
   const std::optional<int64_t> utc = ParseUtcText(text);
@@ -90,7 +61,8 @@ Texts TextsOf(const KeptTask& task) {
           {"Due", UtcText(task.dueUtc)},
           {"Mode", task.clockTime ? "Clock" : "Delay"},
           {"Daily", task.daily ? "1" : "0"},
-          {"Time", task.timeOfDay}};
+          {"Time", task.timeOfDay},
+          {"Days", task.daily ? WeekdaysText(task.days) : std::optional<std::string>()}};
 }
 
 // ---- Civil time ----
@@ -305,8 +277,8 @@ constexpr const char* kNow = "2026-12-14T12:00:00Z";
 
 TEST(KeptTask, WrittenAsTheSectionsValuesInOrder) {
   const KeptTask task{TaskAction::ShutDown, "", Utc("2026-12-14T15:00:00Z"), true, true, "16:00:00"};
-  const KeptValues expected{{"Action", "0"},   {"Argument", "\"\""}, {"Due", "2026-12-14T15:00:00Z"},
-                            {"Mode", "Clock"}, {"Daily", "1"},       {"Time", "16:00:00"}};
+  const KeptValues expected{{"Action", "0"}, {"Argument", "\"\""}, {"Due", "2026-12-14T15:00:00Z"}, {"Mode", "Clock"},
+                            {"Daily", "1"},  {"Time", "16:00:00"}, {"Days", "1,2,3,4,5,6,7"}};
   EXPECT_EQ(KeptTaskValues(task, Utc(kNow)), expected);
   EXPECT_EQ(kTaskSection, "Task");
 }
@@ -349,7 +321,7 @@ TEST(KeptTask, WhatCannotBeKeptIsNeitherWrittenNorAcceptedOnReading) {
     return task;
   };
   const Row rows[] = {
-      {"action past the list", with([](KeptTask& t) { t.action = static_cast<TaskAction>(6); })},
+      {"action past the list", with([](KeptTask& t) { t.action = static_cast<TaskAction>(10); })},
       {"action before the list", with([](KeptTask& t) { t.action = static_cast<TaskAction>(-1); })},
       {"argument one byte too long", with([](KeptTask& t) { t.argument = std::string(kMaxArgumentBytes + 1, 'a'); })},
       {"argument cut by the file", with([](KeptTask& t) { t.argument = std::string(300, 'a'); })},
@@ -426,6 +398,13 @@ TEST(KeptTask, ForeignOrDamagedTextsAreRefused) {
       {"Daily", "true"},
       {"Time", "14:00"},
       {"Time", ""},
+      {"Days", ""},
+      {"Days", "0"},
+      {"Days", "8"},
+      {"Days", "5-1"},
+      {"Days", "1,,2"},
+      {"Days", "1-5,"},
+      {"Days", "周一"},
   };
   ASSERT_NE(ReadKeptTask(ReaderOf(good), now), std::nullopt);
   for (const Row& row : rows) {

@@ -76,6 +76,20 @@ class FakePower : public system::Power {
     calls.push_back("exit:" + std::to_string(flags));
     return !refuse;
   }
+  bool hibernateAllowed = true;
+  bool Suspend(bool hibernate) override {
+    calls.push_back(hibernate ? "hibernate" : "sleep");
+    return !refuse;
+  }
+  bool HibernateAllowed() override { return hibernateAllowed; }
+  bool DisplayOff() override {
+    calls.push_back("display-off");
+    return !refuse;
+  }
+  bool LockWorkstation() override {
+    calls.push_back("lock");
+    return !refuse;
+  }
 };
 
 class FakeLauncher : public system::Launcher {
