@@ -178,6 +178,7 @@ Answer Application::CarryOut(const Command& command) {
     inputs.clockTime = true;
     inputs.tomorrow = at->tomorrow;
     inputs.daily = at->daily;
+    inputs.days = at->days;
     inputs.hour = at->hour;
     inputs.minute = at->minute;
     inputs.second = at->second;
@@ -206,8 +207,9 @@ Answer Application::CarryOut(const Command& command) {
 Answer Application::Status() const {
   if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
   const scheduler::TaskDefinition& task = task_.Task();
-  return {ExitCode::Done, StatusLine(system::InfoOf(task.action).caption, win::Narrow(task_.DueTime()),
-                                     task_.SecondsLeft().value_or(0))};
+  return {ExitCode::Done,
+          StatusLine(system::InfoOf(task.action).caption,
+                     task.daily ? task_.NextInstant() : win::Narrow(task_.DueTime()), task_.SecondsLeft().value_or(0))};
 }
 
 bool Application::OnRequest(HWND replyWindow, const COPYDATASTRUCT& data) {
@@ -279,15 +281,19 @@ void Application::StartTask(const scheduler::TaskDefinition& task) {
 
 void Application::ShowTaskState() {
   main_.SetTaskBusy(task_.Running() || defining_);
+  const scheduler::TaskDefinition& task = task_.Task();
   if (task_.Running()) {
-    main_.Clock().ShowTimeLeft(win::Widen(scheduler::CountdownText(task_.SecondsLeft().value_or(0))));
+    const int64_t left = task_.SecondsLeft().value_or(0);
+    main_.Clock().ShowTimeLeft(win::Widen(task.daily ? scheduler::RepeatCountdownText(task_.NextInstant(), left)
+                                                     : scheduler::CountdownText(left)));
   } else {
     // A cancelled task's line is emptied; a carried-out one keeps its last text.
     main_.Clock().HideTimeLeft(!task_.CarriedOut());
   }
   if (!tray_) return;
-  const std::string_view caption = system::InfoOf(task_.Task().action).caption;
-  tray_->SetTip(win::Widen(TrayTipText(task_.Running(), caption, win::Narrow(task_.DueTime()), task_.SecondsLeft())));
+  const std::string due = task.daily ? scheduler::NextInstantLine(task_.NextInstant()) : win::Narrow(task_.DueTime());
+  tray_->SetTip(
+      win::Widen(TrayTipText(task_.Running(), system::InfoOf(task.action).caption, due, task_.SecondsLeft())));
 }
 
 void Application::PowerNow(TaskAction action) {

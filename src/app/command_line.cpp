@@ -11,7 +11,7 @@ namespace {
 
 using system::TaskAction;
 
-enum class Role { Action, At, In, Tomorrow, Daily, Cancel, Status, Hide, Help };
+enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Help };
 
 struct Switch {
   std::string_view name;  // lower case, without its "/" or "-"
@@ -20,17 +20,22 @@ struct Switch {
   std::string_view missing;          // what a switch that takes a value lacks without it; empty: takes no value
 };
 
-constexpr std::array<Switch, 15> kSwitches{{
+constexpr std::array<Switch, 20> kSwitches{{
     {"shutdown", Role::Action, TaskAction::ShutDown, ""},
     {"restart", Role::Action, TaskAction::Restart, ""},
     {"logoff", Role::Action, TaskAction::LogOff, ""},
     {"run", Role::Action, TaskAction::RunProgram, "缺少程序路径"},
     {"open", Role::Action, TaskAction::OpenAddress, "缺少网址"},
     {"remind", Role::Action, TaskAction::ShowReminder, "缺少提醒内容"},
+    {"sleep", Role::Action, TaskAction::Sleep, ""},
+    {"hibernate", Role::Action, TaskAction::Hibernate, ""},
+    {"displayoff", Role::Action, TaskAction::DisplayOff, ""},
+    {"lock", Role::Action, TaskAction::LockWorkstation, ""},
     {"at", Role::At, std::nullopt, "缺少时间"},
     {"in", Role::In, std::nullopt, "缺少分钟数"},
     {"tomorrow", Role::Tomorrow, std::nullopt, ""},
     {"daily", Role::Daily, std::nullopt, ""},
+    {"days", Role::Days, std::nullopt, "缺少星期"},
     {"cancel", Role::Cancel, std::nullopt, ""},
     {"status", Role::Status, std::nullopt, ""},
     {"hide", Role::Hide, std::nullopt, ""},
@@ -110,7 +115,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     if (!fault) fault = std::move(message);
   };
   // Each switch as written, for the faults of the line as a whole.
-  std::string actionSwitch, timeSwitch, tomorrowSwitch, dailySwitch, statusSwitch;
+  std::string actionSwitch, timeSwitch, tomorrowSwitch, dailySwitch, daysSwitch, statusSwitch;
+  scheduler::Weekdays days = scheduler::kEveryDay;
   std::array<bool, kSwitches.size()> seen{};
 
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -176,6 +182,16 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
       case Role::Daily:
         dailySwitch = written;
         break;
+      case Role::Days: {
+        const auto parsed = scheduler::ParseWeekdays(value);
+        if (const auto* reason = std::get_if<std::string>(&parsed)) {
+          fail("参数 " + written + " 有误：" + *reason);
+        } else {
+          days = std::get<scheduler::Weekdays>(parsed);
+          daysSwitch = written;
+        }
+        break;
+      }
       case Role::Cancel:
         command.cancel = true;
         break;
@@ -195,8 +211,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   if (fault) return CommandLineError{*fault};
 
   const bool hasTime = !std::holds_alternative<std::monostate>(command.time);
-  if (command.status &&
-      (command.action || hasTime || !tomorrowSwitch.empty() || !dailySwitch.empty() || command.cancel)) {
+  if (command.status && (command.action || hasTime || !tomorrowSwitch.empty() || !dailySwitch.empty() ||
+                         !daysSwitch.empty() || command.cancel)) {
     return CommandLineError{statusSwitch + " 不能与任务、时间或 /cancel 一起使用"};
   }
   if (!tomorrowSwitch.empty()) {
@@ -209,10 +225,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     if (!at) return CommandLineError{dailySwitch + " 需要与 /at 一起使用"};
     at->daily = true;
   }
+  if (!daysSwitch.empty()) {
+    if (!dailySwitch.empty()) return CommandLineError{dailySwitch + " 与 " + daysSwitch + " 不能一起使用"};
+    ClockTime* at = std::get_if<ClockTime>(&command.time);
+    if (!at) return CommandLineError{daysSwitch + " 需要与 /at 一起使用"};
+    at->daily = true;
+    at->days = days;
+  }
   if (command.action && !hasTime) return CommandLineError{"任务 " + actionSwitch + " 需要一个时间（/at 或 /in）"};
   if (hasTime && !command.action) {
     return CommandLineError{"时间 " + timeSwitch +
-                            " 需要一个任务（/shutdown、/restart、/logoff、/run、/open 或 /remind）"};
+                            " 需要一个任务（/shutdown、/restart、/logoff、/run、/open、/remind、/sleep、/hibernate、"
+                            "/displayoff 或 /lock）"};
   }
   return command;
 }
@@ -227,11 +251,16 @@ std::string_view UsageText() {
          "  /run 程序路径      打开程序\n"
          "  /open 网址         打开网页\n"
          "  /remind 内容       消息提醒\n"
+         "  /sleep             睡眠\n"
+         "  /hibernate         休眠\n"
+         "  /displayoff        关闭显示器\n"
+         "  /lock              锁定计算机\n"
          "\n"
          "时间（至多一个，须与一个任务一起给出）：\n"
          "  /at HH:MM[:SS]     今天的这一时刻（小时可只写一位）\n"
          "  /tomorrow          与 /at 一起使用：改为明天的这一时刻\n"
          "  /daily             与 /at 一起使用：每天这一时刻执行（程序重新启动后照常）\n"
+         "  /days 星期         与 /at 一起使用：每逢这些星期执行，1 为周一，7 为周日（如 1-5、6,7、1,3,5）\n"
          "  /in 分钟数         多少分钟之后（大于 0、小于 300，可带小数）\n"
          "\n"
          "其他：\n"
@@ -251,6 +280,7 @@ std::string_view UsageText() {
          "\n"
          "示例：\n"
          "  Tovrek2010.exe /shutdown /at 23:00 /daily\n"
+         "  Tovrek2010.exe /shutdown /at 18:00 /days 1-5\n"
          "  Tovrek2010.exe /restart /in 5\n"
          "  Tovrek2010.exe /remind \"该休息了\" /at 7:30 /tomorrow\n"
          "  Tovrek2010.exe /cancel\n";

@@ -14,17 +14,20 @@
 #include <string_view>
 #include <variant>
 
+#include "scheduler/weekdays.h"
 #include "system/task_actions.h"
 
 namespace tovrek::app {
 
-// "/at HH:MM[:SS]": a time of day, today or (with "/tomorrow") tomorrow; with "/daily", every day.
+// "/at HH:MM[:SS]": a time of day, today or (with "/tomorrow") tomorrow; with "/daily" every day, with "/days"
+// on the weekdays given.
 struct ClockTime {
   int hour = 0;    // 0-23
   int minute = 0;  // 0-59
   int second = 0;  // 0-59; 0 when left out
   bool tomorrow = false;
-  bool daily = false;  // "每天": after each dispatch the same time the next day
+  bool daily = false;  // it repeats: after each dispatch the same time on the next of `days`
+  scheduler::Weekdays days = scheduler::kEveryDay;
   friend bool operator==(const ClockTime&, const ClockTime&) = default;
 };
 
@@ -72,8 +75,9 @@ using ParsedCommandLine = std::variant<NoCommand, Command, CommandLineError>;
 //    0-59, ASCII digits); an empty value of /in; a value of /run, /open or /remind that is empty or only
 //    blanks (spaces, tabs, line breaks, the ideographic space U+3000);
 // and then at the line as a whole:
-//  - /status with an action, a time, /tomorrow, /daily or /cancel;
-//  - /tomorrow or /daily without /at;
+//  - a value of /days that ParseWeekdays refuses;
+//  - /status with an action, a time, /tomorrow, /daily, /days or /cancel;
+//  - /tomorrow, /daily or /days without /at; /daily with /days;
 //  - an action without a time, a time without an action.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
 
@@ -92,7 +96,8 @@ std::string_view UsageText();
 inline constexpr std::string_view kIdleStatus = "没有正在执行的任务";
 
 // The /status answer while a task runs: its caption, its due time of day and the time left, e.g.
-// "关闭计算机 23:30:00 还有 12分05秒", "消息提醒 08:00:00 还有 1小时02分05秒", "重启计算机 00:00:09 还有 0分09秒".
+// "关闭计算机 23:30:00 还有 12分05秒", "消息提醒 08:00:00 还有 1小时02分05秒", "重启计算机 00:00:09 还有 0分09秒"; a
+// repeating task's due time names its weekday: "消息提醒 周一 18:00:00 还有 …".
 // A negative time left is shown as 0.
 std::string StatusLine(std::string_view actionCaption, std::string_view dueTime, int64_t secondsLeft);
 

@@ -27,8 +27,9 @@ inline constexpr SettingKey kTaskSecond{kSectionTaskTime, "DtSs", "00"};
 inline constexpr SettingKey kTaskDelayMinutes{kSectionTaskTime, "TxtMm", "30"};
 inline constexpr SettingKey kClockTimeMode{kSectionTaskMode, "Opt1", "1"};
 inline constexpr SettingKey kDelayMode{kSectionTaskMode, "Opt2", "0"};
-// "每天": a time-of-day task repeats every day.
+// "重复": a time-of-day task repeats, on the days of kTaskDays ("1,2,3,4,5": ISO weekdays, 1 is Monday).
 inline constexpr SettingKey kDaily{kSectionTaskMode, "Daily", "False"};
+inline constexpr SettingKey kTaskDays{kSectionTaskMode, "Days", "1,2,3,4,5,6,7"};
 
 // Settings window (and the main window and lock window for some of them).
 inline constexpr SettingKey kStartWithWindows{kSectionSettings, "CK_1", "1"};
@@ -46,7 +47,7 @@ inline constexpr SettingKey kLockPicture{kSectionSettings, "BackPic", "Pic"};
 inline constexpr SettingKey kTimeSyncServers{kSectionTimeSync, "Servers", ""};
 
 // In the order the windows write them: main window close, then settings window close.
-inline constexpr std::array<SettingKey, 14> kAllSettings{
+inline constexpr std::array<SettingKey, 15> kAllSettings{
     kTaskHour,
     kTaskMinute,
     kTaskSecond,
@@ -54,6 +55,7 @@ inline constexpr std::array<SettingKey, 14> kAllSettings{
     kClockTimeMode,
     kDelayMode,
     kDaily,
+    kTaskDays,
     kLockPictureBoxText,
     kLockPicture,
     kLockTransparency,

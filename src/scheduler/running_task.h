@@ -66,6 +66,8 @@ class RunningTask : public win::Window {
   std::optional<int64_t> SecondsLeft() const;
   // The time of day the task is due, "hh:mm:ss".
   std::wstring DueTime() const;
+  // A repeating task's next instant with its weekday, "周一 18:00:00" (UTF-8).
+  std::string NextInstant() const { return schedule_.NextInstantText(); }
 
   WarningWindow* Warning() const { return warning_.get(); }
   ReminderWindow* Reminder() const { return reminder_.get(); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/config_file.h"
+#include "scheduler/days_choice_win.h"
 #include "scheduler/task_definition.h"
 #include "system/local_time.h"
 #include "system/services.h"
@@ -34,8 +35,9 @@ struct TaskInputs {
   bool clockTime = true;  // "定时时间" rather than "延时时间"
   bool tomorrow = false;  // "明天" rather than "今天"
   int hour = 0, minute = 0, second = 0;
-  std::wstring minutes;  // the minutes box, as typed
-  bool daily = false;    // "每天"
+  std::wstring minutes;       // the minutes box, as typed
+  bool daily = false;         // it repeats ("重复")
+  Weekdays days = kEveryDay;  // on these days
 };
 
 class TaskPanel {
@@ -94,6 +96,7 @@ class TaskPanel {
   void OnActionListNotice(int code, HWND list);
   void RequestChoice();
   void ModeSwitch(bool clockTime);
+  void EnableDays();
   void SetOptionValue(int id, bool value);
   bool OptionSelected(int id) const;
   bool ArgumentReady();
@@ -112,7 +115,9 @@ class TaskPanel {
     std::wstring minutes;
     bool clockTimeMode = true, delayMode = false;
     bool daily = false;
+    Weekdays days = kEveryDay;
   } inputs_;
+  DaysChoice days_;
   bool choicePending_ = false;                      // a choice is posted to run
   bool browsing_ = false;                           // see Browsing()
   bool choosing_ = false;                           // a choice's dialog is open

@@ -14,7 +14,9 @@ inline constexpr int kActionLabel = 1207;
 inline constexpr int kActionList = 1208;
 inline constexpr int kNowCaption = 1209;
 inline constexpr int kNowLabel = 1210;
-inline constexpr int kArm = 1211;       // "执行"
-inline constexpr int kDailyBox = 1212;  // "每天"
+inline constexpr int kArm = 1211;         // "执行"
+inline constexpr int kDailyBox = 1212;    // "重复"
+inline constexpr int kDaysList = 1213;    // "每天", "工作日", "周末", the user's own days
+inline constexpr int kDaysButton = 1214;  // "…": the seven days
 
 }  // namespace tovrek::scheduler::ids

@@ -139,13 +139,14 @@ void TaskPanel::CreateControls() {
                                            .style = DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP,
                                            .font = plain});
   ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"HH:mm:ss"));
-  // "每天", right of the time picker.
+  // "重复", right of the time picker, with its days on the row below.
   win::CreateControl(panel, {.className = WC_BUTTONW,
-                             .text = L"每天",
+                             .text = L"重复",
                              .place = Place{4440, 600, 735, 255},
                              .id = ids::kDailyBox,
                              .style = BS_AUTOCHECKBOX | WS_TABSTOP,
                              .font = plain});
+  days_.Create(panel, ids::kDaysList, ids::kDaysButton, plain);
   HWND minutes = win::CreateControl(panel, {.className = WC_EDITW,
                                             .place = Place{2160, 1080, 1095, 270},
                                             .id = ids::kMinutesBox,
@@ -186,6 +187,8 @@ void TaskPanel::Restore() {
   inputs_.clockTimeMode = config::OptionValue(stored(config::kClockTimeMode), true) && !second;
   inputs_.delayMode = second;
   inputs_.daily = config::OptionValue(stored(config::kDaily), false);
+  const auto days = ParseWeekdays(stored(config::kTaskDays));
+  inputs_.days = std::holds_alternative<Weekdays>(days) ? std::get<Weekdays>(days) : kEveryDay;
   if (panel_) ShowInputs();
   // The first action, chosen as the user's choice would be (a power action: nothing to ask).
   actionName_ = win::Widen(system::InfoOf(TaskAction::ShutDown).caption);
@@ -199,6 +202,7 @@ void TaskPanel::ShowInputs() {
   SetPickerTime(Item(ids::kTimePicker), inputs_.hour, inputs_.minute, inputs_.second);
   ::SetWindowTextW(Item(ids::kMinutesBox), inputs_.minutes.c_str());
   ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs_.daily ? BST_CHECKED : BST_UNCHECKED, 0);
+  days_.SetDays(inputs_.days);
   SetOptionValue(ids::kClockTimeOption, inputs_.clockTimeMode);
   SetOptionValue(ids::kDelayOption, inputs_.delayMode);
   ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, 0, 0);
@@ -215,6 +219,7 @@ void TaskPanel::Save() {
     inputs_.clockTimeMode = OptionSelected(ids::kClockTimeOption);
     inputs_.delayMode = OptionSelected(ids::kDelayOption);
     inputs_.daily = OptionSelected(ids::kDailyBox);
+    if (IsValidWeekdays(days_.Days())) inputs_.days = days_.Days();
   }
   config::WriteSettings(services_.config, {{config::kTaskHour, std::to_wstring(inputs_.hour)},
                                            {config::kTaskMinute, std::to_wstring(inputs_.minute)},
@@ -222,7 +227,8 @@ void TaskPanel::Save() {
                                            {config::kTaskDelayMinutes, inputs_.minutes},
                                            {config::kClockTimeMode, inputs_.clockTimeMode ? L"True" : L"False"},
                                            {config::kDelayMode, inputs_.delayMode ? L"True" : L"False"},
-                                           {config::kDaily, inputs_.daily ? L"True" : L"False"}});
+                                           {config::kDaily, inputs_.daily ? L"True" : L"False"},
+                                           {config::kTaskDays, win::Widen(WeekdaysText(inputs_.days))}});
 }
 
 bool TaskPanel::OnCommand(int id, int code, HWND control) {
@@ -238,6 +244,9 @@ bool TaskPanel::OnCommand(int id, int code, HWND control) {
     case ids::kActionList:
       OnActionListNotice(code, control);
       return true;
+    case ids::kDailyBox:
+      if (code == BN_CLICKED) EnableDays();
+      return true;
     case ids::kArm:
       // Not while a choice's own dialog is open; an entry still being settled is chosen first.
       if (code == BN_CLICKED && !choosing_) {
@@ -250,7 +259,7 @@ bool TaskPanel::OnCommand(int id, int code, HWND control) {
       }
       return true;
     default:
-      return false;
+      return days_.OnCommand(id, code);
   }
 }
 
@@ -309,7 +318,7 @@ std::optional<LRESULT> TaskPanel::OnColour(UINT message, HDC dc, HWND control) {
     return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
   } else if (id == ids::kMinutesBox) {
     text = win::kRed;
-  } else if (id == ids::kDayList || id == ids::kActionList || message == WM_CTLCOLORLISTBOX) {
+  } else if (id == ids::kDayList || id == ids::kActionList || id == ids::kDaysList || message == WM_CTLCOLORLISTBOX) {
     text = win::kBlue;
   } else {
     return std::nullopt;
@@ -355,7 +364,11 @@ void TaskPanel::ModeSwitch(bool clockTime) {
   ::EnableWindow(Item(ids::kDayList), clockTime);
   ::EnableWindow(Item(ids::kTimePicker), clockTime);
   ::EnableWindow(Item(ids::kDailyBox), clockTime);
+  EnableDays();
 }
+
+// The days count only for a repeating time-of-day task.
+void TaskPanel::EnableDays() { days_.Enable(OptionSelected(ids::kClockTimeOption) && OptionSelected(ids::kDailyBox)); }
 
 std::optional<TaskAction> TaskPanel::SelectedAction() const {
   if (!panel_) return TaskAction::ShutDown;  // the first action, selected at start
@@ -411,6 +424,8 @@ void TaskPanel::Enter(const TaskInputs& inputs) {
   SetPickerTime(Item(ids::kTimePicker), inputs.hour, inputs.minute, inputs.second);
   ::SetWindowTextW(Item(ids::kMinutesBox), inputs.minutes.c_str());
   ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs.daily ? BST_CHECKED : BST_UNCHECKED, 0);
+  days_.SetDays(inputs.days);
+  EnableDays();
   ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(system::ListIndexOf(inputs.action)), 0);
   TakeChoice(inputs.action, inputs.argument);
 }
@@ -440,6 +455,11 @@ std::optional<TaskDefinition> TaskPanel::Define() {
     }
     task.clockTime = true;
     task.daily = OptionSelected(ids::kDailyBox);
+    task.days = task.daily ? days_.Days() : kEveryDay;
+    if (!IsValidWeekdays(task.days)) {
+      services_.dialogs.ShowMessage(Host(), L"请点击“…”选择重复的星期。", L"提示", MB_OK | MB_ICONEXCLAMATION);
+      return std::nullopt;
+    }
     task.tomorrow = day == kDayTomorrow;
     task.count = counted.seconds;
     task.targetTime = target;

@@ -11,6 +11,11 @@ namespace tovrek::scheduler {
 // A negative value is shown as 0.
 std::string CountdownText(int64_t secondsLeft);
 
+// How a repeating task names its next instant (its weekday and time, "周一 18:00:00"): "下次：周一 18:00:00".
+std::string NextInstantLine(std::string_view nextInstant);
+// A repeating task's countdown label: "下次：周一 18:00:00，还有1小时2分钟5秒".
+std::string RepeatCountdownText(std::string_view nextInstant, int64_t secondsLeft);
+
 // Warning window text: "您的计算机将在30秒后" directly followed by the action's name.
 std::string WarningText(std::string_view actionName);
 

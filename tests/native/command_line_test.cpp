@@ -66,6 +66,17 @@ TEST(ParseCommandLine, ReadsEverySwitchWithEitherPrefixInAnyCase) {
        {.action = TaskAction::ShutDown, .time = ClockTime{22, 30, 0, false, true}}},
       {{"/daily", "/remind", "x", "/at", "8:00", "/tomorrow"},
        {.action = TaskAction::ShowReminder, .argument = "x", .time = ClockTime{8, 0, 0, true, true}}},
+      // The four actions without an argument after the design's six, and the days of a repeating task.
+      {{"/sleep", "/in", "1"}, {.action = TaskAction::Sleep, .time = Delay{"1"}}},
+      {{"-Hibernate", "/at", "1:00"}, {.action = TaskAction::Hibernate, .time = ClockTime{1, 0, 0}}},
+      {{"/DISPLAYOFF", "/in", "2"}, {.action = TaskAction::DisplayOff, .time = Delay{"2"}}},
+      {{"/lock", "/at", "12:00"}, {.action = TaskAction::LockWorkstation, .time = ClockTime{12, 0, 0}}},
+      {{"/shutdown", "/at", "18:00", "/days", "1-5"},
+       {.action = TaskAction::ShutDown, .time = ClockTime{18, 0, 0, false, true, scheduler::kWorkdays}}},
+      {{"-DAYS", "6,7", "/remind", "x", "/at", "9:00", "/tomorrow"},
+       {.action = TaskAction::ShowReminder,
+        .argument = "x",
+        .time = ClockTime{9, 0, 0, true, true, scheduler::kWeekend}}},
       {{"/cancel"}, {.cancel = true}},
       {{"/cancel", "/shutdown", "/in", "5"}, {.action = TaskAction::ShutDown, .time = Delay{"5"}, .cancel = true}},
       {{"/Status"}, {.status = true}},
@@ -98,7 +109,8 @@ TEST(ParseCommandLine, HelpAsASwitchWinsOverEverythingElse) {
 }
 
 TEST(ParseCommandLine, RefusesAWrongLineNamingItsFirstFault) {
-  const std::string kNeedsTask = "需要一个任务（/shutdown、/restart、/logoff、/run、/open 或 /remind）";
+  const std::string kNeedsTask =
+      "需要一个任务（/shutdown、/restart、/logoff、/run、/open、/remind、/sleep、/hibernate、/displayoff 或 /lock）";
   struct Row {
     Args args;
     std::string message;
@@ -144,6 +156,14 @@ TEST(ParseCommandLine, RefusesAWrongLineNamingItsFirstFault) {
       {{"/shutdown", "/in", "5", "/daily"}, "/daily 需要与 /at 一起使用"},
       {{"/status", "/Daily"}, "/status 不能与任务、时间或 /cancel 一起使用"},
       {{"/daily", "/at", "1:00", "/shutdown", "-daily"}, "参数 -daily 重复"},
+      {{"/shutdown", "/at", "1:00", "/days"}, "参数 /days 缺少星期"},
+      {{"/shutdown", "/at", "1:00", "/days", "0"}, "参数 /days 有误：星期应为1到7的数字，如 1-5、6,7、1,3,5：0"},
+      {{"/shutdown", "/at", "1:00", "/days", "5-1"}, "参数 /days 有误：星期应为1到7的数字，如 1-5、6,7、1,3,5：5-1"},
+      {{"/shutdown", "/at", "1:00", "/days", "1,8"}, "参数 /days 有误：星期应为1到7的数字，如 1-5、6,7、1,3,5：1,8"},
+      {{"/shutdown", "/in", "5", "/days", "1-5"}, "/days 需要与 /at 一起使用"},
+      {{"/shutdown", "/at", "1:00", "/daily", "/days", "1"}, "/daily 与 /days 不能一起使用"},
+      {{"/status", "/days", "1"}, "/status 不能与任务、时间或 /cancel 一起使用"},
+      {{"/sleep"}, "任务 /sleep 需要一个时间（/at 或 /in）"},
       {{"/shutdown", "/in", "5", "-Tomorrow"}, "-Tomorrow 需要与 /at 一起使用"},
       {{"/shutdown"}, "任务 /shutdown 需要一个时间（/at 或 /in）"},
       {{"/cancel", "-Remind", "x"}, "任务 -Remind 需要一个时间（/at 或 /in）"},

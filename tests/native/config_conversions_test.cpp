@@ -133,7 +133,7 @@ TEST(SettingKeys, DefaultsGiveTheFirstStartState) {
 
 TEST(SettingKeys, EveryKeyBelongsToItsSection) {
   const std::set<std::string_view> shtuTime = {"DtHh", "DtMm", "DtSs", "TxtMm"};
-  const std::set<std::string_view> timeStyle = {"Opt1", "Opt2", "Daily"};
+  const std::set<std::string_view> timeStyle = {"Opt1", "Opt2", "Daily", "Days"};
   const std::set<std::string_view> formSet = {"CK_1", "CK_2", "CK_6", "BackPic", "FrmTransparency", "Prompt"};
   std::set<std::string_view> seen;
   for (const SettingKey& setting : kAllSettings) {

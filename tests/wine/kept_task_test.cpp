@@ -166,7 +166,8 @@ TEST_F(KeptTaskTest, AMissedTaskIsNeverCarriedOutAtStartAndTheUserIsToldOnce) {
 
 TEST_F(KeptTaskTest, ABadOrForeignSectionIsDroppedAndTheRestOfTheFileKept) {
   const std::string sections[] = {
-      "Action=9\r\nArgument=\"\"\r\nDue=2011-01-03T11:00:00Z\r\nMode=Delay\r\nDaily=0\r\nTime=\r\n",
+      "Action=10\r\nArgument=\"\"\r\nDue=2011-01-03T11:00:00Z\r\nMode=Delay\r\nDaily=0\r\nTime=\r\n",
+      "Action=0\r\nArgument=\"\"\r\nDue=2011-01-03T11:00:00Z\r\nMode=Delay\r\nDaily=0\r\nTime=\r\nDays=1-5\r\n",
       "Action=0\r\nArgument=\"\"\r\nDue=2011-02-30T11:00:00Z\r\nMode=Delay\r\nDaily=0\r\nTime=\r\n",
       "Action=0\r\nArgument=\"\"\r\nDue=2031-01-03T11:00:00Z\r\nMode=Delay\r\nDaily=0\r\nTime=\r\n",
       "Action=0\r\nDue=yesterday\r\n",

@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, ConfirmedCloseRemovesIconCleansSkinSavesInputsAndEnds) {
   EXPECT_FALSE(win::SkinAttached(main.hwnd()));
   EXPECT_EQ(ConfigBytes().value_or("<none>"),
             "[ShtuTime]\r\nDtHh=7\r\nDtMm=5\r\nDtSs=0\r\nTxtMm=45\r\n"
-            "[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\nDaily=True\r\n");
+            "[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\nDaily=True\r\nDays=1,2,3,4,5,6,7\r\n");
 }
 
 TEST_F(MainWindowTest, RefusedCloseChangesNothing) {
@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, TheTaskPanelIsMadeOnFirstUseAndAnUnopenedOneSavesWhatWasR
   // second selected.
   EXPECT_EQ(ConfigBytes().value_or("<none>"),
             "[ShtuTime]\r\nDtHh=12\r\nDtMm=7\r\nDtSs=8\r\nTxtMm=45\r\n[TimeStyle]\r\nOpt1=False\r\nOpt2=True\r\n"
-            "Daily=False\r\n");
+            "Daily=False\r\nDays=1,2,3,4,5,6,7\r\n");
 }
 
 }  // namespace
