@@ -47,9 +47,9 @@ inline constexpr std::string_view kModeNone = "None";  // no task kept
 inline constexpr size_t kMaxArgumentBytes = 253;
 // No kept instant is earlier than this (2000-01-01T00:00:00Z) ...
 inline constexpr int64_t kEarliestDueUtc = 946'684'800;
-// ... or further ahead of now than the furthest a task is armed for: tomorrow's last second, plus the hour
-// a daylight-saving change can add.
-inline constexpr int64_t kLongestDueAhead = 2 * 86400 + 3600;
+// ... or further ahead of now than the furthest a task is armed for: tomorrow's last second and a week more (a
+// repeating task's first chosen weekday), plus the hour a daylight-saving change can add.
+inline constexpr int64_t kLongestDueAhead = 9 * 86400 + 3600;
 
 struct KeptTask {
   system::TaskAction action = system::TaskAction::ShutDown;

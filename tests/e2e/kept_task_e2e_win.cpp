@@ -111,7 +111,9 @@ bool Run(const std::wstring& exe) {
   if (told) ::PostMessageW(told, WM_COMMAND, IDOK, 0);
   if (!AwaitMainWindow(program)) return false;
   const Outcome status = RunToEnd(folder, L"/status", number++);
-  Check(status.code == 0 && status.output.find(L"关闭计算机 " + time + L" 还有 2") == 0,
+  // A repeating task names its next instant with the weekday: "关闭计算机 周日 13:50:05 还有 22小时59分59秒".
+  Check(status.code == 0 && status.output.find(L"关闭计算机 周") == 0 &&
+            status.output.find(L" " + time + L" 还有 2") == 8,
         L"the next day's shutdown is armed (about 23 hours ahead)");
   Check(program.Running(), L"and the program still runs");
   return true;

@@ -388,7 +388,7 @@ TEST(KeptTask, ForeignOrDamagedTextsAreRefused) {
       {"Due", "2026-12-14T13:00:00"},
       {"Due", "2026-02-30T13:00:00Z"},
       {"Due", "1999-12-31T23:59:59Z"},
-      {"Due", "2026-12-16T13:00:01Z"},
+      {"Due", "2026-12-23T13:00:01Z"},
       {"Mode", "clock"},
       {"Mode", "None"},
       {"Mode", ""},

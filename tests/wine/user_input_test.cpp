@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "real_input.h"
+#include "scheduler/days_dialog_win.h"
 
 namespace tovrek::testing {
 namespace {
@@ -182,6 +183,45 @@ TEST_F(UserInputTest, ADailyTaskSetWithTheMouseIsKeptForTheNextStart) {
   ASSERT_TRUE(TaskRunning());
   EXPECT_TRUE(app_->Task().Task().daily);
   EXPECT_EQ(app_->Task().Task().count, 2 * 3600 - 60);
+}
+
+TEST_F(UserInputTest, TheDaysOfARepeatingTaskChosenWithMouseAndKeysAreKeptForTheNextStart) {
+  LoadInFront();  // Monday 10:00:00; the picker holds 12:00:00
+  Click(Control(ids::kTaskToggle));
+  EXPECT_FALSE(Enabled(panel_ids::kDaysList)) << "days only for a repeating task";
+  Click(Control(panel_ids::kDailyBox));
+  ASSERT_TRUE(Enabled(panel_ids::kDaysList));
+  MousePick(panel_ids::kDaysList, 1);
+  EXPECT_EQ(Text(panel_ids::kDaysList), L"工作日");
+
+  // "…" from the keyboard; in the dialog the days are changed with Tab and Space, and Enter takes them.
+  TabTo(Control(panel_ids::kDaysButton));
+  {
+    WindowOpenDriver days([](HWND) {
+      // 周一 to 周五 ticked, the focus on 周一: leave 周三 and add 周六.
+      for (const bool toggle : {true, true, false, true, true, true}) {
+        if (toggle) PressKey(VK_SPACE);
+        PressKey(VK_TAB);
+      }
+      PressKey(VK_RETURN);
+    });
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(PumpUntil([] { return !::FindWindowW(L"#32770", scheduler::DaysDialog::kCaption); }));
+    EXPECT_EQ(days.opened, 1);
+  }
+  EXPECT_EQ(Text(panel_ids::kDaysList), L"周三六");
+  EXPECT_EQ(::GetFocus(), Control(panel_ids::kDaysList));
+  Click(Control(panel_ids::kArm));
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_EQ(app_->Task().Task().days, scheduler::DayBit(3) | scheduler::DayBit(6));
+  EXPECT_EQ(app_->Task().Task().count, 2 * 86400 + 2 * 3600) << "Wednesday 12:00:00";
+  EXPECT_NE(ConfigBytes().value_or("").find("Time=12:00:00\r\nDays=3,6\r\n"), std::string::npos);
+
+  clock_.Advance(60'000);
+  Load();  // the program started again
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_EQ(app_->Task().Task().days, scheduler::DayBit(3) | scheduler::DayBit(6));
+  EXPECT_EQ(app_->Task().Task().count, 2 * 86400 + 2 * 3600 - 60);
 }
 
 TEST_F(UserInputTest, AfterArmingTheFocusLeavesTheHiddenPanelAndArmingAgainDoesNothing) {
