@@ -475,15 +475,16 @@ bool SetUpDelayReminder(DWORD pid, MainControls& c, int minutes, const std::wstr
              L"minutes box reads \"" + typed + L"\" (got \"" + TextOf(c.minutesBox) + L"\")"))
     return false;
 
-  // "消息提醒" picked as a user does: a click opens the list, End goes to its last entry, Enter takes it; the
-  // prompt opens once the list has closed.
+  // "消息提醒" picked as a user does: a click opens the list, End goes to its last entry and Up back to it (the
+  // four actions after it), Enter takes it; the prompt opens once the list has closed.
   Click(c.actionList);
   if (!Check(WaitFor(kStepTimeoutMs, [&] { return Send(c.actionList, CB_GETDROPPEDSTATE, 0, 0) != 0; }),
              L"a click opens the action list"))
     return false;
   PressKeys({VK_END});
+  for (int up = 0; up < 4; ++up) PressKeys({VK_UP});
   Check(WaitFor(kStepTimeoutMs, [&] { return Send(c.actionList, CB_GETCURSEL, 0, 0) == kReminderAction; }),
-        L"End goes to \"消息提醒\"");
+        L"End and Up go to \"消息提醒\"");
   PressKeys({VK_RETURN});
   HWND prompt = nullptr;
   WaitFor(kStepTimeoutMs,
