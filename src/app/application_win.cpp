@@ -58,7 +58,11 @@ Application::Application(AppServices& services)
             {.beforePowerAction = [this] { BeforePowerAction(); },
              .changed = [this] { ShowTaskState(); },
              .failed = [this](const std::wstring& text) { ReportFailure(text); },
-             .missed = [this](const std::wstring& text) { Message(text, L"提示", MB_OK | MB_ICONINFORMATION); }}),
+             .missed = [this](const std::wstring& text) { Message(text, L"提示", MB_OK | MB_ICONINFORMATION); },
+             .resumed =
+                 [this](const std::wstring& text) {
+                   if (tray_) tray_->ShowBalloon(text);
+                 }}),
       lockServices_{.config = services.config,
                     .dialogs = services.dialogs,
                     .appFolder = FolderOf(services.exePath),

@@ -46,6 +46,8 @@ class RunningTask : public win::Window {
     std::function<void(const std::wstring& failureText)> failed;
     // A task's instant passed without it being carried out (at start, or on waking): what to tell the user.
     std::function<void(const std::wstring& missedText)> missed;
+    // A kept task was taken up again at start: what to tell the user.
+    std::function<void(const std::wstring& resumedText)> resumed;
   };
 
   RunningTask(RunningTaskServices& services, Callbacks callbacks);

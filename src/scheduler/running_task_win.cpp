@@ -106,6 +106,7 @@ void RunningTask::Apply(const ScheduleActions& actions) {
   if (actions.changed && callbacks_.changed) callbacks_.changed();
   if (failure && callbacks_.failed) callbacks_.failed(*failure);
   if (actions.missedText && callbacks_.missed) callbacks_.missed(win::Widen(*actions.missedText));
+  if (actions.resumedText && callbacks_.resumed) callbacks_.resumed(win::Widen(*actions.resumedText));
 }
 
 void RunningTask::WriteKept(const ScheduleActions& actions) {

@@ -44,6 +44,8 @@ struct ScheduleActions {
   std::optional<TaskDefinition> carryOut;
   // A task whose instant passed without it being carried out: what to tell the user (MissedTaskText).
   std::optional<std::string> missedText;
+  // Resume: a kept task taken up again, for the user to see once: "已恢复任务：关闭计算机 23:00:00".
+  std::optional<std::string> resumedText;
   bool replaced = false;  // Arm: a running task was replaced
   bool changed = false;   // what the views show changed: armed, ended, or a new second to show
 };

@@ -29,6 +29,9 @@ class TrayIcon {
   // The tip; longer texts are cut to what the notification area holds. Setting the same text again does nothing.
   void SetTip(std::wstring_view tip);
   const std::wstring& Tip() const { return tip_; }
+  // A note in the icon's balloon, titled with the product's name, which the notification area shows a while.
+  void ShowBalloon(std::wstring_view text);
+  const std::wstring& Balloon() const { return balloon_; }
   HMENU Menu() const { return menu_.get(); }
   // The menu item id of a command, and back (0 / false for none).
   static UINT ItemId(MenuCommand command);
@@ -44,6 +47,7 @@ class TrayIcon {
   win::UniqueMenu menu_;
   WNDPROC previous_ = nullptr;
   std::wstring tip_;
+  std::wstring balloon_;  // the last balloon's text
 };
 
 }  // namespace tovrek::tray

@@ -75,7 +75,18 @@ bool TrayIcon::Notify(DWORD operation, UINT flags) {
   record.hIcon = icon_;
   constexpr size_t kTipCapacity = std::size(record.szTip);
   tip_.copy(record.szTip, std::min(tip_.size(), kTipCapacity - 1));
+  if (flags & NIF_INFO) {
+    balloon_.copy(record.szInfo, std::min(balloon_.size(), std::size(record.szInfo) - 1));
+    constexpr std::wstring_view kTitle = L"Tovrek2010";
+    kTitle.copy(record.szInfoTitle, kTitle.size());
+    record.dwInfoFlags = NIIF_INFO;
+  }
   return ::Shell_NotifyIconW(operation, &record) != FALSE;
+}
+
+void TrayIcon::ShowBalloon(std::wstring_view text) {
+  balloon_ = text;
+  Notify(NIM_MODIFY, NIF_INFO);
 }
 
 void TrayIcon::SetTip(std::wstring_view tip) {

@@ -256,15 +256,16 @@ TEST(Schedule, AtStartAKeptTaskIsArmedForItsOwnInstantOrToldAsMissed) {
     bool running;
     const char* due;  // when running
     const char* missed;
+    const char* resumed;
   };
   const Row rows[] = {
-      {"none kept, or not readable", std::nullopt, 0, KeptChange::Remove, false, nullptr, nullptr},
+      {"none kept, or not readable", std::nullopt, 0, KeptChange::Remove, false, nullptr, nullptr, nullptr},
       {"still ahead: its own instant, the file as it is", oneOff, 0, KeptChange::None, true, "2026-12-14T12:10:00Z",
-       nullptr},
+       nullptr, "已恢复任务：消息提醒 12:10:00"},
       {"a one-off task missed", oneOff, 600, KeptChange::Remove, false, nullptr,
-       "已错过 2026/12/14 12:10:00 的任务：消息提醒"},
+       "已错过 2026/12/14 12:10:00 的任务：消息提醒", nullptr},
       {"a daily task missed: its next day", daily, 0, KeptChange::Write, true, "2026-12-15T11:00:00Z",
-       "已错过 2026/12/14 11:00:00 的任务：关闭计算机"},
+       "已错过 2026/12/14 11:00:00 的任务：关闭计算机", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -282,6 +283,7 @@ TEST(Schedule, AtStartAKeptTaskIsArmedForItsOwnInstantOrToldAsMissed) {
       EXPECT_EQ(ValueOf(actions.keptValues, kept_key::kDue), row.due);
     }
     EXPECT_EQ(actions.missedText, row.missed ? std::optional<std::string>(row.missed) : std::nullopt);
+    EXPECT_EQ(actions.resumedText, row.resumed ? std::optional<std::string>(row.resumed) : std::nullopt);
   }
 }
 

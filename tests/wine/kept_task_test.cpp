@@ -70,6 +70,7 @@ TEST_F(KeptTaskTest, ArmingKeepsTheTaskCancellingAndCarryingItOutForgetIt) {
 
 TEST_F(KeptTaskTest, TheNextStartCountsDownToTheSameInstant) {
   Load();
+  EXPECT_EQ(app_->Tray()->Balloon(), L"") << "nothing to take up";
   ASSERT_EQ(app_->CarryOut(std::vector<std::string>{"/shutdown", "/in", "5"}).code, app::ExitCode::Done);
   app_.reset();  // the program ends with the task running
   clock_.Advance(120'000);
@@ -78,6 +79,7 @@ TEST_F(KeptTaskTest, TheNextStartCountsDownToTheSameInstant) {
   EXPECT_EQ(Armed().action, TaskAction::ShutDown);
   EXPECT_EQ(Armed().count, 180) << "a delay task keeps its instant, it does not start its minutes afresh";
   EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
+  EXPECT_EQ(app_->Tray()->Balloon(), L"已恢复任务：关闭计算机 10:05:00") << "told once, in the tray's balloon";
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_TRUE(power_.calls.empty());
 }
