@@ -9,6 +9,7 @@ packages=(
   wine wine64 wine32:i386 fonts-wine
   xvfb xauth x11-utils xdotool imagemagick fonts-wqy-microhei
   locales python3
+  python3-yaml unzip git  # the release: its checks read the manifests and unpack the archive; dated by the commit
 )
 
 missing=()

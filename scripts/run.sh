@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs it under Wine: the shipped 32-bit exe, or the x86_64 one with --x64 (or
 # TOVREK_ARCH=x86_64). Without a display it starts its own Xvfb; then take a screenshot with
-# `DISPLAY=<shown> import -window root shot.png` while it runs.
+# `DISPLAY=<shown> import -window root shot.png` while it runs. Builds with the machine's cores (TOVREK_JOBS: other).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -11,7 +11,7 @@ if [ "${1:-}" = --x64 ] || [ "${TOVREK_ARCH:-}" = x86_64 ]; then preset=win64; f
 
 scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j 2 --target Tovrek2010
+cmake --build --preset "$preset" -j "${TOVREK_JOBS:-$(nproc)}" --target Tovrek2010
 
 source scripts/wine-session.sh
 tovrek_begin_wine_session "$root/build/run-prefix"

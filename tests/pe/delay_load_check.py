@@ -10,71 +10,9 @@ Each DEF lists a delay-loaded DLL (LIBRARY) and its functions (EXPORTS). The che
 of those DLLs at load and exactly one slot outside the import descriptors points into its code per function.
 """
 import re
-import struct
 import sys
 
-
-class Image:
-    def __init__(self, path):
-        with open(path, "rb") as f:
-            self.data = f.read()
-        pe = struct.unpack_from("<I", self.data, 0x3C)[0]
-        if self.data[pe:pe + 4] != b"PE\0\0":
-            raise SystemExit(f"{path}: not a PE image")
-        sections = struct.unpack_from("<H", self.data, pe + 6)[0]
-        optional_size = struct.unpack_from("<H", self.data, pe + 20)[0]
-        optional = pe + 24
-        magic = struct.unpack_from("<H", self.data, optional)[0]
-        self.wide = magic == 0x20B  # PE32+
-        self.slot = 8 if self.wide else 4
-        self.base = (struct.unpack_from("<Q", self.data, optional + 24)[0] if self.wide
-                     else struct.unpack_from("<I", self.data, optional + 28)[0])
-        directories = optional + (112 if self.wide else 96)
-        self.directory = [struct.unpack_from("<II", self.data, directories + 8 * i) for i in range(16)]
-        self.sections = []
-        table = optional + optional_size
-        for i in range(sections):
-            name, vsize, rva, rsize, raw = struct.unpack_from("<8sIIII", self.data, table + 40 * i)
-            flags = struct.unpack_from("<I", self.data, table + 40 * i + 36)[0]
-            self.sections.append((name.rstrip(b"\0").decode(), rva, max(vsize, rsize), raw, rsize, flags))
-
-    def offset(self, rva):
-        for _, start, size, raw, rsize, _ in self.sections:
-            if start <= rva < start + size:
-                return raw + rva - start if rva - start < rsize else None
-        return None
-
-    def read(self, rva, size):
-        at = self.offset(rva)
-        if at is None:
-            return 0
-        return int.from_bytes(self.data[at:at + size], "little")
-
-    def string(self, rva):
-        at = self.offset(rva)
-        return self.data[at:self.data.index(b"\0", at)].decode("ascii")
-
-    def in_code(self, address):
-        rva = address - self.base
-        return any(start <= rva < start + size and flags & 0x20000000  # IMAGE_SCN_MEM_EXECUTE
-                   for _, start, size, _, _, flags in self.sections)
-
-    def imports(self):
-        """The DLLs imported at load, and the RVAs of the slots their descriptors fill."""
-        rva, _ = self.directory[1]
-        names, filled = [], set()
-        while rva:
-            lookup, _, _, name, first = struct.unpack_from("<IIIII", self.data, self.offset(rva))
-            if not (lookup or name or first):
-                break
-            names.append(self.string(name).lower())
-            slot = first
-            while self.read(slot, self.slot):
-                filled.add(slot)
-                slot += self.slot
-            filled.add(slot)  # the list's end
-            rva += 20
-        return names, filled
+from pe_image import Image
 
 
 def delay_loaded(def_paths):
