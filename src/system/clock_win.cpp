@@ -16,12 +16,14 @@ uint64_t WinClock::AwakeMs() {
   return hundredsOfNanoseconds / 10000;
 }
 
-int64_t WinClock::UtcSeconds() {
+int64_t WinClock::UtcSeconds() { return UtcMilliseconds() / 1000; }
+
+int64_t WinClock::UtcMilliseconds() {
   FILETIME now{};
   ::GetSystemTimeAsFileTime(&now);
   const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
   constexpr uint64_t kTicksTo1970 = 116'444'736'000'000'000ULL;  // 100 ns units from 1601 to 1970
-  return static_cast<int64_t>((ticks - kTicksTo1970) / 10'000'000ULL);
+  return static_cast<int64_t>((ticks - kTicksTo1970) / 10'000ULL);
 }
 
 SYSTEMTIME ToSystemTime(const LocalTime& time) {

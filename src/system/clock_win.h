@@ -10,6 +10,7 @@ class WinClock : public Clock {
   uint64_t MonotonicMs() override;  // GetTickCount64
   uint64_t AwakeMs() override;      // QueryUnbiasedInterruptTime, in milliseconds
   int64_t UtcSeconds() override;    // GetSystemTimeAsFileTime
+  int64_t UtcMilliseconds() override;
 };
 
 // The same instant in the form Windows calls take, and back.

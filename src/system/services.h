@@ -22,6 +22,8 @@ class Clock {
   virtual uint64_t AwakeMs() = 0;
   // Seconds since 1970-01-01 00:00:00 UTC, by the wall clock.
   virtual int64_t UtcSeconds() = 0;
+  // The same to the millisecond.
+  virtual int64_t UtcMilliseconds() { return UtcSeconds() * 1000; }
 };
 
 class Power {

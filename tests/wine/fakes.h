@@ -25,8 +25,10 @@ class FakeClock : public system::Clock {
   system::LocalTime Now() override { return now; }
   uint64_t MonotonicMs() override { return monotonic; }
   uint64_t AwakeMs() override { return awake; }
-  // The fake's wall clock reads UTC (see UtcZone).
+  // The fake's wall clock reads UTC (see UtcZone), at `millisecond` into its second.
   int64_t UtcSeconds() override { return scheduler::SecondsFromCivil(now); }
+  int64_t UtcMilliseconds() override { return UtcSeconds() * 1000 + millisecond; }
+  int millisecond = 0;
   // Time passes while the machine is awake.
   void Advance(uint64_t ms) {
     monotonic += ms;
@@ -124,9 +126,10 @@ class RecordingClockSetter : public system::SystemClockSetter {
  public:
   std::vector<system::UtcTime> times;
   system::ClockSetResult result = system::ClockSetResult::Set;
-  system::ClockSetResult SetUtc(const system::UtcTime& time) override {
+  std::string systemWords;  // told with a refusal
+  system::ClockSetReport SetUtc(const system::UtcTime& time) override {
     times.push_back(time);
-    return result;
+    return {result, result == system::ClockSetResult::Set ? std::string() : systemWords};
   }
 };
 
