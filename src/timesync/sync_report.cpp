@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "timesync/sync_session.h"
+
 namespace tovrek::timesync {
 namespace {
 
@@ -64,6 +66,23 @@ std::string NoAnswerDetails(std::size_t asked) {
 std::string UnusableAnswersDetails(std::size_t answers, std::string_view lastServer, std::string_view lastReason) {
   return "收到 " + std::to_string(answers) + " 个回答，都不可用（最后一个来自 " + std::string(lastServer) + "：" +
          std::string(lastReason) + "）";
+}
+
+SyncCommandOutcome SyncCommandOutcomeOf(SessionState state, std::string_view details) {
+  const std::string told(details);
+  switch (state) {
+    case SessionState::Done:
+      return {0, told};
+    case SessionState::Refused:
+      return {3, told};
+    case SessionState::Declined:
+      return {2, told + "（命令行不做超过 12 小时的校正，请在“网络校时”窗口中确认）"};
+    case SessionState::Failed:
+      return {2, "校时失败：" + told};
+    default:
+      break;
+  }
+  return {2, "校时失败：" + std::string(kNoAnswerInTime)};
 }
 
 }  // namespace tovrek::timesync

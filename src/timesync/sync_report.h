@@ -40,6 +40,18 @@ std::string RefusedDetails(std::string_view server, int64_t offsetMs, std::strin
 std::string NoAnswerDetails(std::size_t asked);
 std::string UnusableAnswersDetails(std::size_t answers, std::string_view lastServer, std::string_view lastReason);
 
+// "/synctime": the process's exit code and what it prints, from the session's state at its end and its details
+// line. 0: set, or already right; 2: no usable answer (or a change too large to make unasked); 3: the system
+// refused to set the clock.
+struct SyncCommandOutcome {
+  int exitCode = 2;
+  std::string text;
+  friend bool operator==(const SyncCommandOutcome&, const SyncCommandOutcome&) = default;
+};
+enum class SessionState : int;
+SyncCommandOutcome SyncCommandOutcomeOf(SessionState state, std::string_view details);
+inline constexpr std::string_view kNoAnswerInTime = "15 秒内没有可用的回答";
+
 // Why an answer was not used.
 inline constexpr std::string_view kUnhealthyReason = "服务器报告自身时间不可靠";
 inline constexpr std::string_view kMalformedReason = "回答无法识别";

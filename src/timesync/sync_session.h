@@ -92,7 +92,7 @@ struct ClockChange {
   std::string systemWords;  // the system's own words for a refusal or failure (UTF-8)
 };
 
-enum class SessionState {
+enum class SessionState : int {
   Idle,           // the window is open, nothing asked yet
   Synchronising,  // servers are being asked
   Setting,        // a reply was taken; the clock is being set
