@@ -177,7 +177,7 @@ def sync_session_seeds():
     for reply, chunks in [(REPLIES[0], 1), (REPLIES[1], 3), (REPLIES[3], 1), (REPLIES[8], 1), (b"x" * 300, 1)]:
         for result in (0, 1, 2):
             seed = Provider()
-            step(seed, 0).integral(14, 0, 14).boolean(False)  # the press: all 14 servers
+            step(seed, 0).integral(14, 0, 14).boolean(False).boolean(False)  # the press: all 14 daytime servers
             step(seed, 1, 20)
             pick(seed, 2, 14)  # the third server resolves ...
             step(seed, 2, 30)
@@ -189,12 +189,12 @@ def sync_session_seeds():
             seed.integral(result, 0, 2)  # how setting the clock went
             seeds.append(seed.bytes())
     seed = Provider()
-    step(seed, 0).integral(3, 0, 14).boolean(True)
+    step(seed, 0).integral(3, 0, 14).boolean(True).boolean(True)  # three servers, the first and last NTP ones
     for _ in range(12):  # nobody answers: ticks until the attempt fails
         step(seed, 7, 1000)
     seeds.append(seed.bytes())
     seed = Provider()
-    step(seed, 0).integral(14, 0, 14).boolean(False)
+    step(seed, 0).integral(14, 0, 14).boolean(False).boolean(False)
     step(seed, 6, 10)
     pick(seed, 0, 14)
     step(seed, 5, 10)
