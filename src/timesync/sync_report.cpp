@@ -22,13 +22,15 @@ std::string Server(std::string_view server) { return std::string(server) + "："
 std::string DurationText(int64_t ms) {
   ms = Magnitude(ms);
   constexpr int64_t kMinute = 60'000, kHour = 60 * kMinute, kDay = 24 * kHour;
-  if (ms < kMinute) {
-    const int64_t tenths = ms / 100;
+  // Rounded to the unit shown last; the form is chosen after the rounding (59.96 s is "1 分 0 秒").
+  if (const int64_t tenths = (ms + 50) / 100; tenths * 100 < kMinute)
     return Format("%lld.%lld 秒", tenths / 10, tenths % 10);
-  }
-  if (ms < kHour) return Format("%lld 分 %lld 秒", ms / kMinute, ms % kMinute / 1000);
-  if (ms < kDay) return Format("%lld 小时 %lld 分 %lld 秒", ms / kHour, ms % kHour / kMinute, ms % kMinute / 1000);
-  return Format("%lld 天 %lld 小时 %lld 分", ms / kDay, ms % kDay / kHour, ms % kHour / kMinute);
+  const int64_t seconds = (ms + 500) / 1000 * 1000;
+  if (seconds < kHour) return Format("%lld 分 %lld 秒", seconds / kMinute, seconds % kMinute / 1000);
+  const int64_t minutes = (ms + kMinute / 2) / kMinute * kMinute;
+  if (minutes < kDay)
+    return Format("%lld 小时 %lld 分 %lld 秒", seconds / kHour, seconds % kHour / kMinute, seconds % kMinute / 1000);
+  return Format("%lld 天 %lld 小时 %lld 分", minutes / kDay, minutes % kDay / kHour, minutes % kHour / kMinute);
 }
 
 std::string ChangeText(int64_t offsetMs) {

@@ -21,7 +21,7 @@ inline bool IsAlreadyRight(int64_t offsetMs) {
 }
 
 // A length of time without its sign: "3.2 秒" under a minute, "5 分 3 秒" under an hour, "2 小时 15 分 3 秒"
-// under a day, "3 天 2 小时 15 分" from a day on (rounded down to the unit shown last, the seconds to a tenth).
+// under a day, "3 天 2 小时 15 分" from a day on (rounded to the unit shown last, the seconds to a tenth).
 std::string DurationText(int64_t ms);
 // A change with its sign: "+3.2 秒", "-1 小时 0 分 0 秒".
 std::string ChangeText(int64_t offsetMs);

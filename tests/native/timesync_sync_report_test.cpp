@@ -16,16 +16,25 @@ TEST(SyncReportTest, ChangesInWords) {
   };
   const Row rows[] = {
       {3'249, "+3.2 秒"},
-      {-3'299, "-3.2 秒"},
+      {-3'299, "-3.3 秒"},
       {0, "+0.0 秒"},
-      {59'999, "+59.9 秒"},
-      {kMinute, "+1 分 0 秒"},
+      {49, "+0.0 秒"},
+      {59'949, "+59.9 秒"},
       // 5
-      {-(5 * kMinute + 3'900), "-5 分 3 秒"},
-      {kHour, "+1 小时 0 分 0 秒"},
+      {59'950, "+1 分 0 秒"},
+      {kMinute, "+1 分 0 秒"},
+      {-(5 * kMinute + 3'400), "-5 分 3 秒"},
+      {-(5 * kMinute + 3'500), "-5 分 4 秒"},
+      {kHour - 501, "+59 分 59 秒"},
+      // 10
+      {kHour - 40, "+1 小时 0 分 0 秒"},
       {2 * kHour + 15 * kMinute + 3 * kSecond, "+2 小时 15 分 3 秒"},
-      {kDay - 1, "+23 小时 59 分 59 秒"},
-      {-(3 * kDay + 2 * kHour + 15 * kMinute + 59 * kSecond), "-3 天 2 小时 15 分"},
+      {kDay - 31 * kSecond, "+23 小时 59 分 29 秒"},
+      {kDay - 30 * kSecond, "+1 天 0 小时 0 分"},
+      {kDay - 30'400, "+23 小时 59 分 30 秒"},
+      {-(3 * kDay + 2 * kHour + 15 * kMinute + 29 * kSecond), "-3 天 2 小时 15 分"},
+      // 15
+      {-(3 * kDay + 2 * kHour + 15 * kMinute + 30 * kSecond), "-3 天 2 小时 16 分"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.offsetMs);

@@ -93,6 +93,8 @@ TEST_F(TimeWindowChoiceTest, TheListsAreOfferedBesideTheCaptionAndTheChoiceIsSav
   testing::PressKey(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return config_.ReadSetting("TimeSync", "List", "") == "China"; }));
   EXPECT_EQ(L"国家授时中心 (中国)", Chosen());
+  testing::PumpUntilQuiet();
+  EXPECT_EQ(timesync::SessionState::Idle, window.session().state()) << "the Enter that chose pressed nothing else";
 
   // With servers of the user's own, their list is offered too; the choice made stays.
   config_.WriteSetting("TimeSync", "Servers", "ntp:127.0.0.1:5123");
