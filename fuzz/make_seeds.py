@@ -76,6 +76,29 @@ REPLIES = [
 ]
 
 
+def ntp_reply_seeds():
+    nonce = bytes.fromhex("0123456789abcdef")
+
+    def reply(first, stratum, origin, transmit, extra=b""):
+        received = max(transmit - (1 << 30), 0)
+        return (nonce + bytes([first, stratum, 6, 0xEC]) + bytes(20) + origin + received.to_bytes(8, "big") +
+                transmit.to_bytes(8, "big") + extra)
+
+    served = (4_006_249_200 << 32) | 0x8000_0000
+    return [
+        reply(0x24, 1, nonce, served),  # healthy, stratum 1
+        reply(0x64, 15, nonce, served, b"\x00\x54"),  # leap second ahead, stratum 15; 84 ms on our clock
+        reply(0xE4, 1, nonce, served),  # unsynchronised
+        reply(0x24, 0, nonce, served),  # kiss of death
+        reply(0x24, 16, nonce, served),
+        reply(0x23, 1, nonce, served),  # client mode
+        reply(0x24, 1, bytes(8), served),  # another request's
+        reply(0x24, 1, nonce, 0),  # no transmit time
+        reply(0x24, 2, nonce, 0x0000_0001_0000_0000),  # the era from 2036
+        nonce + bytes(47),
+    ]
+
+
 def write(target, seeds):
     folder = os.path.join(ROOT, target)
     shutil.rmtree(folder, ignore_errors=True)
@@ -154,7 +177,7 @@ def sync_session_seeds():
     for reply, chunks in [(REPLIES[0], 1), (REPLIES[1], 3), (REPLIES[3], 1), (REPLIES[8], 1), (b"x" * 300, 1)]:
         for result in (0, 1, 2):
             seed = Provider()
-            step(seed, 0).integral(14, 0, 14).boolean(False)  # the press: all 14 servers
+            step(seed, 0).integral(14, 0, 14).boolean(False).boolean(False)  # the press: all 14 daytime servers
             step(seed, 1, 20)
             pick(seed, 2, 14)  # the third server resolves ...
             step(seed, 2, 30)
@@ -166,12 +189,12 @@ def sync_session_seeds():
             seed.integral(result, 0, 2)  # how setting the clock went
             seeds.append(seed.bytes())
     seed = Provider()
-    step(seed, 0).integral(3, 0, 14).boolean(True)
+    step(seed, 0).integral(3, 0, 14).boolean(True).boolean(True)  # three servers, the first and last NTP ones
     for _ in range(12):  # nobody answers: ticks until the attempt fails
         step(seed, 7, 1000)
     seeds.append(seed.bytes())
     seed = Provider()
-    step(seed, 0).integral(14, 0, 14).boolean(False)
+    step(seed, 0).integral(14, 0, 14).boolean(False).boolean(False)
     step(seed, 6, 10)
     pick(seed, 0, 14)
     step(seed, 5, 10)
@@ -187,3 +210,4 @@ write("time_texts", time_texts_seeds())
 write("daytime_reply", REPLIES)
 write("server_list", server_list_seeds())
 write("sync_session", sync_session_seeds())
+write("ntp_reply", ntp_reply_seeds())

@@ -2,7 +2,8 @@
 // data, closes, errors, ticks and the close of the window, for connections it asked for or never did.
 // Whatever comes, it
 // - sets the clock only from a reply that reads as a healthy one with a real instant, and only from the bytes
-//   received on that connection,
+//   received on that connection (for an NTP server: a datagram that passes every check against the request
+//   the session made for that connection),
 // - holds no more than kMaxReplyBytes of any reply,
 // - connects and closes only connections it asked for and has not closed, and closes them all when it ends,
 // - and, left to its timer, always comes to an end: the window closes within the attempt's time limits.
@@ -21,6 +22,7 @@
 
 #include "fuzz_check.h"
 #include "timesync/daytime_reply.h"
+#include "timesync/ntp_reply.h"
 #include "timesync/sync_session.h"
 #include "timesync/utc_arithmetic.h"
 
@@ -33,7 +35,9 @@ enum class Phase { Resolving, Connecting, Reading };
 
 struct Connection {
   Phase phase = Phase::Resolving;
-  std::string received;  // what the session can have kept of the bytes sent on it
+  bool ntp = false;
+  uint64_t nonce = 0;    // NTP: the transmit timestamp of its request
+  std::string received;  // what the session can have kept of the bytes sent on it (NTP: the last datagram)
 };
 
 class Harness {
@@ -54,6 +58,12 @@ class Harness {
         std::vector<ServerAddress> servers(BuiltInTimeServers().begin(),
                                            BuiltInTimeServers().begin() + input_.ConsumeIntegralInRange<int>(0, 14));
         if (input_.ConsumeBool() && !servers.empty()) servers.back().port = 1313;
+        if (input_.ConsumeBool()) {
+          for (std::size_t i = 0; i < servers.size(); i += 2) {
+            servers[i].protocol = TimeProtocol::Ntp;
+            servers[i].port = kNtpPort;
+          }
+        }
         servers_ = servers;
         clockSetsThisAttempt_ = 0;
         Carry(session_.Start(servers, now_));
@@ -76,8 +86,8 @@ class Harness {
         const std::string bytes = input_.ConsumeRandomLengthString(700);
         if (synchronising && open_.count(id) && open_[id].phase != Phase::Resolving) {
           Connection& connection = open_[id];
-          connection.phase = Phase::Reading;
-          connection.received = (connection.received + bytes).substr(0, kMaxReplyBytes);
+          connection.received = connection.ntp ? bytes : (connection.received + bytes).substr(0, kMaxReplyBytes);
+          if (!connection.ntp) connection.phase = Phase::Reading;
         }
         Carry(session_.OnData(id, bytes, now_), id);
         break;
@@ -108,24 +118,41 @@ class Harness {
   // Carries out the actions as the window does; `judged` is the connection the event was about.
   void Carry(const Actions& actions, std::optional<ConnectionId> judged = std::nullopt) {
     // What the session can hold of each connection, as the event found it (closing forgets it).
-    for (const auto& [id, connection] : open_) received_[id] = connection.received;
+    for (const auto& [id, connection] : open_) {
+      received_[id] = connection.received;
+      ntp_[id] = connection.ntp;
+      nonces_[id] = connection.nonce;
+    }
     for (const Action& action : actions) {
       if (const auto* resolve = std::get_if<ResolveAction>(&action)) {
         FUZZ_CHECK(asked_.empty() || resolve->id > asked_.back(), "a connection number used twice");
         const bool known = std::any_of(servers_.begin(), servers_.end(), [&](const ServerAddress& server) {
-          return server.host == resolve->host && server.port == resolve->port;
+          return server.host == resolve->host && server.port == resolve->port && server.protocol == resolve->protocol;
         });
         FUZZ_CHECK(known, "a server asked that is not in the list");
         asked_.push_back(resolve->id);
-        open_[resolve->id] = Connection{};
+        open_[resolve->id] = Connection{.ntp = resolve->protocol == TimeProtocol::Ntp};
       } else if (const auto* connect = std::get_if<ConnectAction>(&action)) {
         FUZZ_CHECK(open_.count(connect->id) && open_[connect->id].phase == Phase::Resolving,
                    "a connection made that was not being looked up");
-        open_[connect->id].phase = Phase::Connecting;
+        Connection& connection = open_[connect->id];
+        connection.phase = Phase::Connecting;
+        FUZZ_CHECK(connect->request.size() == (connection.ntp ? kNtpPacketBytes : 0), "a request of the wrong kind");
+        for (std::size_t i = 40; i < connect->request.size(); ++i)
+          connection.nonce = (connection.nonce << 8) | static_cast<uint8_t>(connect->request[i]);
       } else if (const auto* close = std::get_if<CloseAction>(&action)) {
         FUZZ_CHECK(open_.erase(close->id) == 1, "a connection closed that was not open");
       } else if (const auto* set = std::get_if<SetClockAction>(&action)) {
         FUZZ_CHECK(judged.has_value(), "the clock set on an event about no connection");
+        if (ntp_[*judged]) {
+          FUZZ_CHECK(CheckNtpReply(received_[*judged], nonces_[*judged]).verdict == NtpVerdict::Usable,
+                     "the clock set from an NTP reply that fails its checks");
+          FUZZ_CHECK(IsValidUtc(set->named) && set->arrivalMs == now_, "an NTP time that does not exist");
+          FUZZ_CHECK(++clockSetsThisAttempt_ == 1, "the clock set twice in one attempt");
+          Carry(
+              session_.OnClockSet(static_cast<system::ClockSetResult>(input_.ConsumeIntegralInRange<int>(0, 2)), now_));
+          continue;
+        }
         const auto expected = ParseDaytimeReply(received_[*judged]);
         FUZZ_CHECK(expected.has_value(), "the clock set from a reply that is not usable");
         FUZZ_CHECK(*expected == set->named && IsValidUtc(set->named),
@@ -137,7 +164,7 @@ class Harness {
       } else if (const auto* status = std::get_if<ShowStatusAction>(&action)) {
         const std::string_view text = status->text;
         FUZZ_CHECK(text == kSynchronisingText || text == kSuccessText || text == kFailureText ||
-                       text == kNotPermittedText || text == kSetFailedText,
+                       text == kNotPermittedText || text == kSetFailedText || text == kDeclinedText,
                    "a status text of its own making");
       } else if (std::holds_alternative<CloseWindowAction>(action)) {
         FUZZ_CHECK(!windowClosed_, "the window closed twice");
@@ -185,6 +212,8 @@ class Harness {
   std::vector<ConnectionId> asked_;
   std::map<ConnectionId, Connection> open_;
   std::map<ConnectionId, std::string> received_;
+  std::map<ConnectionId, bool> ntp_;
+  std::map<ConnectionId, uint64_t> nonces_;
 };
 
 }  // namespace

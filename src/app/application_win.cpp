@@ -71,6 +71,7 @@ Application::Application(AppServices& services)
       timeServices_{.config = services.config,
                     .clock = services.clock,
                     .clockSetter = services.clockSetter,
+                    .dialogs = services.dialogs,
                     .background = services.background,
                     .icon = services.icon},
       settingsServices_{.config = services.config,

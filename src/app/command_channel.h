@@ -33,7 +33,8 @@ bool SendAnswer(HWND replyWindow, HWND from, const Answer& answer);
 
 // Tells the caller the answer: on the standard output when it goes to a file or a pipe, else on the console of
 // the parent process when there is one; with neither, a message box for a refusal, a failure or the usage text
-// (`alwaysShow`), and nothing otherwise.
-void TellCaller(const Answer& answer, bool alwaysShow = false);
+// (`alwaysShow`), and nothing otherwise; never a box when `boxAllowed` is false (a scheduled task has no one to
+// close it).
+void TellCaller(const Answer& answer, bool alwaysShow = false, bool boxAllowed = true);
 
 }  // namespace tovrek::app

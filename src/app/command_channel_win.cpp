@@ -93,7 +93,7 @@ bool SendAnswer(HWND replyWindow, HWND from, const Answer& answer) {
   return payload && SendPayload(replyWindow, from, kAnswerTag, *payload, kAnswerTimeoutMs);
 }
 
-void TellCaller(const Answer& answer, bool alwaysShow) {
+void TellCaller(const Answer& answer, bool alwaysShow, bool boxAllowed) {
   if (answer.text.empty()) return;
   HANDLE out = ::GetStdHandle(
       answer.code == ExitCode::Refused || answer.code == ExitCode::NoAnswer ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
@@ -117,7 +117,7 @@ void TellCaller(const Answer& answer, bool alwaysShow) {
     return;
   }
   const bool failed = answer.code == ExitCode::Refused || answer.code == ExitCode::NoAnswer;
-  if (failed || alwaysShow)
+  if (boxAllowed && (failed || alwaysShow))
     ::MessageBoxW(nullptr, text.c_str(), L"Tovrek2010", MB_OK | (failed ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using system::TaskAction;
 
-enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Help };
+enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Help, SyncTime };
 
 struct Switch {
   std::string_view name;  // lower case, without its "/" or "-"
@@ -20,7 +20,7 @@ struct Switch {
   std::string_view missing;          // what a switch that takes a value lacks without it; empty: takes no value
 };
 
-constexpr std::array<Switch, 20> kSwitches{{
+constexpr std::array<Switch, 21> kSwitches{{
     {"shutdown", Role::Action, TaskAction::ShutDown, ""},
     {"restart", Role::Action, TaskAction::Restart, ""},
     {"logoff", Role::Action, TaskAction::LogOff, ""},
@@ -41,6 +41,7 @@ constexpr std::array<Switch, 20> kSwitches{{
     {"hide", Role::Hide, std::nullopt, ""},
     {"?", Role::Help, std::nullopt, ""},
     {"help", Role::Help, std::nullopt, ""},
+    {"synctime", Role::SyncTime, std::nullopt, ""},
 }};
 
 bool IsSwitchLike(std::string_view argument) { return !argument.empty() && (argument[0] == '/' || argument[0] == '-'); }
@@ -115,8 +116,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     if (!fault) fault = std::move(message);
   };
   // Each switch as written, for the faults of the line as a whole.
-  std::string actionSwitch, timeSwitch, tomorrowSwitch, dailySwitch, daysSwitch, statusSwitch;
+  std::string actionSwitch, timeSwitch, tomorrowSwitch, dailySwitch, daysSwitch, statusSwitch, syncTimeSwitch;
   scheduler::Weekdays days = scheduler::kEveryDay;
+  std::size_t switches = 0;
   std::array<bool, kSwitches.size()> seen{};
 
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -145,6 +147,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
       continue;
     }
     seen[*found] = true;
+    ++switches;
 
     switch (known.role) {
       case Role::Action:
@@ -204,12 +207,17 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
         break;
       case Role::Help:
         break;
+      case Role::SyncTime:
+        command.syncTime = true;
+        syncTimeSwitch = written;
+        break;
     }
   }
 
   if (help) return Command{.help = true};
   if (fault) return CommandLineError{*fault};
 
+  if (command.syncTime && switches > 1) return CommandLineError{syncTimeSwitch + " 只能单独使用"};
   const bool hasTime = !std::holds_alternative<std::monostate>(command.time);
   if (command.status && (command.action || hasTime || !tomorrowSwitch.empty() || !dailySwitch.empty() ||
                          !daysSwitch.empty() || command.cancel)) {
@@ -267,6 +275,8 @@ std::string_view UsageText() {
          "  /cancel            取消正在执行的任务；可与新任务一起使用\n"
          "  /status            报告正在执行的任务和剩余时间；不能与任务、时间或 /cancel 一起使用\n"
          "  /hide              程序留在通知区域，不显示主窗口\n"
+         "  /synctime          不打开窗口，从时间服务器校正系统时间（单独使用；退出代码 0 已校正或无需校正，\n"
+         "                     2 没有可用的回答，3 系统拒绝修改时间）\n"
          "  /? 或 /help        显示本说明\n"
          "\n"
          "参数以 / 或 - 开头，不区分大小写。需要值的参数取紧跟其后的一项为值，含空格的值请用引号括起。\n"

@@ -46,10 +46,11 @@ struct Command {
   std::optional<system::TaskAction> action;
   std::string argument;  // the program path, address or reminder text of actions 3 to 5, as given
   TaskTime time;
-  bool cancel = false;  // "/cancel": the running task goes first (a new task replaces it even without this)
-  bool status = false;  // "/status": report the running task; nothing else but "/hide" comes with it
-  bool hide = false;    // "/hide": the window stays in the tray
-  bool help = false;    // "/?" or "/help": the usage text, and nothing else happens
+  bool cancel = false;    // "/cancel": the running task goes first (a new task replaces it even without this)
+  bool status = false;    // "/status": report the running task; nothing else but "/hide" comes with it
+  bool hide = false;      // "/hide": the window stays in the tray
+  bool help = false;      // "/?" or "/help": the usage text, and nothing else happens
+  bool syncTime = false;  // "/synctime": correct the clock from the time servers, without a window, alone
   friend bool operator==(const Command&, const Command&) = default;
 };
 
@@ -77,6 +78,7 @@ using ParsedCommandLine = std::variant<NoCommand, Command, CommandLineError>;
 // and then at the line as a whole:
 //  - a value of /days that ParseWeekdays refuses;
 //  - /status with an action, a time, /tomorrow, /daily, /days or /cancel;
+//  - /synctime with anything else;
 //  - /tomorrow, /daily or /days without /at; /daily with /days;
 //  - an action without a time, a time without an action.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);

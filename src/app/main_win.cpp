@@ -24,6 +24,7 @@
 #include "system/dialogs_win.h"
 #include "system/launcher_win.h"
 #include "system/power_win.h"
+#include "timesync/sync_command_win.h"
 #include "win/picture.h"
 #include "win/startup_trace.h"
 #include "win/text.h"
@@ -72,6 +73,19 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (command && command->help) {
     app::TellCaller({app::ExitCode::Done, std::string(app::UsageText())}, /*alwaysShow=*/true);
     return static_cast<int>(app::ExitCode::Done);
+  }
+
+  if (command && command->syncTime) {
+    // A correction of its own, whether or not the program runs: no window, no instance, just the outcome.
+    config::WinFileStore store;
+    const std::wstring exePath = ExecutablePath();
+    const config::ConfigFile configFile(config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store),
+                                        store);
+    system::WinClock clock;
+    system::WinClockSetter clockSetter;
+    const timesync::SyncCommandOutcome outcome = timesync::SynchroniseFromCommandLine(configFile, clock, clockSetter);
+    app::TellCaller({static_cast<app::ExitCode>(outcome.exitCode), outcome.text}, false, /*boxAllowed=*/false);
+    return outcome.exitCode;
   }
 
   // One instance per user session; the mutex lives as long as the process.

@@ -42,9 +42,12 @@ inline constexpr SettingKey kLockMessage{kSectionSettings, "Prompt", "感谢使�
 inline constexpr SettingKey kLockPictureBoxText{kSectionSettings, "BackPic", "请自定义您的图片..."};
 inline constexpr SettingKey kLockPicture{kSectionSettings, "BackPic", "Pic"};
 
-// Time window: the daytime servers to ask, "host" or "host:port" separated by commas; empty means the
-// built-in list. Read only; no window writes it.
+// Time window: the user's own time servers, "host" or "host:port" (daytime) and "ntp:host" or
+// "ntp:host:port" (NTP) separated by commas; empty means none. Read only; no window writes it.
 inline constexpr SettingKey kTimeSyncServers{kSectionTimeSync, "Servers", ""};
+// Time window: the list of servers chosen ("NIST", "China" or "Own"); empty means the user's own list when
+// Servers holds one, else NIST's. Written when the choice changes.
+inline constexpr SettingKey kTimeSyncList{kSectionTimeSync, "List", ""};
 
 // In the order the windows write them: main window close, then settings window close.
 inline constexpr std::array<SettingKey, 15> kAllSettings{

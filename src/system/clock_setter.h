@@ -1,6 +1,8 @@
 #pragma once
 // The seam through which the program sets the machine's clock. The production setter is thin; tests put a
 // recording fake in its place.
+#include <string>
+
 #include "system/utc_time.h"
 
 namespace tovrek::system {
@@ -11,11 +13,16 @@ enum class ClockSetResult {
   Failed,        // any other failure
 };
 
+struct ClockSetReport {
+  ClockSetResult result = ClockSetResult::Set;
+  std::string systemWords;  // UTF-8: the system's own message when it did not set the clock
+};
+
 class SystemClockSetter {
  public:
   virtual ~SystemClockSetter() = default;
   // Sets the system clock to `time` (UTC), whatever the machine's time zone.
-  virtual ClockSetResult SetUtc(const UtcTime& time) = 0;
+  virtual ClockSetReport SetUtc(const UtcTime& time) = 0;
 };
 
 }  // namespace tovrek::system

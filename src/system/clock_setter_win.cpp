@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "win/text.h"
 #include "win/unique_handle.h"
 
 namespace tovrek::system {
@@ -35,9 +38,21 @@ class ScopedPrivilege {
   bool changed_ = false;
 };
 
+// The system's message for `error`, without its line end.
+std::string SystemWords(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring words = length && text ? std::wstring(text, length) : L"错误代码 " + std::to_wstring(error);
+  if (text) ::LocalFree(text);
+  while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' ')) words.pop_back();
+  return win::Narrow(words);
+}
+
 }  // namespace
 
-ClockSetResult WinClockSetter::SetUtc(const UtcTime& time) {
+ClockSetReport WinClockSetter::SetUtc(const UtcTime& time) {
   SYSTEMTIME utc{};
   utc.wYear = static_cast<WORD>(time.year);
   utc.wMonth = static_cast<WORD>(time.month);
@@ -49,11 +64,11 @@ ClockSetResult WinClockSetter::SetUtc(const UtcTime& time) {
   DWORD error = ERROR_SUCCESS;
   {
     ScopedPrivilege privilege(SE_SYSTEMTIME_NAME);
-    if (::SetSystemTime(&utc)) return ClockSetResult::Set;
+    if (::SetSystemTime(&utc)) return {ClockSetResult::Set, ""};
     error = ::GetLastError();
   }
-  return error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED ? ClockSetResult::NotPermitted
-                                                                           : ClockSetResult::Failed;
+  const bool notPermitted = error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED;
+  return {notPermitted ? ClockSetResult::NotPermitted : ClockSetResult::Failed, SystemWords(error)};
 }
 
 }  // namespace tovrek::system

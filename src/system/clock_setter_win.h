@@ -6,7 +6,7 @@ namespace tovrek::system {
 
 class WinClockSetter : public SystemClockSetter {
  public:
-  ClockSetResult SetUtc(const UtcTime& time) override;
+  ClockSetReport SetUtc(const UtcTime& time) override;
 };
 
 }  // namespace tovrek::system

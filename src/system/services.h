@@ -22,6 +22,8 @@ class Clock {
   virtual uint64_t AwakeMs() = 0;
   // Milliseconds since 1970-01-01 00:00:00 UTC, by the wall clock.
   virtual int64_t UtcMs() = 0;
+  // The same in whole seconds.
+  int64_t UtcSeconds() { return UtcMs() / 1000; }
 };
 
 class Power {

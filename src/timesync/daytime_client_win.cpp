@@ -12,6 +12,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"TovrekDaytimeClient";
 constexpr UINT kLookupDone = WM_APP + 1;   // wParam: the connection id
 constexpr UINT kPostedError = WM_APP + 2;  // wParam: the connection id
+constexpr UINT kPostedSent = WM_APP + 3;   // wParam: the connection id (a UDP request went out)
 // Each connection's socket reports with a message of its own (by its id), so an event still queued for a
 // closed socket is never taken for one of a new socket that got the same handle.
 constexpr UINT kSocketMessageBase = WM_APP + 0x100;
@@ -36,6 +37,7 @@ struct DaytimeClient::Lookup {
 
 struct DaytimeClient::Connection {
   ConnectionId id = 0;
+  bool datagrams = false;  // UDP (NTP)
   std::shared_ptr<Lookup> lookup;
   UniqueSocket socket;
 
@@ -64,6 +66,7 @@ DaytimeClient::Connection* DaytimeClient::Find(ConnectionId id) {
 }
 
 void DaytimeClient::PostError(ConnectionId id) { ::PostMessageW(hwnd(), kPostedError, static_cast<WPARAM>(id), 0); }
+void DaytimeClient::PostSent(ConnectionId id) { ::PostMessageW(hwnd(), kPostedSent, static_cast<WPARAM>(id), 0); }
 
 std::size_t DaytimeClient::OpenSockets() const {
   std::size_t count = 0;
@@ -71,9 +74,10 @@ std::size_t DaytimeClient::OpenSockets() const {
   return count;
 }
 
-void DaytimeClient::Resolve(ConnectionId id, const std::string& host, uint16_t port) {
+void DaytimeClient::Resolve(ConnectionId id, const std::string& host, uint16_t port, TimeProtocol protocol) {
   auto connection = std::make_unique<Connection>();
   connection->id = id;
+  const bool datagrams = connection->datagrams = protocol == TimeProtocol::Ntp;
   connection->lookup = std::make_shared<Lookup>();
   std::shared_ptr<Lookup> lookup = connection->lookup;
   connections_[id] = std::move(connection);
@@ -81,32 +85,32 @@ void DaytimeClient::Resolve(ConnectionId id, const std::string& host, uint16_t p
     PostError(id);
     return;
   }
-  const bool started = win::RunOnWorkerThread(
-      [lookup, library = winsock_, window = hwnd(), id, host = win::Widen(host), service = std::to_wstring(port)] {
-        ADDRINFOW hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_protocol = IPPROTO_TCP;
-        ADDRINFOW* results = nullptr;
-        const bool ok = ::GetAddrInfoW(host.c_str(), service.c_str(), &hints, &results) == 0 && results;
-        // An IPv4 address where there is one: it works on every network; IPv6 may be listed yet unreachable.
-        const ADDRINFOW* chosen = results;
-        for (const ADDRINFOW* entry = results; ok && entry; entry = entry->ai_next) {
-          if (entry->ai_family == AF_INET) {
-            chosen = entry;
-            break;
-          }
-        }
-        std::lock_guard lock(lookup->mutex);
-        lookup->done = true;
-        if (ok && chosen->ai_addrlen <= sizeof lookup->address) {
-          lookup->found = true;
-          memcpy(&lookup->address, chosen->ai_addr, chosen->ai_addrlen);
-          lookup->addressLength = static_cast<int>(chosen->ai_addrlen);
-        }
-        if (results) ::FreeAddrInfoW(results);
-        if (!lookup->abandoned) ::PostMessageW(window, kLookupDone, static_cast<WPARAM>(id), 0);
-      });
+  const bool started = win::RunOnWorkerThread([lookup, library = winsock_, window = hwnd(), id, host = win::Widen(host),
+                                               service = std::to_wstring(port), datagrams] {
+    ADDRINFOW hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = datagrams ? SOCK_DGRAM : SOCK_STREAM;
+    hints.ai_protocol = datagrams ? IPPROTO_UDP : IPPROTO_TCP;
+    ADDRINFOW* results = nullptr;
+    const bool ok = ::GetAddrInfoW(host.c_str(), service.c_str(), &hints, &results) == 0 && results;
+    // An IPv4 address where there is one: it works on every network; IPv6 may be listed yet unreachable.
+    const ADDRINFOW* chosen = results;
+    for (const ADDRINFOW* entry = results; ok && entry; entry = entry->ai_next) {
+      if (entry->ai_family == AF_INET) {
+        chosen = entry;
+        break;
+      }
+    }
+    std::lock_guard lock(lookup->mutex);
+    lookup->done = true;
+    if (ok && chosen->ai_addrlen <= sizeof lookup->address) {
+      lookup->found = true;
+      memcpy(&lookup->address, chosen->ai_addr, chosen->ai_addrlen);
+      lookup->addressLength = static_cast<int>(chosen->ai_addrlen);
+    }
+    if (results) ::FreeAddrInfoW(results);
+    if (!lookup->abandoned) ::PostMessageW(window, kLookupDone, static_cast<WPARAM>(id), 0);
+  });
   if (!started) PostError(id);
 }
 
@@ -124,7 +128,7 @@ void DaytimeClient::OnLookupDone(ConnectionId id) {
     listener_.OnError(id);
 }
 
-void DaytimeClient::Connect(ConnectionId id) {
+void DaytimeClient::Connect(ConnectionId id, const std::string& request) {
   Connection* connection = Find(id);
   if (!connection) return;
   sockaddr_storage address{};
@@ -137,6 +141,19 @@ void DaytimeClient::Connect(ConnectionId id) {
     }
     address = connection->lookup->address;
     length = connection->lookup->addressLength;
+  }
+  if (connection->datagrams) {
+    // The socket is connected to the server's address, so that only its datagrams are received.
+    connection->socket.reset(::socket(address.ss_family, SOCK_DGRAM, IPPROTO_UDP));
+    if (!connection->socket || ::WSAAsyncSelect(connection->socket.get(), hwnd(), SocketMessage(id), FD_READ) != 0 ||
+        ::connect(connection->socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        ::send(connection->socket.get(), request.data(), static_cast<int>(request.size()), 0) !=
+            static_cast<int>(request.size())) {
+      PostError(id);
+      return;
+    }
+    PostSent(id);
+    return;
   }
   connection->socket.reset(::socket(address.ss_family, SOCK_STREAM, IPPROTO_TCP));
   if (!connection->socket ||
@@ -202,6 +219,10 @@ LRESULT DaytimeClient::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == kPostedError) {
     if (Find(static_cast<ConnectionId>(wParam))) listener_.OnError(static_cast<ConnectionId>(wParam));
+    return 0;
+  }
+  if (message == kPostedSent) {
+    if (Find(static_cast<ConnectionId>(wParam))) listener_.OnConnected(static_cast<ConnectionId>(wParam));
     return 0;
   }
   if (message >= kSocketMessageBase && message < kSocketMessageBase + kSocketMessageCount) {

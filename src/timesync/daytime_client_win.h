@@ -1,8 +1,8 @@
 #pragma once
-// The daytime client's sockets: host names looked up on worker threads, TCP connections made and read in
-// the background with their events posted to a message-only window (WSAAsyncSelect), every socket owned by
-// its connection and closed with it. Events come back to the listener on the window thread, one at a time;
-// the listener may close connections (any of them) from inside an event.
+// The time client's sockets: host names looked up on worker threads, TCP connections (daytime) and UDP
+// exchanges (NTP) made and read in the background with their events posted to a message-only window
+// (WSAAsyncSelect), every socket owned by its connection and closed with it. Events come back to the listener on the
+// window thread, one at a time; the listener may close connections (any of them) from inside an event.
 #include <winsock2.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "timesync/time_servers.h"
 #include "timesync/winsock_win.h"
 #include "win/window.h"
 
@@ -36,9 +37,11 @@ class DaytimeClient : private win::Window {
   ~DaytimeClient() override;
 
   // Starts looking `host` up for a new connection `id` (ids are never reused); OnResolved or OnError follows.
-  void Resolve(ConnectionId id, const std::string& host, uint16_t port);
-  // Connects a resolved connection; OnConnected, then OnData and OnClosed, or OnError follow.
-  void Connect(ConnectionId id);
+  // A daytime connection is made over TCP, an NTP one over UDP.
+  void Resolve(ConnectionId id, const std::string& host, uint16_t port, TimeProtocol protocol = TimeProtocol::Daytime);
+  // Connects a resolved connection and sends `request`; OnConnected (UDP: once the request is sent), then
+  // OnData (UDP: one datagram each) and OnClosed (TCP only), or OnError follow.
+  void Connect(ConnectionId id, const std::string& request = {});
   // Closes the connection and forgets it: nothing more is reported for it.
   void Close(ConnectionId id);
   void CloseAll();
@@ -57,6 +60,7 @@ class DaytimeClient : private win::Window {
   Connection* Find(ConnectionId id);
   // Reports an error from outside the caller's call, so the listener is never re-entered.
   void PostError(ConnectionId id);
+  void PostSent(ConnectionId id);
 
   Listener& listener_;
   std::shared_ptr<WinsockLibrary> winsock_;

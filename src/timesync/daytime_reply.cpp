@@ -56,4 +56,10 @@ std::optional<system::UtcTime> ParseDaytimeReply(std::string_view reply) {
   return named;
 }
 
+bool ReportsUnhealthy(std::string_view reply) {
+  std::string_view line = SkipLeadingLineEnds(reply);
+  line = line.substr(0, line.find_first_of(kLineEnds));
+  return line.size() > kHealthAt && line[kHealthAt] != '0';
+}
+
 }  // namespace tovrek::timesync

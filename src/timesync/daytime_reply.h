@@ -28,4 +28,8 @@ ReplyProgress CheckReplyProgress(std::string_view received);
 // The line is read from its own first character, whether or not the leading line feed came with it.
 std::optional<system::UtcTime> ParseDaytimeReply(std::string_view reply);
 
+// True when the line is long enough to hold the health character and it is not "0": the server says its own
+// clock is not to be trusted.
+bool ReportsUnhealthy(std::string_view reply);
+
 }  // namespace tovrek::timesync

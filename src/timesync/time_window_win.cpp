@@ -1,5 +1,7 @@
 #include "timesync/time_window_win.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -16,7 +18,7 @@ namespace tovrek::timesync {
 
 using win::Place;
 
-TimeWindow::TimeWindow(TimeWindowServices services) : services_(std::move(services)), session_(services_.timings) {
+TimeWindow::TimeWindow(TimeWindowServices services) : services_(std::move(services)), idle_(services_.timings) {
   backdrop_.picture = services_.background;
   backdrop_.strokes = {{win::Stroke::Kind::Rectangle, Place{120, 240, 5055, 735}},
                        {win::Stroke::Kind::Rectangle, Place{120, 1080, 5055, 1215}}};  // Shape2
@@ -32,11 +34,12 @@ void TimeWindow::Show() {
 void TimeWindow::Load() {
   if (!CreateFixed(kClassName, kCaption, services_.icon, kWidthTwips, kHeightTwips)) return;
   CreateControls();
-  session_ = SyncSession(services_.timings);
-  client_ = std::make_unique<DaytimeClient>(static_cast<DaytimeClient::Listener&>(*this));
+  driver_ = std::make_unique<SyncDriver>(static_cast<SyncDriver::Host&>(*this), services_.clock, services_.clockSetter,
+                                         services_.timings);
+  FillServerList();
 
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
-  ::SetWindowTextW(Item(kStatusLabel), win::Widen(kIntroText).c_str());
+  ShowStatus(kIntroText);
   ShowLocalTime();
   ::SetTimer(hwnd(), kLocalTimeTimer, services_.localTimeIntervalMs, nullptr);
   ::ShowWindow(hwnd(), SW_SHOW);
@@ -52,8 +55,17 @@ void TimeWindow::CreateControls() {
   win::CreateLabel(window, L"本机时间:", {240, 480, 1455, 375}, kLocalTimeCaption, clockFont_, {.colour = win::kRed});
   win::CreateLabel(window, L"", {1680, 480, 3015, 375}, kLocalTimeLabel, clockFont_,
                    {.colour = win::kRed, .border = true});
-  win::CreateLabel(window, L"功能说明:", {360, 1200, 4575, 375}, kStatusCaption, font, {});
-  win::CreateLabel(window, L"", {360, 1560, 4455, 615}, kStatusLabel, font, {.wraps = true});
+  // The caption's row keeps its text's width; the rest of it holds the choice of servers. The status label
+  // reaches down to the frame, with room for the details line.
+  win::CreateLabel(window, L"功能说明:", {360, 1200, 1695, 375}, kStatusCaption, font, {});
+  win::CreateLabel(window, L"", {360, 1560, 4455, 720}, kStatusLabel, font, {.wraps = true});
+  // The height given to a drop-down list is that of the field with its list open.
+  win::CreateControl(window, {.className = WC_COMBOBOXW,
+                              .text = L"",
+                              .place = {2160, 1185, 2895, 1200},
+                              .id = kServerList,
+                              .style = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                              .font = font});
   win::CreateControl(window, {.text = L"网络校时",
                               .place = {840, 2520, 1695, 375},
                               .id = kSyncButton,
@@ -70,62 +82,69 @@ void TimeWindow::ShowLocalTime() {
   win::SetWindowTextIfChanged(Item(kLocalTimeLabel), system::GeneralDateTimeText(services_.clock.Now()));
 }
 
+void TimeWindow::FillServerList() {
+  const HWND list = Item(kServerList);
+  const std::string servers = win::Narrow(config::ReadSetting(services_.config, config::kTimeSyncServers));
+  const std::string chosen = win::Narrow(config::ReadSetting(services_.config, config::kTimeSyncList));
+  offeredLists_ = OfferedServerLists(servers);
+  ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  const ServerListChoice choice = ChosenServerList(chosen, servers);
+  for (std::size_t i = 0; i < offeredLists_.size(); ++i) {
+    ::SendMessageW(list, CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(win::Widen(ServerListCaption(offeredLists_[i])).c_str()));
+    if (offeredLists_[i] == choice) ::SendMessageW(list, CB_SETCURSEL, i, 0);
+  }
+}
+
+void TimeWindow::OnServerListChanged() {
+  const LRESULT index = ::SendMessageW(Item(kServerList), CB_GETCURSEL, 0, 0);
+  if (index < 0 || static_cast<std::size_t>(index) >= offeredLists_.size()) return;
+  const std::wstring value = win::Widen(ServerListValue(offeredLists_[static_cast<std::size_t>(index)]));
+  if (value == config::ReadSetting(services_.config, config::kTimeSyncList)) return;
+  config::WriteSettings(services_.config, {{config::kTimeSyncList, value}});
+}
+
 void TimeWindow::StartSynchronising() {
-  const std::wstring setting = config::ReadSetting(services_.config, config::kTimeSyncServers);
-  Run(session_.Start(ServersFromSetting(win::Narrow(setting)), services_.clock.MonotonicMs()));
+  const std::string servers = win::Narrow(config::ReadSetting(services_.config, config::kTimeSyncServers));
+  const LRESULT index = ::SendMessageW(Item(kServerList), CB_GETCURSEL, 0, 0);
+  const std::string_view list = index >= 0 && static_cast<std::size_t>(index) < offeredLists_.size()
+                                    ? ServerListValue(offeredLists_[static_cast<std::size_t>(index)])
+                                    : std::string_view();
+  if (driver_) driver_->Start(ServersToAsk(list, servers));
 }
 
-void TimeWindow::Run(Actions actions) {
-  bool closeWindow = false;
-  // Setting the clock adds the session's answer to the list, so it grows while it runs.
-  for (std::size_t i = 0; i < actions.size(); ++i) {
-    Action action = std::move(actions[i]);
-    if (auto* resolve = std::get_if<ResolveAction>(&action)) {
-      if (client_) client_->Resolve(resolve->id, resolve->host, resolve->port);
-    } else if (auto* connect = std::get_if<ConnectAction>(&action)) {
-      if (client_) client_->Connect(connect->id);
-    } else if (auto* close = std::get_if<CloseAction>(&action)) {
-      if (client_) client_->Close(close->id);
-    } else if (auto* set = std::get_if<SetClockAction>(&action)) {
-      const system::ClockSetResult result =
-          services_.clockSetter.SetUtc(TimeToSet(*set, services_.clock.MonotonicMs()));
-      for (Action& more : session_.OnClockSet(result, services_.clock.MonotonicMs()))
-        actions.push_back(std::move(more));
-    } else if (auto* status = std::get_if<ShowStatusAction>(&action)) {
-      ::SetWindowTextW(Item(kStatusLabel), win::Widen(status->text).c_str());
-    } else if (std::holds_alternative<ShowLocalTimeAction>(action)) {
-      ShowLocalTime();
-    } else if (std::holds_alternative<CloseWindowAction>(action)) {
-      closeWindow = true;
-    }
-  }
-  if (closeWindow) {
-    Destroy();
-    return;
-  }
-  ArmSessionTimer();
+void TimeWindow::ShowStatusAndDetails() {
+  std::wstring text = status_;
+  if (!details_.empty()) text.append(L"\r\n").append(details_);
+  ::SetWindowTextW(Item(kStatusLabel), text.c_str());
 }
 
-void TimeWindow::ArmSessionTimer() {
+void TimeWindow::ShowStatus(std::string_view text) {
+  status_ = win::Widen(text);
+  details_.clear();
+  ShowStatusAndDetails();
+}
+
+void TimeWindow::ShowDetails(std::string_view text) {
+  details_ = win::Widen(text);
+  ShowStatusAndDetails();
+}
+
+void TimeWindow::CloseWindow() { Destroy(); }
+
+bool TimeWindow::ConfirmChange(std::string_view question) {
+  return services_.dialogs.ShowMessage(hwnd(), win::Widen(question), kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TimeWindow::WakeAfter(std::optional<uint64_t> delayMs) {
   if (!IsOpen()) return;
-  const std::optional<uint64_t> wake = session_.NextWakeMs();
-  if (!wake) {
+  if (!delayMs) {
     ::KillTimer(hwnd(), kSessionTimer);
     return;
   }
-  const uint64_t now = services_.clock.MonotonicMs();
-  const uint64_t delay = *wake > now ? *wake - now : 0;
   // A timer that comes a little early (the tick count moves in steps) finds nothing due and is set again.
-  ::SetTimer(hwnd(), kSessionTimer, static_cast<UINT>(std::min<uint64_t>(delay + 1, USER_TIMER_MAXIMUM)), nullptr);
+  ::SetTimer(hwnd(), kSessionTimer, static_cast<UINT>(std::min<uint64_t>(*delayMs + 1, USER_TIMER_MAXIMUM)), nullptr);
 }
-
-void TimeWindow::OnResolved(ConnectionId id) { Run(session_.OnResolved(id, services_.clock.MonotonicMs())); }
-void TimeWindow::OnConnected(ConnectionId id) { Run(session_.OnConnected(id, services_.clock.MonotonicMs())); }
-void TimeWindow::OnData(ConnectionId id, std::string_view bytes) {
-  Run(session_.OnData(id, bytes, services_.clock.MonotonicMs()));
-}
-void TimeWindow::OnClosed(ConnectionId id) { Run(session_.OnClosed(id, services_.clock.MonotonicMs())); }
-void TimeWindow::OnError(ConnectionId id) { Run(session_.OnError(id, services_.clock.MonotonicMs())); }
 
 LRESULT TimeWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
@@ -137,7 +156,7 @@ bool TimeWindow::OnTimer(UINT_PTR id) {
   if (id == kLocalTimeTimer) {
     ShowLocalTime();
   } else if (id == kSessionTimer) {
-    Run(session_.OnTick(services_.clock.MonotonicMs()));
+    if (driver_) driver_->Tick();
   } else {
     return false;
   }
@@ -145,25 +164,34 @@ bool TimeWindow::OnTimer(UINT_PTR id) {
 }
 
 bool TimeWindow::OnCommand(int id, int code, HWND) {
+  if (id == kServerList) {
+    if (code == CBN_SELCHANGE) OnServerListChanged();
+    return true;
+  }
   if (code != BN_CLICKED) return false;
   if (id == kSyncButton) {
     StartSynchronising();
   } else if (id == kCloseButton) {
-    Run(session_.OnCloseRequested());
+    if (driver_) driver_->CloseRequested();
   } else {
     return false;
   }
   return true;
 }
 
-void TimeWindow::OnClose() { Run(session_.OnCloseRequested()); }
+void TimeWindow::OnClose() {
+  if (driver_)
+    driver_->CloseRequested();
+  else
+    Destroy();
+}
 
 void TimeWindow::OnDestroy() {
   ::KillTimer(hwnd(), kLocalTimeTimer);
   ::KillTimer(hwnd(), kSessionTimer);
   // Every connection ends with the window. The client itself stays until the next opening: the window
   // may be closing from inside one of its events.
-  if (client_) client_->CloseAll();
+  if (driver_) driver_->CloseAll();
 }
 
 void TimeWindow::OnDestroyed() {

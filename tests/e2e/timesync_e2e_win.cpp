@@ -9,9 +9,12 @@
 // window opens the time window and a click on its own "网络校时" asks the server. The true time is accepted by
 // the system (Wine lets a program set its clock within half a second of the time it keeps), so the window
 // says it succeeded; the hour is refused, and the window says so. Either way the window closes about 3 s
-// after the outcome shows. The host clock must not have moved. It prints one PASS or FAIL line per check and
-// returns 0 when all passed.
+// after the outcome shows. Then "/synctime" runs without a window against an NTP server on 127.0.0.1 telling
+// the true time (exit code 0), the hour-ahead daytime server (3, the system refused) and a silent one (2,
+// within 15 s, asking it no more often than every 4 s). The host clock must not have moved. It prints one PASS
+// or FAIL line per check and returns 0 when all passed.
 #include "wine/daytime_test_server.h"
+#include "wine/ntp_test_server.h"
 
 #include <windows.h>
 
@@ -19,6 +22,7 @@
 #include <string_view>
 
 #include "e2e_driver_win.h"
+#include "timesync/sync_report.h"
 #include "timesync/sync_session.h"
 #include "timesync/time_window_win.h"
 
@@ -70,9 +74,10 @@ void Synchronise(const AppFolder& folder, const Attempt& attempt) {
 
   const int askedBefore = attempt.server.accepted();
   PressButton(synchronise);
+  // The outcome, and under it the details line.
   const std::wstring expected = Wide(attempt.outcome);
   const bool shown = WaitFor(
-      kOutcomeTimeoutMs, [&] { return TextOf(status) == expected; }, 10);
+      kOutcomeTimeoutMs, [&] { return TextOf(status).starts_with(expected + L"\r\n127.0.0.1:"); }, 10);
   const LONGLONG shownAt = Counter();
   Check(shown, L"the window says \"" + TextOf(status) + (shown ? L"\"" : L"\", not \"" + expected + L"\""));
   Check(attempt.server.accepted() > askedBefore, L"the program asked the local server");
@@ -85,6 +90,21 @@ void Synchronise(const AppFolder& folder, const Attempt& attempt) {
         L"the time window closes about 3 s after the outcome (" + std::to_wstring(after) + L" s)");
   Check(program.Running() && ::IsWindowVisible(main.main), L"the program runs on, its main window shown");
   Check(program.Terminate(), L"program ended");
+}
+
+// "/synctime" with `servers` in "配置.ini": its exit code, what it printed (checked to start with `printed`),
+// and its time.
+void SyncFromCommandLine(const AppFolder& folder, const std::string& servers, DWORD code, const std::wstring& printed,
+                         int number) {
+  Print(L"--- /synctime with " + Wide(servers));
+  WriteBytes(folder.File(kConfigFileName), "[TimeSync]\r\nServers=" + servers + "\r\n");
+  const LONGLONG startedAt = Counter();
+  const Outcome outcome = RunToEnd(folder, L"/synctime", number);
+  const double took = SecondsBetween(startedAt, Counter());
+  Check(outcome.code == code,
+        L"/synctime ends with code " + std::to_wstring(code) + L" (" + std::to_wstring(outcome.code) + L")");
+  Check(outcome.output.starts_with(printed), L"it prints \"" + printed + L"…\"");
+  Check(took < 15.0 + 1.0, L"it answers within 15 s (" + std::to_wstring(took) + L" s, with the process start)");
 }
 
 bool Run(const std::wstring& exe) {
@@ -100,6 +120,19 @@ bool Run(const std::wstring& exe) {
       {L"a server an hour ahead", hourAhead, tovrek::timesync::kNotPermittedText},
   };
   for (const Attempt& attempt : attempts) Synchronise(folder, attempt);
+
+  const tovrek::testing::NtpTestServer ntpTrueTime(tovrek::testing::NtpTestServer::Kind::Clock);
+  const DaytimeTestServer silent(ServerKind::Silent);
+  SyncFromCommandLine(folder, ntpTrueTime.Entry(), 0,
+                      L"127.0.0.1:" + std::to_wstring(ntpTrueTime.port()) + L"：误差 0.", 1);
+  Check(ntpTrueTime.requests() == 1, L"the NTP server was asked once");
+  // An hour less the time the reply took to be read: "+1 小时 0 分 0 秒", or "+59 分 59 秒" on a slow day.
+  SyncFromCommandLine(folder, "127.0.0.1:" + std::to_string(hourAhead.port()), 3,
+                      L"127.0.0.1:" + std::to_wstring(hourAhead.port()) + L"：需校正 +", 2);
+  SyncFromCommandLine(folder, "127.0.0.1:" + std::to_string(silent.port()), 2, L"校时失败：服务器没有回答", 3);
+  // Asked at once, again 4 s after its first connection ran out of time at 3 s, and not a third time by 11 s.
+  Check(silent.accepted() == 2,
+        L"the silent server was asked twice in 11 s (" + std::to_wstring(silent.accepted()) + L")");
 
   // Wine never moves the host's clock: it ran on as the performance counter did.
   const double drift = (WallSeconds() - wallAtStart) - SecondsBetween(counterAtStart, Counter());

@@ -28,7 +28,6 @@ class FakeClock : public system::Clock {
   uint64_t AwakeMs() override { return awake; }
   // The fake's wall clock reads UTC (see UtcZone).
   int64_t UtcMs() override { return scheduler::SecondsFromCivil(now) * 1000 + millisecond; }
-  int64_t UtcSeconds() { return scheduler::SecondsFromCivil(now); }
   // Time passes while the machine is awake.
   void Advance(uint64_t ms) {
     monotonic += ms;
@@ -145,9 +144,10 @@ class RecordingClockSetter : public system::SystemClockSetter {
  public:
   std::vector<system::UtcTime> times;
   system::ClockSetResult result = system::ClockSetResult::Set;
-  system::ClockSetResult SetUtc(const system::UtcTime& time) override {
+  std::string systemWords;  // told with a refusal
+  system::ClockSetReport SetUtc(const system::UtcTime& time) override {
     times.push_back(time);
-    return result;
+    return {result, result == system::ClockSetResult::Set ? std::string() : systemWords};
   }
 };
 

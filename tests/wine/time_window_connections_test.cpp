@@ -97,15 +97,19 @@ TEST(TimeWindowConnections, EachEndsWithinASecondOfItsFailureAndNoneOutlivesTheW
   config.WriteSetting("TimeSync", "Servers", setting);
   system::WinClock clock;
   testing::RecordingClockSetter setter;
+  testing::FakeDialogs dialogs;
   const BusyProcessors load;
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::size_t firstConnection = servers.Connections().size();
     bool closed = false;
-    TimeWindow window({.config = config, .clock = clock, .clockSetter = setter, .timings = kTimings, .onClosed = [&] {
-                         closed = true;
-                       }});
+    TimeWindow window({.config = config,
+                       .clock = clock,
+                       .clockSetter = setter,
+                       .dialogs = dialogs,
+                       .timings = kTimings,
+                       .onClosed = [&] { closed = true; }});
     window.Show();
     ASSERT_TRUE(window.IsOpen());
     const HWND button = ::GetDlgItem(window.hwnd(), TimeWindow::kSyncButton);
@@ -117,8 +121,11 @@ TEST(TimeWindowConnections, EachEndsWithinASecondOfItsFailureAndNoneOutlivesTheW
 
     ASSERT_TRUE(PumpUntil([&] { return window.session().state() == timesync::SessionState::Failed; }, 20'000));
     const ULONGLONG failedAt = ::GetTickCount64();
-    EXPECT_EQ(win::Widen(timesync::kFailureText),
-              win::WindowText(::GetDlgItem(window.hwnd(), TimeWindow::kStatusLabel)));
+    // The failure, and under it why: every server that answered answered nonsense or unhealthy.
+    const std::wstring shown = win::WindowText(::GetDlgItem(window.hwnd(), TimeWindow::kStatusLabel));
+    EXPECT_EQ(win::Widen(timesync::kFailureText), shown.substr(0, shown.find(L"\r\n")));
+    EXPECT_TRUE(shown.find(L"\r\n收到 ") != std::wstring::npos && shown.find(L"都不可用") != std::wstring::npos)
+        << win::Narrow(shown);
     ASSERT_TRUE(PumpUntil([&] { return closed; }, 10'000));
     // What has not ended a second after the window closed is left open.
     const auto allEnded = [&] {
@@ -155,6 +162,7 @@ TEST(TimeWindowConnections, EachEndsWithinASecondOfItsFailureAndNoneOutlivesTheW
       EXPECT_GE(perServer[i], 2) << "accepted (ms after the press):" << acceptedAfterThePress[i];
     }
     EXPECT_TRUE(setter.times.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
   }
 }
 

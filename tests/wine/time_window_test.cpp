@@ -59,6 +59,7 @@ class TimeWindowTest : public ::testing::Test {
         .config = config_,
         .clock = clock_,
         .clockSetter = setter_,
+        .dialogs = dialogs_,
         .background = background_.get(),
         .timings = timings,
         .onClosed = [this] { ++closed_; },
@@ -70,6 +71,12 @@ class TimeWindowTest : public ::testing::Test {
   HWND Window() const { return window_->hwnd(); }
   void Press() { ::SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(TimeWindow::kSyncButton, BN_CLICKED), 0); }
   std::wstring Status() const { return Text(Window(), TimeWindow::kStatusLabel); }
+  // The status label's first line, and the details line under it.
+  std::wstring StatusLine() const { return Status().substr(0, Status().find(L"\r\n")); }
+  std::wstring DetailsLine() const {
+    const std::size_t end = Status().find(L"\r\n");
+    return end == std::wstring::npos ? L"" : Status().substr(end + 2);
+  }
   // Time passes on the window's clock, and its session timer comes.
   void Advance(uint64_t ms) {
     clock_.Advance(ms);
@@ -78,8 +85,14 @@ class TimeWindowTest : public ::testing::Test {
 
   MemoryFileStore store_;
   config::ConfigFile config_{L"C:\\tovrek-test\\配置.ini", store_};
-  testing::FakeClock clock_;
+  // Three seconds ahead of the servers' time: a correction, asked of no one.
+  testing::FakeClock clock_ = [] {
+    testing::FakeClock clock;
+    clock.now = {2010, 10, 21, 6, 30, 3};
+    return clock;
+  }();
   testing::RecordingClockSetter setter_;
+  testing::FakeDialogs dialogs_;
   win::UniqueBitmap background_;
   int closed_ = 0;
   std::unique_ptr<TimeWindow> window_;
@@ -133,7 +146,11 @@ TEST_F(TimeWindowTest, FirstHealthyReplyAmongBadServersSetsTheClockAndTheWindowC
   ASSERT_TRUE(PumpUntil([&] { return window.session().state() != timesync::SessionState::Idle; }));
   ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
   EXPECT_EQ(std::vector<system::UtcTime>{kServedTime}, setter_.times);
-  EXPECT_EQ(L"恭喜,您的时间已和标准时间一致啦,本窗口将在3秒后关闭！", Status());
+  // The server that answered and the change: the fake clock was 3 s ahead, and stood still meanwhile.
+  EXPECT_EQ(L"恭喜,您的时间已和标准时间一致啦,本窗口将在3秒后关闭！\r\n" + win::Widen(healthy.Address()) +
+                L"：已校正 -3.0 秒（往返 0 毫秒）",
+            Status());
+  EXPECT_TRUE(dialogs_.messages.empty()) << "a change of seconds asks nothing";
   EXPECT_EQ(0u, window.OpenSockets());  // every other connection ended at once
   // The servers see their connections end; the later healthy reply is never read.
   EXPECT_TRUE(PumpUntil([&] { return silent.closedByClient() == 1 && flooding.closedByClient() == 1; }));
@@ -178,7 +195,10 @@ TEST_F(TimeWindowTest, NoUsableReplyFailsAfterElevenSecondsAskingEachServerAtMos
   EXPECT_EQ(L"软件正在为您校时...", Status());
   EXPECT_LE(silent.accepted(), 2);
   Advance(1);
-  EXPECT_EQ(L"校对失败,请检查您的网络连接后重新校对...", Status());
+  EXPECT_EQ(L"校对失败,请检查您的网络连接后重新校对...", StatusLine());
+  // Why: servers answered, and none of the answers could be used.
+  EXPECT_TRUE(DetailsLine().starts_with(L"收到 ")) << win::Narrow(DetailsLine());
+  EXPECT_NE(std::wstring::npos, DetailsLine().find(L"个回答，都不可用（最后一个来自 127.0.0.1:"));
   EXPECT_EQ(0u, window.OpenSockets());
   EXPECT_TRUE(setter_.times.empty());
   Advance(2999);
@@ -191,10 +211,13 @@ TEST_F(TimeWindowTest, NoUsableReplyFailsAfterElevenSecondsAskingEachServerAtMos
 TEST_F(TimeWindowTest, RefusedSettingIsToldAndTheWindowClosesThreeSecondsLater) {
   DaytimeTestServer healthy(ServerKind::Healthy);
   setter_.result = system::ClockSetResult::NotPermitted;
+  setter_.systemWords = "客户端没有所需的特权。";
   TimeWindow& window = Open({healthy.Address()});
   Press();
   ASSERT_TRUE(PumpUntil([&] { return !setter_.times.empty(); }, 10'000));
-  EXPECT_EQ(L"校时失败：系统拒绝修改时间，请以管理员身份运行后重试。", Status());
+  EXPECT_EQ(L"校时失败：系统拒绝修改时间，请以管理员身份运行后重试。\r\n" + win::Widen(healthy.Address()) +
+                L"：需校正 -3.0 秒，系统拒绝：客户端没有所需的特权。",
+            Status());
   Advance(2999);
   EXPECT_TRUE(window.IsOpen());
   Advance(1);
@@ -244,6 +267,7 @@ TEST_F(TimeWindowTest, TheCloseBoxAndEscapeCloseLikeTheButton) {
 // With the system's clocks and short intervals, the window's own timers carry the whole attempt.
 TEST_F(TimeWindowTest, RealTimersCloseTheWindowAfterSuccessAndAfterFailure) {
   system::WinClock realClock;
+  dialogs_.answers = {IDYES};  // the served time is years off the real clock's
   for (const bool healthyServer : {true, false}) {
     SCOPED_TRACE(healthyServer);
     DaytimeTestServer server(healthyServer ? ServerKind::Healthy : ServerKind::Silent);
@@ -253,6 +277,7 @@ TEST_F(TimeWindowTest, RealTimersCloseTheWindowAfterSuccessAndAfterFailure) {
         {.config = config_,
          .clock = realClock,
          .clockSetter = setter_,
+         .dialogs = dialogs_,
          .timings = {.retrySpacingMs = 100, .connectionLimitMs = 100, .giveUpAfterMs = 300, .closeAfterMs = 200},
          .onClosed = [this] { ++closed_; }});
     window.Show();
@@ -272,8 +297,10 @@ TEST(WinClockSetterTest, SetsTheClockInUtcAndReportsTheRefusal) {
   const system::UtcTime utcNow{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
   // Wine accepts a new time within half a second of the current one (and changes nothing), and refuses any
   // other with the privilege not held.
-  EXPECT_EQ(system::ClockSetResult::Set, setter.SetUtc(utcNow));
-  EXPECT_EQ(system::ClockSetResult::NotPermitted, setter.SetUtc(timesync::AddMilliseconds(utcNow, 3'600'000)));
+  EXPECT_EQ(system::ClockSetResult::Set, setter.SetUtc(utcNow).result);
+  const system::ClockSetReport refused = setter.SetUtc(timesync::AddMilliseconds(utcNow, 3'600'000));
+  EXPECT_EQ(system::ClockSetResult::NotPermitted, refused.result);
+  EXPECT_FALSE(refused.systemWords.empty()) << "the system's own words for the refusal";
 }
 
 }  // namespace
