@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -56,6 +57,28 @@ void HandleOwnMessages() {
 
 void SendInputs(const std::vector<INPUT>& inputs) {
   ::SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(inputs.data()), sizeof(INPUT));
+}
+
+// Where and when the driver last pressed the left button.
+POINT lastPress{};
+ULONGLONG lastPressTick = 0;
+constexpr DWORD kDoubleClickMarginMs = 100;
+
+// Presses the left button, as a click of its own. Two presses close together in time and place are a
+// double-click by the system's rules: the second comes to the window as WM_LBUTTONDBLCLK, which a closed
+// drop-down list takes no action on (under Wine). So a press near the one before waits until the double-click
+// time has passed since that one.
+void PressLeftButton(POINT screen) {
+  const bool nearby = std::abs(screen.x - lastPress.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
+                      std::abs(screen.y - lastPress.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK);
+  const ULONGLONG apart = ULONGLONG{::GetDoubleClickTime()} + kDoubleClickMarginMs;
+  const ULONGLONG since = ::GetTickCount64() - lastPressTick;
+  if (lastPressTick != 0 && nearby && since < apart)
+    WaitFor(
+        static_cast<DWORD>(apart - since), [] { return false; }, 10);
+  SendInputs({testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTDOWN)});
+  lastPress = screen;
+  lastPressTick = ::GetTickCount64();
 }
 
 bool PointerAt(POINT point) {
@@ -201,8 +224,8 @@ bool ClickAt(POINT screen) {
     Print(L"NOTE: the pointer did not reach (" + std::to_wstring(screen.x) + L", " + std::to_wstring(screen.y) + L")");
     return false;
   }
-  SendInputs(
-      {testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTDOWN), testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTUP)});
+  PressLeftButton(screen);
+  SendInputs({testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTUP)});
   return true;
 }
 
@@ -230,7 +253,7 @@ bool PressButton(HWND button) {
   if (!WaitFor(
           3000, [&] { return shows(BST_HOT); }, 20))
     Print(L"NOTE: \"" + TextOf(button) + L"\" never lit up under the pointer");
-  SendInputs({testing::PointerButtonAt(middle, MOUSEEVENTF_LEFTDOWN)});
+  PressLeftButton(middle);
   const bool pressed = WaitFor(
       3000, [&] { return shows(BST_PUSHED); }, 20);
   if (!pressed) Print(L"NOTE: \"" + TextOf(button) + L"\" never showed pressed");

@@ -67,7 +67,8 @@ void TypeKeys(const std::wstring& text);
 // the callers wait for its effect.
 // Moves the pointer to the point `screen` and waits until it is there; false when it never got there.
 bool MovePointerTo(POINT screen);
-// A left click at the point `screen`, or in the middle of `window`.
+// A left click at the point `screen`, or in the middle of `window`. Each press is a click of its own: one close
+// to the driver's press before waits until the system's double-click time has passed since that one.
 bool ClickAt(POINT screen);
 bool Click(HWND window);
 // Presses a push button as a user does: the pointer rests on its middle until the button lights up (it has
