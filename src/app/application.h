@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/about_window_win.h"
 #include "app/answering_dialogs.h"
@@ -123,6 +125,13 @@ class Application {
   std::unique_ptr<timesync::TimeWindow> time_;
   std::unique_ptr<settings::SettingsWindow> settings_;
   std::unique_ptr<AboutWindow> about_;
+  // Requests handed over by other starts, waiting for their turn, and whether one is being carried out.
+  struct PendingRequest {
+    HWND replyWindow;
+    std::vector<std::string> arguments;
+  };
+  std::deque<PendingRequest> requests_;
+  bool answering_ = false;
   int64_t keptDueUtc_ = 0;   // the due instant of the task kept last
   bool keptEnding_ = false;  // an ended task's next day is being armed
   int16_t startHidden_ = 0;

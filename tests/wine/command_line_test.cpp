@@ -153,7 +153,7 @@ TEST_F(CommandLineTest, StatusCancelAndANewTaskReplacingTheRunningOne) {
 TEST_F(CommandLineTest, ARequestHandedToTheMainWindowIsAnsweredAndAMalformedOneRefused) {
   Load();
   const std::vector<std::string> line = {"/remind", "交接", "/in", "1"};
-  const std::optional<Answer> answer = app::HandOver(line, 2000);
+  const std::optional<Answer> answer = app::HandOver(line, ::GetCurrentProcessId(), 2000);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->code, ExitCode::Done);
   EXPECT_EQ(answer->text, "消息提醒 10:01:00 还有 1分00秒");
