@@ -15,7 +15,8 @@ struct Record {
 std::optional<DWORD> ReadProcessId(HANDLE record) {
   void* view = ::MapViewOfFile(record, FILE_MAP_READ, 0, 0, sizeof(Record));
   if (!view) return std::nullopt;
-  const DWORD pid = static_cast<DWORD>(::InterlockedCompareExchange(&static_cast<Record*>(view)->processId, 0, 0));
+  const DWORD pid =
+      static_cast<DWORD>(static_cast<const Record*>(view)->processId);  // a read-only view: no interlocked read
   ::UnmapViewOfFile(view);
   if (pid == 0) return std::nullopt;
   return pid;
