@@ -124,9 +124,9 @@ std::optional<std::string> LineFault(std::span<const std::string> arguments) {
   size_t units = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
     // Named by the switch whose value it is, else by its place on the line.
-    const std::string named = i > 0 && IsSwitchLike(arguments[i - 1]) && !IsSwitchLike(arguments[i])
-                                  ? "参数 " + arguments[i - 1] + " 的值"
-                                  : "第 " + std::to_string(i + 1) + " 项参数";
+    const std::optional<size_t> before = i > 0 ? FindSwitch(arguments[i - 1]) : std::nullopt;
+    const std::string named = before && !kSwitches[*before].missing.empty() ? "参数 " + arguments[i - 1] + " 的值"
+                                                                            : "第 " + std::to_string(i + 1) + " 项参数";
     const std::optional<std::u16string> text = win::Utf8ToUtf16(arguments[i]);
     if (!text) return named + "不是有效的文字";
     for (const char16_t unit : *text) {
