@@ -76,9 +76,43 @@ void TwoAtOnce(const AppFolder& folder, int round) {
         L"the task that runs is the one taken second");
 }
 
+// "/?" from a console: the usage text goes into that console, and no box waits for a click. The driver takes a
+// console of its own and reads it back from the screen buffer.
+void UsageIntoAConsole(const AppFolder& folder) {
+  ::FreeConsole();
+  if (!Check(::AllocConsole() != 0, L"the driver has a console of its own")) return;
+  Process usage;
+  if (usage.StartCommandLine(folder.exe(), L"\"" + folder.exe() + L"\" /?", folder.path(), L"Tovrek2010.exe /?")) {
+    HWND box = nullptr;
+    const bool ended = WaitFor(kStepTimeoutMs, [&] {
+      box = FindTopLevel(usage.pid(), L"#32770", nullptr);
+      return box != nullptr || !usage.Running();
+    });
+    Check(ended && !box, L"/? from a console ends without a message box");
+    if (box) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    usage.WaitExit(kStepTimeoutMs);
+    Check(usage.ExitCode() == 0, L"/? exit code " + std::to_wstring(usage.ExitCode()));
+  }
+  HANDLE screen = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  std::wstring shown;
+  if (screen != INVALID_HANDLE_VALUE && ::GetConsoleScreenBufferInfo(screen, &info)) {
+    shown.resize(static_cast<size_t>(info.dwSize.X) * (info.dwCursorPosition.Y + 1));
+    DWORD read = 0;
+    ::ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()), {0, 0}, &read);
+    shown.resize(read);
+  }
+  if (screen != INVALID_HANDLE_VALUE) ::CloseHandle(screen);
+  Check(shown.find(L"用法：Tovrek2010.exe") != std::wstring::npos && shown.find(L"/utf8") != std::wstring::npos,
+        L"the usage text is in the console");
+  ::FreeConsole();
+}
+
 bool Run(const std::wstring& exe) {
   AppFolder folder;
   if (!folder.Create(exe, L"tovrek command line")) return false;
+  UsageIntoAConsole(folder);
 
   // A cold start into a pipe: it starts the program, tells what is armed and ends; the program stays in the tray.
   const PipedRun armed = RunWithPipe(folder, L"/remind 测试 /in 1 /hide", kStartTimeoutMs);
