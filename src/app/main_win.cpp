@@ -72,7 +72,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const app::Command* command = std::get_if<app::Command>(&parsed);
   const std::wstring exePath = ExecutablePath();
   if (command && command->help) {
-    app::TellCaller({app::ExitCode::Done, std::string(app::UsageText())}, command->utf8, /*alwaysShow=*/true);
+    app::TellCaller({app::ExitCode::Done, std::string(app::UsageText())}, app::AsksForUtf8(arguments),
+                    /*alwaysShow=*/true);
     return static_cast<int>(app::ExitCode::Done);
   }
   if (command && command->ForTheProgram()) {

@@ -3,12 +3,13 @@
 //
 // Usage: command_line_e2e <path of Tovrek2010.exe>
 //
-// With no program running, "/remind 测试 /in 1 /hide" starts the program as a process of its own and ends with
-// its answer: the pipe it wrote into ends and its exit code comes within 5 s, while the program stays, in the
-// tray; so does "start /wait" in cmd. The reminder shows a minute later. Then each further start hands its line
-// to the running program and ends with its answer: "/status", "/status /utf8" (UTF-8 instead of the console's
-// code page), two reminders given at the same moment (each answered about its own, the later one saying what it
-// replaced), lines the program would not take (refused by the start itself, as by the program), "/cancel". Once
+// "/?" from a console writes the usage text into it and shows no box. With no program running, "/status" says
+// so at once (its time is what one start of the exe costs here); "/remind 测试 /in 1 /hide" starts the program as a
+// process of its own and ends with its answer: the pipe it wrote into ends and its exit code comes within 5 s, while
+// the program stays, in the tray; so does "start /wait" in cmd. The reminder shows a minute later. Then each further
+// start hands its line to the running program and ends with its answer: "/status", "/status /utf8" (UTF-8 instead of
+// the console's code page), two reminders given at the same moment (each answered about its own, the later one saying
+// what it replaced), lines the program would not take (refused by the start itself, as by the program), "/cancel". Once
 // the program has gone, "/cancel" finds nothing to cancel and a refused task starts no program. It prints one
 // PASS or FAIL line per check and returns 0 when all passed.
 #include <windows.h>
@@ -26,15 +27,22 @@ using tovrek::scheduler::ReminderWindow;
 
 constexpr DWORD kReminderTimeoutMs = 75000;
 constexpr double kReturnSeconds = 5.0;
+// What the start of one process of the exe costs before any of its own code runs: measured with a line that
+// ends at once, and added for each start a run waits for (the exe's own, and the program's it starts). Where the
+// 32-bit exe runs emulated this is over a minute; elsewhere a tenth of a second.
+double startCost = 0;
 
 bool Expect(const PipedRun& run, DWORD code, const std::wstring& text, const std::wstring& what) {
   const bool ok = run.code == code && run.Text().find(text) != std::wstring::npos;
   return Check(ok, what + L": exit code " + std::to_wstring(code) + L" and \"" + text + L"\"");
 }
 
+// A start that starts the program: ended, its pipe and its exit code within 5 s beyond the cost of the two starts.
 bool Returned(const PipedRun& run, const std::wstring& what) {
-  return Check(run.endOfPipe >= 0 && run.endOfPipe <= kReturnSeconds && run.exited >= 0 && run.exited <= kReturnSeconds,
-               what + L": the pipe ends and the exit code comes within 5 s");
+  const double limit = kReturnSeconds + 2 * startCost;
+  return Check(run.endOfPipe >= 0 && run.endOfPipe <= limit && run.exited >= 0 && run.exited <= limit,
+               what + L": the pipe ends and the exit code comes within 5 s (beyond the starts' " +
+                   std::to_wstring(2 * startCost) + L" s)");
 }
 
 // Every line end is CR LF.
@@ -113,6 +121,9 @@ bool Run(const std::wstring& exe) {
   AppFolder folder;
   if (!folder.Create(exe, L"tovrek command line")) return false;
   UsageIntoAConsole(folder);
+  const PipedRun idle = RunWithPipe(folder, L"/status", kStartTimeoutMs);
+  Expect(idle, 1, L"没有正在执行的任务", L"/status with no program running");
+  startCost = idle.exited > 0 ? idle.exited : 0;
 
   // A cold start into a pipe: it starts the program, tells what is armed and ends; the program stays in the tray.
   const PipedRun armed = RunWithPipe(folder, L"/remind 测试 /in 1 /hide", kStartTimeoutMs);
@@ -177,7 +188,7 @@ bool Run(const std::wstring& exe) {
     Check(script.WaitExit(kStartTimeoutMs), L"start /wait returned");
     const double took = SecondsBetween(scriptAt, Counter());
     Check(script.ExitCode() == 0, L"start /wait: errorlevel " + std::to_wstring(script.ExitCode()));
-    Check(took <= kReturnSeconds, L"start /wait returned after " + std::to_wstring(took) + L" s");
+    Check(took <= kReturnSeconds + 2 * startCost, L"start /wait returned after " + std::to_wstring(took) + L" s");
     Process started;
     if (started.Adopt(WaitForProgram(kStepTimeoutMs), L"the program the script started")) {
       Check(started.Running(), L"the program stays after the script's start returned");
