@@ -5,13 +5,13 @@
 //
 // "/?" from a console writes the usage text into it and shows no box. With no program running, "/status" says
 // so at once (its time is what one start of the exe costs here); "/remind 测试 /in 1 /hide" starts the program as a
-// process of its own and ends with its answer: the pipe it wrote into ends and its exit code comes within 5 s, while
-// the program stays, in the tray; so does "start /wait" in cmd. The reminder shows a minute later. Then each further
-// start hands its line to the running program and ends with its answer: "/status", "/status /utf8" (UTF-8 instead of
-// the console's code page), two reminders given at the same moment (each answered about its own, the later one saying
-// what it replaced), lines the program would not take (refused by the start itself, as by the program), "/cancel". Once
-// the program has gone, "/cancel" finds nothing to cancel and a refused task starts no program. It prints one
-// PASS or FAIL line per check and returns 0 when all passed.
+// process of its own and ends with its answer: the pipe it wrote into ends and its exit code comes within 5 s (beyond
+// the cost of the two starts where the exe runs emulated), while the program stays, in the tray; so does "start /wait"
+// in cmd. The reminder shows a minute later. Then each further start hands its line to the running program and ends
+// with its answer: "/status", "/status /utf8" (UTF-8 instead of the console's code page), two reminders given at the
+// same moment (each answered about its own, the later one saying what it replaced), lines the program would not take
+// (refused by the start itself, as by the program), "/cancel". Once the program has gone, "/cancel" finds nothing to
+// cancel and a refused task starts no program. It prints one PASS or FAIL line per check and returns 0 when all passed.
 #include <windows.h>
 
 #include <string>
