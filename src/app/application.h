@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/about_window_win.h"
 #include "app/answering_dialogs.h"
@@ -115,6 +117,13 @@ class Application {
   std::unique_ptr<settings::SettingsWindow> settings_;
   std::unique_ptr<AboutWindow> about_;
   bool defining_ = false;  // "添加任务" opened the task panel and no task is armed from it yet
+  // Requests handed over by other starts, waiting for their turn, and whether one is being carried out.
+  struct PendingRequest {
+    HWND replyWindow;
+    std::vector<std::string> arguments;
+  };
+  std::deque<PendingRequest> requests_;
+  bool answering_ = false;
   int16_t startHidden_ = 0;
   int16_t warnBeforePowerAction_ = 0;
 };

@@ -92,14 +92,15 @@ bool Application::Start(bool hidden) {
   startHidden_ = config::ReadStartHidden(services_.config);
   warnBeforePowerAction_ = config::ReadWarnBeforePowerAction(services_.config);
   win::MarkStartupStep("settings_read");
-  // A start hidden in the tray makes the window's controls only when it is first shown.
-  const bool shown = startHidden_ != 1 && !hidden;
-  if (!main_.Load(/*withControls=*/shown)) return false;
+  // A second start says so before it makes any window: it never has a main window that could take a command.
   if (services_.anotherInstanceRunning && services_.anotherInstanceRunning()) {
     services_.dialogs.ShowMessage(nullptr, L"Tovrek2010已启动！", L"重复启动", MB_OK);
     services_.endProcess();
     return false;
   }
+  // A start hidden in the tray makes the window's controls only when it is first shown.
+  const bool shown = startHidden_ != 1 && !hidden;
+  if (!main_.Load(/*withControls=*/shown)) return false;
   // The window first, then the icon: the icon is no part of the first screen.
   if (shown) {
     ::ShowWindow(main_.hwnd(), SW_SHOW);
@@ -203,10 +204,14 @@ Answer Application::CarryOut(const Command& command) {
     while (!refusal.empty() && refusal.back() == L' ') refusal.pop_back();
     return {ExitCode::Refused, win::Narrow(refusal)};
   }
-  // A new task replaces the running one.
+  // A new task replaces the running one (in one write of the kept task), and its answer says so.
+  std::optional<std::pair<std::string, std::string>> replaced;
+  if (task_.Running())
+    replaced.emplace(system::InfoOf(task_.Task().action).caption, win::Narrow(task_.DueTime()));
   main_.ShowTaskPanel(false);
   StartTask(*task);
-  return {ExitCode::Done, Status().text};
+  const std::string status = Status().text;
+  return {ExitCode::Done, replaced ? ReplacedLine(status, replaced->first, replaced->second) : status};
 }
 
 Answer Application::Status() const {
@@ -218,9 +223,20 @@ Answer Application::Status() const {
 }
 
 bool Application::OnRequest(HWND replyWindow, const COPYDATASTRUCT& data) {
-  const std::optional<std::vector<std::string>> arguments = ReadRequest(data);
+  std::optional<std::vector<std::string>> arguments = ReadRequest(data);
   if (!arguments) return false;
-  SendAnswer(replyWindow, main_.hwnd(), CarryOut(*arguments));
+  // Taken at once, carried out one after another. While one is carried out or answered, the calls the program
+  // makes to other processes (the tray icon's, the answer itself) let the next request in: it only waits its
+  // turn here, so that each answer is about its own command.
+  requests_.push_back({replyWindow, std::move(*arguments)});
+  if (answering_) return true;
+  answering_ = true;
+  while (!requests_.empty()) {
+    const PendingRequest request = std::move(requests_.front());
+    requests_.pop_front();
+    SendAnswer(request.replyWindow, main_.hwnd(), CarryOut(request.arguments));
+  }
+  answering_ = false;
   return true;
 }
 

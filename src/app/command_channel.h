@@ -1,9 +1,8 @@
 #pragma once
-// How a second start of the program hands its command line to the one already running, and how the answer
-// gets back: the request goes to the running main window as WM_COPYDATA, carrying the sender's reply window;
-// the running program carries the command out and sends its answer to that window, also as WM_COPYDATA, before
-// the request returns. Each side reads only payloads of the other's kind, and checks them (see
-// command_payload.h).
+// How a start with a command hands it to the program that runs, and how the answer gets back: the request goes
+// to the running program's main window as WM_COPYDATA, carrying the sender's reply window; the program takes it
+// at once, carries requests out one after another, and sends each answer to its reply window, also as
+// WM_COPYDATA. Each side reads only payloads of the other's kind, and checks them (see command_payload.h).
 #include <windows.h>
 
 #include <optional>
@@ -19,22 +18,27 @@ namespace tovrek::app {
 inline constexpr ULONG_PTR kRequestTag = 0x54760001;
 inline constexpr ULONG_PTR kAnswerTag = 0x54760002;
 
-// The time a second start waits for the running program's answer.
+// The time a start with a command waits for the running program's answer once its request was sent, and for
+// the main window of a program that runs already (it may still be making it).
 inline constexpr DWORD kAnswerTimeoutMs = 5000;
 
-// Sender: hands `arguments` to the program's running main window and waits for the answer; nothing when no
-// such window answered in time.
-std::optional<Answer> HandOver(std::span<const std::string> arguments, DWORD timeoutMs = kAnswerTimeoutMs);
+// Sender: hands `arguments` to the main window of the program whose process id is `program` (a window of the
+// class in any other process is passed over), looking for it up to `windowTimeoutMs`, and waits up to
+// `answerTimeoutMs` for the answer. Nothing when no such window took the request, the program ended, or no
+// answer came in time.
+std::optional<Answer> HandOver(std::span<const std::string> arguments, DWORD program,
+                               DWORD windowTimeoutMs = kAnswerTimeoutMs, DWORD answerTimeoutMs = kAnswerTimeoutMs);
 
 // Receiver, for the main window's WM_COPYDATA: the arguments of a well-formed request, else nothing.
 std::optional<std::vector<std::string>> ReadRequest(const COPYDATASTRUCT& data);
 // Receiver: sends `answer` to the reply window a request named (only to a reply window of this program).
 bool SendAnswer(HWND replyWindow, HWND from, const Answer& answer);
 
-// Tells the caller the answer: on the standard output when it goes to a file or a pipe, else on the console of
-// the parent process when there is one; with neither, a message box for a refusal, a failure or the usage text
-// (`alwaysShow`), and nothing otherwise; never a box when `boxAllowed` is false (a scheduled task has no one to
-// close it).
-void TellCaller(const Answer& answer, bool alwaysShow = false, bool boxAllowed = true);
+// Tells the caller the answer (see command_output.h): on the standard output, or the standard error for a
+// refusal or a failure to answer, when it is a console, a pipe or a file; else on the console of the process
+// that started this one; with neither, a box for a refusal, a failure or the usage text (`alwaysShow`), and
+// nothing otherwise; never a box when `boxAllowed` is false (a scheduled task has no one to close it). `utf8`:
+// bytes go out in UTF-8 instead of the OEM code page.
+void TellCaller(const Answer& answer, bool utf8, bool alwaysShow = false, bool boxAllowed = true);
 
 }  // namespace tovrek::app

@@ -1,6 +1,7 @@
 #include "app/command_channel.h"
 
-#include "app/main_window.h"
+#include "app/command_output.h"
+#include "app/single_instance_win.h"
 #include "win/text.h"
 #include "win/unique_handle.h"
 
@@ -20,7 +21,7 @@ LRESULT CALLBACK ReplyProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   } else if (message == WM_COPYDATA) {
     auto* slot = reinterpret_cast<ReplySlot*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (!slot || !data || data->dwData != kAnswerTag) return FALSE;
+    if (!slot || !data || data->dwData != kAnswerTag || slot->answer) return FALSE;
     slot->answer = DecodeAnswer(data->lpData, data->cbData);
     return slot->answer ? TRUE : FALSE;
   }
@@ -43,6 +44,25 @@ bool IsReplyWindow(HWND window) {
   return window && ::GetClassNameW(window, className, 64) && lstrcmpW(className, kReplyWindowClass) == 0;
 }
 
+DWORD MsLeft(ULONGLONG end) {
+  const ULONGLONG now = ::GetTickCount64();
+  return now < end ? static_cast<DWORD>(end - now) : 0;
+}
+
+// Handles the messages sent to this thread (the answer among them) until `done` holds, the process ends or
+// the time is up.
+template <typename Done>
+void PumpUntil(HANDLE process, ULONGLONG end, Done done) {
+  while (!done()) {
+    const DWORD left = MsLeft(end);
+    if (left == 0) return;
+    const DWORD woke = ::MsgWaitForMultipleObjects(process ? 1 : 0, &process, FALSE, left, QS_ALLINPUT);
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    if (process && woke == WAIT_OBJECT_0 && !done()) return;  // the program ended without answering
+  }
+}
+
 void WriteAll(HANDLE out, const std::string& bytes) {
   DWORD written = 0;
   for (size_t done = 0; done < bytes.size(); done += written) {
@@ -52,17 +72,25 @@ void WriteAll(HANDLE out, const std::string& bytes) {
   }
 }
 
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle, &mode) != 0;
+}
+
 }  // namespace
 
-std::optional<Answer> HandOver(std::span<const std::string> arguments, DWORD timeoutMs) {
+std::optional<Answer> HandOver(std::span<const std::string> arguments, DWORD program, DWORD windowTimeoutMs,
+                               DWORD answerTimeoutMs) {
   const std::optional<std::u16string> request = EncodeRequest(arguments);
   if (!request) return std::nullopt;
-  // The running program may still be making its window: look for it until the time is up.
-  const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-  HWND target = ::FindWindowW(kMainWindowClass, nullptr);
-  while (!target && ::GetTickCount64() < end) {
-    ::Sleep(50);
-    target = ::FindWindowW(kMainWindowClass, nullptr);
+  win::UniqueHandleKernel process(::OpenProcess(SYNCHRONIZE, FALSE, program));
+  if (!process) return std::nullopt;
+  // The program may still be making its window: look for it until the time is up.
+  const ULONGLONG windowEnd = ::GetTickCount64() + windowTimeoutMs;
+  HWND target = MainWindowOf(program);
+  while (!target && MsLeft(windowEnd) > 0) {
+    if (::WaitForSingleObject(process.get(), 50) == WAIT_OBJECT_0) return std::nullopt;
+    target = MainWindowOf(program);
   }
   if (!target) return std::nullopt;
 
@@ -76,9 +104,10 @@ std::optional<Answer> HandOver(std::span<const std::string> arguments, DWORD tim
   win::UniqueWindow reply(::CreateWindowExW(0, kReplyWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                             ::GetModuleHandleW(nullptr), &slot));
   if (!reply) return std::nullopt;
-  const ULONGLONG now = ::GetTickCount64();
-  const DWORD left = now < end ? static_cast<DWORD>(end - now) : 0;
-  if (!SendPayload(target, reply.get(), kRequestTag, *request, left < 1000 ? 1000 : left)) return std::nullopt;
+  // Taken at once; the answer comes when the requests before it have been carried out.
+  const ULONGLONG answerEnd = ::GetTickCount64() + answerTimeoutMs;
+  const bool taken = SendPayload(target, reply.get(), kRequestTag, *request, answerTimeoutMs);
+  if (taken) PumpUntil(process.get(), answerEnd, [&] { return slot.answer.has_value(); });
   return slot.answer;
 }
 
@@ -93,32 +122,50 @@ bool SendAnswer(HWND replyWindow, HWND from, const Answer& answer) {
   return payload && SendPayload(replyWindow, from, kAnswerTag, *payload, kAnswerTimeoutMs);
 }
 
-void TellCaller(const Answer& answer, bool alwaysShow, bool boxAllowed) {
+void TellCaller(const Answer& answer, bool utf8, bool alwaysShow, bool boxAllowed) {
   if (answer.text.empty()) return;
-  HANDLE out = ::GetStdHandle(
-      answer.code == ExitCode::Refused || answer.code == ExitCode::NoAnswer ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-  if (out && out != INVALID_HANDLE_VALUE) {
-    const DWORD type = ::GetFileType(out);
-    if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) {
-      WriteAll(out, answer.text + "\r\n");  // UTF-8, for scripts and log files
-      return;
-    }
-  }
-  const std::wstring text = win::Widen(answer.text);
-  if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
-    win::UniqueFile console(
-        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (console) {
-      const std::wstring line = L"\r\n" + text + L"\r\n";
-      DWORD written = 0;
-      ::WriteConsoleW(console.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    }
-    ::FreeConsole();
-    return;
-  }
   const bool failed = answer.code == ExitCode::Refused || answer.code == ExitCode::NoAnswer;
-  if (boxAllowed && (failed || alwaysShow))
-    ::MessageBoxW(nullptr, text.c_str(), L"Tovrek2010", MB_OK | (failed ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+  HANDLE out = ::GetStdHandle(failed ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (out == INVALID_HANDLE_VALUE || (out && ::GetFileType(out) == FILE_TYPE_UNKNOWN)) out = nullptr;
+  win::UniqueFile console;
+  Destination destination = Destination::None;
+  if (out) {
+    destination = IsConsole(out) ? Destination::Console : Destination::Bytes;
+  } else if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
+    console.reset(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    if (console) {
+      out = console.get();
+      destination = Destination::Console;
+    }
+  }
+  const std::string lines = WithCrLf(answer.text);
+  switch (ChooseOutputForm(destination, utf8, failed || alwaysShow)) {
+    case OutputForm::ConsoleText: {
+      // The prompt of the shell that started a program of the desktop is already back: start on a line of our own.
+      const std::wstring text = (console ? L"\r\n" : L"") + win::Widen(lines);
+      DWORD written = 0;
+      ::WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+      break;
+    }
+    case OutputForm::OemBytes:
+      WriteAll(out, win::ToCodePage(win::Widen(lines), ::GetOEMCP()));
+      break;
+    case OutputForm::Utf8Bytes:
+      WriteAll(out, lines);
+      break;
+    case OutputForm::MessageBox:
+      if (boxAllowed)
+        ::MessageBoxW(nullptr, win::Widen(answer.text).c_str(), L"Tovrek2010",
+                      MB_OK | (failed ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+      break;
+    case OutputForm::Nothing:
+      break;
+  }
+  if (console) {
+    console.reset();
+    ::FreeConsole();
+  }
 }
 
 }  // namespace tovrek::app

@@ -7,6 +7,7 @@
 // "/SHUTDOWN" are one switch. A switch that takes a value takes the NEXT argument as it stands, whatever it
 // looks like: "/remind -5度" reminds of "-5度", and "/remind /at" reminds of "/at" (the line then lacks a
 // time). Only a switch that ends the line is missing its value.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -51,7 +52,12 @@ struct Command {
   bool hide = false;      // "/hide": the window stays in the tray
   bool help = false;      // "/?" or "/help": the usage text, and nothing else happens
   bool syncTime = false;  // "/synctime": correct the clock from the time servers, without a window, alone
+  bool utf8 = false;      // "/utf8": what is printed into a pipe or a file is UTF-8, not the OEM code page
   friend bool operator==(const Command&, const Command&) = default;
+
+  // Whether the line asks the running program for something (a task, /cancel or /status), rather than only
+  // how the program starts (/hide, /utf8).
+  bool ForTheProgram() const { return action.has_value() || cancel || status; }
 };
 
 // An empty line: the program starts as usual.
@@ -67,7 +73,21 @@ struct CommandLineError {
 
 using ParsedCommandLine = std::variant<NoCommand, Command, CommandLineError>;
 
-// Reads the arguments after the program's name. "/?" or "/help" anywhere on the line (as a switch, not as
+// What a line may hold at all, whoever reads it: the starting process before it hands the line on, and the
+// running program when it takes a line handed to it. At most kMaxArguments arguments; each well-formed UTF-8
+// without control characters (tab, line feed and carriage return aside); all of them together, each counted
+// with one more unit for its end, at most kMaxLineUnits UTF-16 code units.
+inline constexpr std::size_t kMaxArguments = 64;
+inline constexpr std::size_t kMaxLineUnits = 16383;
+
+// Control characters no argument may carry: all of C0 but tab, line feed and carriage return, and DEL.
+bool IsRefusedControl(char32_t character);
+
+// What is wrong with the line by the rule above (UTF-8, naming the argument), or nothing.
+std::optional<std::string> LineFault(std::span<const std::string> arguments);
+
+// Reads the arguments after the program's name. A line that breaks the rule of LineFault is refused first, with
+// its reason. Then "/?" or "/help" anywhere on the line (as a switch, not as
 // the value of one) gives the usage request alone, whatever else the line holds. An empty line is
 // NoCommand. Otherwise the line is wrong at its first fault, looking first along the line, switch by switch:
 //  - an unknown switch, a word that is no switch's value, a switch given twice, a value missing at the end
@@ -83,6 +103,9 @@ using ParsedCommandLine = std::variant<NoCommand, Command, CommandLineError>;
 //  - an action without a time, a time without an action.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
 
+// Whether any argument names "/utf8": the answer to a wrong line follows it too, wherever it stands.
+bool AsksForUtf8(std::span<const std::string> arguments);
+
 // The process's exit code once a command line has been handled.
 enum class ExitCode : int {
   Done = 0,         // carried out; for /status: a task runs
@@ -91,7 +114,8 @@ enum class ExitCode : int {
   NoAnswer = 3,     // the running program did not answer
 };
 
-// The text shown for "/?": every switch, the exit codes and examples (UTF-8, lines ending in "\n").
+// The text shown for "/?": every switch of the table the parser reads, the exit codes and examples (UTF-8, lines
+// ending in "\n").
 std::string_view UsageText();
 
 // The /status answer while no task runs.
@@ -102,5 +126,9 @@ inline constexpr std::string_view kIdleStatus = "没有正在执行的任务";
 // repeating task's due time names its weekday: "消息提醒 周一 18:00:00 还有 …".
 // A negative time left is shown as 0.
 std::string StatusLine(std::string_view actionCaption, std::string_view dueTime, int64_t secondsLeft);
+
+// The answer to a task that replaced the running one: the new task's status line, then what it replaced, e.g.
+// "消息提醒 10:09:00 还有 9分00秒（已取代原任务：消息提醒 10:07:00）".
+std::string ReplacedLine(std::string_view statusLine, std::string_view oldCaption, std::string_view oldDueTime);
 
 }  // namespace tovrek::app

@@ -8,11 +8,6 @@
 namespace tovrek::app {
 namespace {
 
-// Control characters a text may not carry: all of C0 but tab, line feed and carriage return, and DEL.
-bool IsRefusedControl(char16_t unit) {
-  return (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') || unit == 0x7F;
-}
-
 // `text` (UTF-8) in UTF-16, or nullopt when it is malformed or carries a refused control character.
 std::optional<std::u16string> TextUnits(std::string_view text) {
   std::optional<std::u16string> units = win::Utf8ToUtf16(text);
@@ -51,7 +46,8 @@ std::span<const unsigned char> BytesAt(const void* data, std::size_t size) {
 }  // namespace
 
 std::optional<std::u16string> EncodeRequest(std::span<const std::string> arguments) {
-  if (arguments.size() > kMaxArguments) return std::nullopt;
+  // The line's own rule first, as the running program applies it to what it receives.
+  if (LineFault(arguments)) return std::nullopt;
   std::u16string payload(1, kRequestMark);
   for (const std::string& argument : arguments) {
     const std::optional<std::u16string> units = TextUnits(argument);
@@ -78,6 +74,7 @@ std::optional<std::vector<std::string>> DecodeRequest(std::span<const unsigned c
     arguments.push_back(std::move(*argument));
     rest.remove_prefix(end + 1);
   }
+  if (LineFault(arguments)) return std::nullopt;
   return arguments;
 }
 

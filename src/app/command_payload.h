@@ -12,9 +12,10 @@
 //
 // Refused on both sides: more than kMaxPayloadBytes, text that is not well-formed UTF-8 or UTF-16 (an unpaired
 // surrogate, say), and control characters other than tab, line feed and carriage return (U+0000 only ever
-// ends a request's argument). A request is also refused with more than kMaxArguments arguments, or with a
-// last argument not ended by U+0000 (cut short); a received payload with an odd byte count, or without its
-// mark, is refused too.
+// ends a request's argument). A request is refused on both sides by the command line's own rule (LineFault in
+// command_line.h: the number of arguments, control characters, the line's length), which the starting process
+// has applied before; a received one also with a last argument not ended by U+0000 (cut short). A received
+// payload with an odd byte count, or without its mark, is refused too.
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -31,7 +32,8 @@ inline constexpr char16_t kRequestMark = 0xF7C1;
 inline constexpr char16_t kAnswerMark = 0xF7A1;
 
 inline constexpr std::size_t kMaxPayloadBytes = 32 * 1024;
-inline constexpr std::size_t kMaxArguments = 64;
+// Every line the command line's rule lets through fits: the mark and kMaxLineUnits units.
+static_assert((1 + kMaxLineUnits) * sizeof(char16_t) == kMaxPayloadBytes);
 
 // The arguments (UTF-8) as a request, or nullopt when they cannot make one.
 std::optional<std::u16string> EncodeRequest(std::span<const std::string> arguments);

@@ -14,6 +14,8 @@
 #include "app/application.h"
 #include "app/command_channel.h"
 #include "app/command_line.h"
+#include "app/command_start_win.h"
+#include "app/single_instance_win.h"
 #include "app/program_icons.h"
 #include "resource_ids.h"
 #include "scheduler/input_prompt_win.h"
@@ -28,7 +30,6 @@
 #include "win/picture.h"
 #include "win/startup_trace.h"
 #include "win/text.h"
-#include "win/unique_handle.h"
 
 namespace {
 
@@ -66,46 +67,43 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const std::vector<std::string> arguments = CommandArguments();
   const app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
   if (const auto* wrong = std::get_if<app::CommandLineError>(&parsed)) {
-    app::TellCaller({app::ExitCode::Refused, wrong->message});
+    app::TellCaller({app::ExitCode::Refused, wrong->message}, app::AsksForUtf8(arguments));
     return static_cast<int>(app::ExitCode::Refused);
   }
   const app::Command* command = std::get_if<app::Command>(&parsed);
+  const std::wstring exePath = ExecutablePath();
   if (command && command->help) {
-    app::TellCaller({app::ExitCode::Done, std::string(app::UsageText())}, /*alwaysShow=*/true);
+    app::TellCaller({app::ExitCode::Done, std::string(app::UsageText())}, app::AsksForUtf8(arguments),
+                    /*alwaysShow=*/true);
     return static_cast<int>(app::ExitCode::Done);
   }
-
   if (command && command->syncTime) {
     // A correction of its own, whether or not the program runs: no window, no instance, just the outcome.
     config::WinFileStore store;
-    const std::wstring exePath = ExecutablePath();
     const config::ConfigFile configFile(config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store),
                                         store);
     system::WinClock clock;
     system::WinClockSetter clockSetter;
     const timesync::SyncCommandOutcome outcome = timesync::SynchroniseFromCommandLine(configFile, clock, clockSetter);
-    app::TellCaller({static_cast<app::ExitCode>(outcome.exitCode), outcome.text}, false, /*boxAllowed=*/false);
+    app::TellCaller({static_cast<app::ExitCode>(outcome.exitCode), outcome.text}, command->utf8,
+                    /*alwaysShow=*/false, /*boxAllowed=*/false);
     return outcome.exitCode;
   }
-
-  // One instance per user session; the mutex lives as long as the process.
-  win::UniqueHandleKernel instanceMutex(::CreateMutexW(nullptr, FALSE, L"Local\\Tovrek2010.SingleInstance"));
-  const bool anotherInstance = ::GetLastError() == ERROR_ALREADY_EXISTS;
-  if (command && anotherInstance) {
-    // The running program carries the command out; this process only passes on its answer.
-    const app::Answer answer =
-        app::HandOver(arguments).value_or(app::Answer{app::ExitCode::NoAnswer, "正在运行的Tovrek2010没有回答"});
-    app::TellCaller(answer);
+  if (command && command->ForTheProgram()) {
+    // The program that runs (or one started for it) carries the command out; this process passes on its answer
+    // and ends, making no window and taking no command itself.
+    const app::Answer answer = app::GiveCommand(arguments, *command, exePath);
+    app::TellCaller(answer, command->utf8);
     return static_cast<int>(answer.code);
   }
-  if (command && (command->status || (command->cancel && !command->action))) {
-    // Nothing runs, so no task either.
-    app::TellCaller({app::ExitCode::NothingToDo, std::string(app::kIdleStatus)});
-    return static_cast<int>(app::ExitCode::NothingToDo);
-  }
+
+  // The program itself. Whether it is the first is decided before any window is made; the record lives as long
+  // as the process.
+  const app::SingleInstance program = app::SingleInstance::Claim();
+  const bool anotherInstance = !program.Owned();
+  if (anotherInstance && command) return static_cast<int>(app::ExitCode::Done);  // /hide or /utf8: it runs already
 
   config::WinFileStore store;
-  const std::wstring exePath = ExecutablePath();
   config::ConfigFile configFile(config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store), store);
   system::WinClock clock;
   system::WinPower power;
@@ -148,11 +146,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   app::Application application(services);
   if (!application.Start(/*hidden=*/command && command->hide)) return 0;
   win::FinishStartupTrace();
-  if (command && command->action) {
-    // Armed at start, or refused: then the process ends with the refusal's code.
-    const app::Answer answer = application.CarryOut(*command);
-    app::TellCaller(answer);
-    if (answer.code != app::ExitCode::Done) return static_cast<int>(answer.code);
-  }
   return win::RunMessageLoop();
 }

@@ -396,7 +396,7 @@ bool Process::Launch(const std::wstring& exe, std::wstring commandLine, const st
   return Check(started, what + L" started");
 }
 
-std::wstring Process::Output() const { return outputPath_.empty() ? L"" : Decode(ReadBytes(outputPath_), CP_UTF8); }
+std::wstring Process::Output() const { return outputPath_.empty() ? L"" : Decode(ReadBytes(outputPath_), CP_OEMCP); }
 
 bool Process::Running() const { return info_.hProcess && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
 

@@ -141,11 +141,18 @@ class Process {
   bool Start(const AppFolder& folder, const std::wstring& what);
   // The same for an exe that lies in a folder made otherwise.
   bool Start(const std::wstring& exe, const std::wstring& folder, const std::wstring& what);
+  // Any program with this whole command line, in `folder`, holding no handle of the driver's.
+  bool StartCommandLine(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& folder,
+                        const std::wstring& what);
   // The folder's exe with `arguments` on its command line, its standard output and error going to the file
   // `outputName` in the folder (read with Output).
   bool StartWithArguments(const AppFolder& folder, const std::wstring& arguments, const std::wstring& outputName,
                           const std::wstring& what);
-  // What the process has written so far to its standard output and error, as UTF-8 text.
+  // The program a start with a command started as a process of its own: this object owns it from now on
+  // (found by its process id; see command_driver_win.h). Checks it.
+  bool Adopt(DWORD pid, const std::wstring& what);
+  // What the process has written so far to its standard output and error (in the console's code page, as the
+  // program writes into a file), as text.
   std::wstring Output() const;
   DWORD pid() const { return info_.dwProcessId; }
   HANDLE handle() const { return info_.hProcess; }

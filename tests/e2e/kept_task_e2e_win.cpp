@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "command_driver_win.h"
 #include "e2e_driver_win.h"
 
 namespace {
@@ -50,11 +51,11 @@ bool Run(const std::wstring& exe) {
   // Armed from the command line, then the program is killed.
   std::wstring due;
   {
+    // The start with the command starts the program as a process of its own and ends with its answer.
+    const PipedRun start = RunWithPipe(folder, L"/remind 重启后 /in 3 /hide", kStartTimeoutMs);
+    const std::wstring armed = start.Text();
     Process program;
-    if (!program.StartWithArguments(folder, L"/remind 重启后 /in 3 /hide", L"output-0.txt", L"the program"))
-      return false;
-    std::wstring armed;
-    WaitFor(kStartTimeoutMs, [&] { return (armed = program.Output()).find(L'\n') != std::wstring::npos; });
+    if (!program.Adopt(WaitForProgram(kStepTimeoutMs), L"the program")) return false;
     due = DueTimeIn(armed);
     if (!Check(armed.find(L"消息提醒 ") == 0 && due.size() == 8, L"armed, due at " + due)) return false;
     Check(ReadBytes(folder.File(kConfigFileName)).find("[Task]") != std::string::npos, L"the task is kept in 配置.ini");

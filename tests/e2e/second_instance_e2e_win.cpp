@@ -1,5 +1,6 @@
 // End-to-end check of the real program's one-instance rule: a second start, while the first runs, says so in
-// a message box and ends, and leaves the first alone.
+// a message box before it makes any window, and ends, and leaves the first alone; while its box is up, a command
+// from a third process still goes to the first.
 //
 // Usage: second_instance_e2e <path of Tovrek2010.exe>
 //
@@ -8,11 +9,14 @@
 // again. The second process must show the message box "重复启动" (a "#32770" dialog with the text
 // "Tovrek2010已启动！" and only an OK button) and no main window; after OK it must end within a few seconds.
 // The first must still run, still hidden and answering, and 配置.ini must be as it was before the second
-// start. It prints one PASS or FAIL line per check and returns 0 when all passed.
+// start. A reminder is armed in the first before the second start (a command, handed to it); while the second
+// start's box is up, "/status" from a third process must report that reminder (exit code 0), and "/cancel" must
+// cancel it in the first. It prints one PASS or FAIL line per check and returns 0 when all passed.
 #include <windows.h>
 
 #include <string>
 
+#include "command_driver_win.h"
 #include "e2e_driver_win.h"
 
 namespace {
@@ -58,8 +62,11 @@ bool Run(const std::wstring& exe) {
   ::PostMessageW(controls.hide, BM_CLICK, 0, 0);
   if (!Check(WaitFor(kStepTimeoutMs, [&] { return !::IsWindowVisible(main); }), L"\"隐藏程序\" hides the main window"))
     return false;
+  // A task runs in the first.
+  const PipedRun armed = RunWithPipe(folder, L"/remind 第二次启动 /in 30 /hide", kStepTimeoutMs);
+  if (!Check(armed.code == 0 && armed.Text().starts_with(L"消息提醒 "), L"a reminder armed in the first instance"))
+    return false;
   const std::wstring configPath = folder.File(kConfigFileName);
-  const FileState configBefore = StateOf(configPath);
 
   // The second start shows "重复启动" and nothing else.
   Process second;
@@ -78,6 +85,25 @@ bool Run(const std::wstring& exe) {
         L"message box has only its OK button");
   Check(FindTopLevel(second.pid(), kMainClass, nullptr) == nullptr, L"second instance shows no main window of its own");
   Check(second.Running(), L"second instance waits for the message box to be answered");
+  bool madeMain = false;
+  for (HWND w = ::FindWindowExW(nullptr, nullptr, kMainClass, nullptr); w;
+       w = ::FindWindowExW(nullptr, w, kMainClass, nullptr)) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    madeMain = madeMain || owner == second.pid();
+  }
+  Check(!madeMain, L"second instance made no main window, hidden or shown");
+
+  // Meanwhile a third process's commands go to the first instance, not to the second start.
+  const PipedRun status = RunWithPipe(folder, L"/status", kStepTimeoutMs);
+  Check(status.code == 0 && status.Text().starts_with(armed.Text().substr(0, 13)),
+        L"/status from a third process reports the first instance's reminder (exit code 0)");
+  const PipedRun cancel = RunWithPipe(folder, L"/cancel", kStepTimeoutMs);
+  Check(cancel.code == 0 && cancel.Text() == L"已取消任务", L"/cancel from a third process cancels it");
+  // From here the settings file is the first instance's alone.
+  const FileState configBefore = StateOf(configPath);
+  Check(second.Running() && FindTopLevel(second.pid(), kDialogClass, kAlreadyRunningTitle) == box,
+        L"the second start's box is still up");
 
   // OK ends the second instance.
   ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));

@@ -243,7 +243,7 @@ std::vector<Args> UsageExamples() {
 
 TEST(UsageText, ListsEverySwitchAndExitCodeAndItsExamplesAreCommands) {
   for (const char* name : {"/shutdown", "/restart", "/logoff", "/run", "/open", "/remind", "/at", "/tomorrow", "/daily",
-                           "/in", "/cancel", "/status", "/hide", "/?", "/help"}) {
+                           "/in", "/cancel", "/status", "/hide", "/utf8", "/?", "/help"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(UsageText().find(name), std::string_view::npos);
   }
@@ -289,6 +289,30 @@ TEST(StatusLine, TheCaptionTheDueTimeAndMinutesAndSecondsLeft) {
     SCOPED_TRACE(row.line);
     EXPECT_EQ(StatusLine(row.caption, row.due, row.left), row.line);
   }
+}
+
+TEST(UsageText, EverySwitchOfTheTableHasItsLineWithItsMeaningInOneColumn) {
+  const std::string_view text = UsageText();
+  const char* lines[] = {
+      "\n  /shutdown          关闭计算机\n",
+      "\n  /run 程序路径      打开程序\n",
+      "\n  /at HH:MM[:SS]     今天的这一时刻（小时可只写一位）\n",
+      "\n  /in 分钟数         多少分钟之后（大于 0、小于 300，可带小数）\n",
+      "\n  /utf8              输出到管道或文件时用 UTF-8（否则用控制台的代码页，如 936）\n",
+      "\n  /? 或 /help        显示本说明\n",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(text.find(line), std::string_view::npos);
+  }
+  EXPECT_EQ(text.find("\r"), std::string_view::npos) << "lines end in \\n; the output gives them CR LF";
+}
+
+TEST(ReplacedLine, TheNewTaskFirstThenWhatItReplaced) {
+  EXPECT_EQ(ReplacedLine("消息提醒 10:09:00 还有 9分00秒", "消息提醒", "10:07:00"),
+            "消息提醒 10:09:00 还有 9分00秒（已取代原任务：消息提醒 10:07:00）");
+  EXPECT_EQ(ReplacedLine("关闭计算机 23:00:00 还有 1小时00分00秒", "打开网页", "22:30:00"),
+            "关闭计算机 23:00:00 还有 1小时00分00秒（已取代原任务：打开网页 22:30:00）");
 }
 
 }  // namespace

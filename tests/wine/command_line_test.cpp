@@ -7,6 +7,7 @@
 
 #include "app/command_channel.h"
 #include "app/command_line.h"
+#include "app/single_instance_win.h"
 #include "scheduler/reminder_window_win.h"
 #include "scheduler/warning_window_win.h"
 #include "system/task_actions.h"
@@ -39,17 +40,22 @@ TEST_F(CommandLineTest, ALineArmsAsExecuteDoesWithThePanelsInputsSetAsTyped) {
        L"测试",
        60,
        "消息提醒 10:01:00 还有 1分00秒"},
-      {{"/shutdown", "/at", "10:30"}, system::TaskAction::ShutDown, L"", 1800, "关闭计算机 10:30:00 还有 30分00秒"},
+      // Each start takes up the task the last one kept, and the new task replaces it.
+      {{"/shutdown", "/at", "10:30"},
+       system::TaskAction::ShutDown,
+       L"",
+       1800,
+       "关闭计算机 10:30:00 还有 30分00秒（已取代原任务：消息提醒 10:01:00）"},
       {{"-RUN", "C:\\tools\\a b.exe", "-at", "9:00:05", "-tomorrow"},
        system::TaskAction::RunProgram,
        L"C:\\tools\\a b.exe",
        86400 - 3595,
-       "打开程序 09:00:05 还有 23小时00分05秒"},
+       "打开程序 09:00:05 还有 23小时00分05秒（已取代原任务：关闭计算机 10:30:00）"},
       {{"/open", "www.example.com", "/in", "2.5"},
        system::TaskAction::OpenAddress,
        L"www.example.com",
        150,
-       "打开网页 10:02:30 还有 2分30秒"},
+       "打开网页 10:02:30 还有 2分30秒（已取代原任务：打开程序 09:00:05）"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.answer);
@@ -157,7 +163,7 @@ TEST_F(CommandLineTest, StatusCancelAndANewTaskReplacingTheRunningOne) {
 TEST_F(CommandLineTest, ARequestHandedToTheMainWindowIsAnsweredAndAMalformedOneRefused) {
   Load();
   const std::vector<std::string> line = {"/remind", "交接", "/in", "1"};
-  const std::optional<Answer> answer = app::HandOver(line, 2000);
+  const std::optional<Answer> answer = app::HandOver(line, ::GetCurrentProcessId(), 2000);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->code, ExitCode::Done);
   EXPECT_EQ(answer->text, "消息提醒 10:01:00 还有 1分00秒");
@@ -183,6 +189,101 @@ TEST_F(CommandLineTest, ARequestHandedToTheMainWindowIsAnsweredAndAMalformedOneR
   COPYDATASTRUCT data{app::kRequestTag, static_cast<DWORD>(good.size() * sizeof(char16_t)),
                       const_cast<char16_t*>(good.data())};
   EXPECT_EQ(TRUE, ::SendMessageW(MainHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+  EXPECT_FALSE(TaskRunning());
+}
+
+// Reply windows of the kind a start with a command makes, recording what they are told. The first one, when its
+// answer comes, hands in a second request at once: the program is still inside its call that sends that answer,
+// as it is inside any call to another process (the tray icon's among them) while it carries a request out.
+struct NestedRequests {
+  HWND main = nullptr;
+  HWND first = nullptr;
+  HWND second = nullptr;
+  std::u16string secondRequest;
+  std::vector<std::string> events;
+};
+NestedRequests* nested = nullptr;
+
+LRESULT CALLBACK RecordingReplyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_COPYDATA || !nested) return ::DefWindowProcW(window, message, wParam, lParam);
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  const std::optional<Answer> answer = app::DecodeAnswer(data->lpData, data->cbData);
+  const bool first = window == nested->first;
+  nested->events.push_back((first ? "first: " : "second: ") + (answer ? answer->text : "?"));
+  if (first) {
+    COPYDATASTRUCT request{app::kRequestTag, static_cast<DWORD>(nested->secondRequest.size() * sizeof(char16_t)),
+                           nested->secondRequest.data()};
+    const LRESULT taken = ::SendMessageW(nested->main, WM_COPYDATA, reinterpret_cast<WPARAM>(nested->second),
+                                         reinterpret_cast<LPARAM>(&request));
+    nested->events.push_back(taken ? "second taken" : "second not taken");
+    nested->events.push_back("first's answer read");
+  }
+  return TRUE;
+}
+
+HWND RecordingReplyWindow() {
+  WNDCLASSEXW replyClass{};
+  replyClass.cbSize = sizeof replyClass;
+  replyClass.lpfnWndProc = ::DefWindowProcW;
+  replyClass.hInstance = ::GetModuleHandleW(nullptr);
+  replyClass.lpszClassName = L"Tovrek2010.CommandReply";
+  ::RegisterClassExW(&replyClass);  // made already when a hand-over ran in this process
+  HWND window = ::CreateWindowExW(0, replyClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  replyClass.hInstance, nullptr);
+  ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingReplyProc));
+  return window;
+}
+
+TEST_F(CommandLineTest, ARequestThatComesWhileOneIsAnsweredWaitsItsTurnAndEachAnswerIsItsOwn) {
+  Load();  // 10:00:00
+  NestedRequests requests;
+  requests.main = MainHwnd();
+  requests.first = RecordingReplyWindow();
+  requests.second = RecordingReplyWindow();
+  requests.secondRequest = *app::EncodeRequest(std::vector<std::string>{"/remind", "乙", "/in", "9"});
+  nested = &requests;
+  std::u16string firstRequest = *app::EncodeRequest(std::vector<std::string>{"/remind", "甲", "/in", "7"});
+  COPYDATASTRUCT data{app::kRequestTag, static_cast<DWORD>(firstRequest.size() * sizeof(char16_t)),
+                      firstRequest.data()};
+  EXPECT_EQ(TRUE, ::SendMessageW(MainHwnd(), WM_COPYDATA, reinterpret_cast<WPARAM>(requests.first),
+                                 reinterpret_cast<LPARAM>(&data)));
+  nested = nullptr;
+  ::DestroyWindow(requests.first);
+  ::DestroyWindow(requests.second);
+  EXPECT_EQ(requests.events, (std::vector<std::string>{
+                                 "first: 消息提醒 10:07:00 还有 7分00秒",
+                                 "second taken",
+                                 "first's answer read",
+                                 "second: 消息提醒 10:09:00 还有 9分00秒（已取代原任务：消息提醒 10:07:00）",
+                             }));
+  ASSERT_TRUE(TaskRunning());
+  EXPECT_EQ(Armed().argument, "乙");
+}
+
+TEST_F(CommandLineTest, AHandOverGoesOnlyToTheMainWindowOfTheProcessNamed) {
+  Load();
+  // Another process that runs, with no window: this process's main window is not its.
+  wchar_t system[MAX_PATH] = {};
+  ::GetSystemDirectoryW(system, MAX_PATH);
+  std::wstring line = std::wstring(L"\"") + system + L"\\cmd.exe\" /c exit";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION other{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                               &startup, &other));
+  EXPECT_EQ(app::MainWindowOf(other.dwProcessId), nullptr);
+  EXPECT_EQ(app::MainWindowOf(::GetCurrentProcessId()), MainHwnd());
+  const std::vector<std::string> arm = {"/remind", "别处", "/in", "1"};
+  EXPECT_EQ(app::HandOver(arm, other.dwProcessId, 300), std::nullopt);
+  EXPECT_FALSE(TaskRunning()) << "this process's main window took nothing";
+  // A process that has ended is not waited for.
+  ::TerminateProcess(other.hProcess, 0);
+  ::WaitForSingleObject(other.hProcess, 5000);
+  const ULONGLONG before = ::GetTickCount64();
+  EXPECT_EQ(app::HandOver(arm, other.dwProcessId, 3000), std::nullopt);
+  EXPECT_LT(::GetTickCount64() - before, 1000u);
+  ::CloseHandle(other.hThread);
+  ::CloseHandle(other.hProcess);
   EXPECT_FALSE(TaskRunning());
 }
 

@@ -151,6 +151,7 @@ TEST_F(MainWindowTest, QuitWithoutTaskEndsAtOnceAndSavesNothing) {
 TEST_F(MainWindowTest, SecondInstanceSaysSoAndEndsWithoutTouchingAnything) {
   anotherInstance_ = true;
   Load(/*expectLoaded=*/false);
+  EXPECT_EQ(MainHwnd(), nullptr) << "decided before any window was made";
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, L"Tovrek2010已启动！");
   EXPECT_EQ(dialogs_.messages[0].title, L"重复启动");
