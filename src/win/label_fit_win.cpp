@@ -99,7 +99,8 @@ bool TextFitsIn(HDC dc, std::wstring_view text, const RECT& area, bool wraps, bo
     return InkWidth(dc, text, centred, width) <= width && metrics.tmHeight <= height;
   }
   RECT needed{0, 0, width, 0};
-  ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
   return needed.right <= width && needed.bottom <= height;
 }
 

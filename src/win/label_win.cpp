@@ -104,8 +104,7 @@ RECT TextArea(HWND label, LabelData& data) {
 HFONT DrawnFont(HWND label, HDC dc, LabelData& data) {
   if (data.fitStale) {
     data.fitStale = false;
-    data.drawnFont =
-        FittedFont(dc, data.font, data.text, TextArea(label, data), data.style.wraps, data.style.centred);
+    data.drawnFont = FittedFont(dc, data.font, data.text, TextArea(label, data), data.style.wraps, data.style.centred);
   }
   return data.drawnFont;
 }
@@ -132,7 +131,8 @@ void PaintLabel(HWND label, HDC target, LabelData& data) {
   RECT textArea = TextArea(label, data);
   const std::wstring& text = data.text;
   UINT format = DT_NOPREFIX | (data.style.centred ? DT_CENTER : DT_LEFT);
-  format |= data.style.wraps ? DT_WORDBREAK : DT_SINGLELINE;
+  // Wrapped as a multi-line edit box wraps: a word longer than the line is broken, so that none is cut.
+  format |= data.style.wraps ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
   ::DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &textArea, format);
   ::BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
 }
@@ -297,7 +297,7 @@ int LabelHeightForText(HWND label) {
   const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
   ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
   RECT needed{0, 0, area.right - area.left, 0};
-  const UINT format = LabelStyleOf(label).wraps ? DT_WORDBREAK : DT_SINGLELINE;
+  const UINT format = LabelStyleOf(label).wraps ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_NOPREFIX | format);
   // The rows outside the text area (the border's, a line's) stay as they are.
   return needed.bottom + (client.bottom - (area.bottom - area.top));

@@ -81,7 +81,8 @@ void ExpectTextInsideItsBox(HWND label) {
   int inkLeft = 0, inkRight = 0;
   if (style.wraps) {
     RECT needed{0, 0, box.right - box.left, 0};
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+                DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
     extent = {needed.right, needed.bottom};
     inkRight = extent.cx;
   } else {
@@ -135,8 +136,7 @@ void ExpectEveryLabelInsideItsBox(HWND window, const char* name) {
   ::EnumChildWindows(
       window,
       [](HWND child, LPARAM found) -> BOOL {
-        if (win::HasClass(child, win::kLabelClass) && ::IsWindowVisible(child) &&
-            ::GetWindowTextLengthW(child) > 0)
+        if (win::HasClass(child, win::kLabelClass) && ::IsWindowVisible(child) && ::GetWindowTextLengthW(child) > 0)
           reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
         return TRUE;
       },
