@@ -128,19 +128,25 @@ void ExpectCaptionInsideItsCheckBox(HWND box) {
   EXPECT_LE(extent.cy, client.bottom) << "the caption's height";
 }
 
+// For EnumChildWindows: the labels that show a text, and the check boxes.
+BOOL CALLBACK CollectLabel(HWND child, LPARAM found) {
+  if (win::HasClass(child, win::kLabelClass) && ::IsWindowVisible(child) && ::GetWindowTextLengthW(child) > 0)
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+  return TRUE;
+}
+BOOL CALLBACK CollectCheckBox(HWND child, LPARAM found) {
+  const LONG_PTR type = ::GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+  if (win::HasClass(child, L"Button") && (type == BS_3STATE || type == BS_AUTOCHECKBOX || type == BS_CHECKBOX))
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+  return TRUE;
+}
+
 // Every label with a text among `window`'s children, its panels' included.
 void ExpectEveryLabelInsideItsBox(HWND window, const char* name) {
   SCOPED_TRACE(name);
   ASSERT_TRUE(window);
   std::vector<HWND> labels;
-  ::EnumChildWindows(
-      window,
-      [](HWND child, LPARAM found) -> BOOL {
-        if (win::HasClass(child, win::kLabelClass) && ::IsWindowVisible(child) && ::GetWindowTextLengthW(child) > 0)
-          reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&labels));
+  ::EnumChildWindows(window, &CollectLabel, reinterpret_cast<LPARAM>(&labels));
   EXPECT_FALSE(labels.empty());
   for (HWND label : labels) ExpectTextInsideItsBox(label);
 }
@@ -149,15 +155,7 @@ void ExpectEveryLabelInsideItsBox(HWND window, const char* name) {
 void ExpectEveryCaptionBesideItsCheckBox(HWND window, const char* name) {
   SCOPED_TRACE(name);
   std::vector<HWND> boxes;
-  ::EnumChildWindows(
-      window,
-      [](HWND child, LPARAM found) -> BOOL {
-        const LONG_PTR type = ::GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
-        if (win::HasClass(child, L"Button") && (type == BS_3STATE || type == BS_AUTOCHECKBOX || type == BS_CHECKBOX))
-          reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&boxes));
+  ::EnumChildWindows(window, &CollectCheckBox, reinterpret_cast<LPARAM>(&boxes));
   EXPECT_FALSE(boxes.empty());
   for (HWND box : boxes) ExpectCaptionInsideItsCheckBox(box);
 }

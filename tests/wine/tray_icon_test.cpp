@@ -28,6 +28,12 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+// A thread timer's procedure: a menu the keys never reached is closed.
+void CALLBACK EndMenuLate(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::EndMenu();
+}
+
 class TrayIconTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,10 +141,7 @@ TEST_F(TrayIconTest, TheMenuTakesTheKeysWhileTheOwnerIsHidden) {
     script.Post([&] {
       reached = ::FindWindowW(L"#32768", nullptr) != nullptr;
       SendKeyStrokes(row.strokes);
-      ::SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(nullptr, id);
-        ::EndMenu();
-      });
+      ::SetTimer(nullptr, 0, 5000, &EndMenuLate);
     });
     const ULONGLONG start = ::GetTickCount64();
     ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_RBUTTONUP);
