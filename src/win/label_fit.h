@@ -22,9 +22,12 @@ int InkWidth(HDC dc, std::wstring_view text, bool centred, int width);
 // True when `text` drawn in the font selected on `dc` fits `area` (on one line, its glyphs' pixels and the font's
 // height; or wrapped at its width).
 bool TextFitsIn(HDC dc, std::wstring_view text, const RECT& area, bool wraps, bool centred);
-// `font`, or the largest smaller size of its face in which `text` fits `area` (measured on `dc`, whose
-// selected font it leaves changed); the smallest size tried when none fits. Smaller sizes are made once and
-// live as long as the program.
-HFONT FittedFont(HDC dc, HFONT font, std::wstring_view text, const RECT& area, bool wraps, bool centred);
+// `font`, or the largest smaller size of its face whose height fits `area` (measured on `dc`, whose selected font
+// it leaves changed). Smaller sizes are made once and live as long as the program.
+HFONT TallestFitting(HDC dc, HFONT font, const RECT& area);
+// `start` (`font`, or a smaller size of its face known to be no larger than what fits: for one line,
+// TallestFitting's), or the largest smaller size of `font`'s face in which `text` fits `area` (measured on `dc`);
+// the smallest size tried (half of `font`'s) when none fits.
+HFONT FittedFont(HDC dc, HFONT font, HFONT start, std::wstring_view text, const RECT& area, bool wraps, bool centred);
 
 }  // namespace tovrek::win

@@ -1,6 +1,7 @@
 #include "win/label_fit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -104,24 +105,43 @@ bool TextFitsIn(HDC dc, std::wstring_view text, const RECT& area, bool wraps, bo
   return needed.right <= width && needed.bottom <= height;
 }
 
-HFONT FittedFont(HDC dc, HFONT font, std::wstring_view text, const RECT& area, bool wraps, bool centred) {
-  if (!font || text.empty()) return font;
-  ::SelectObject(dc, font);
-  if (TextFitsIn(dc, text, area, wraps, centred)) return font;
-  LOGFONTW like{};
-  if (!::GetObjectW(font, sizeof like, &like)) return font;
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(dc, &metrics);
-  // From the character height the font asked for (or that it has), a pixel at a time, down to half of it.
-  const LONG asked = like.lfHeight < 0 ? -like.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
+namespace {
+
+// `start` (`font` or a smaller size of its face), else the largest smaller size of `font`'s face, down to half of
+// `font`'s, for which `fits` holds with it selected on `dc`; the smallest tried when none does.
+template <typename Fits>
+HFONT LargestThat(HDC dc, HFONT font, HFONT start, Fits fits) {
+  ::SelectObject(dc, start);
+  if (fits()) return start;
+  LOGFONTW like{}, from{};
+  if (!::GetObjectW(font, sizeof like, &like) || !::GetObjectW(start, sizeof from, &from)) return start;
+  // A pixel at a time from the character height asked for.
+  const LONG asked = std::abs(like.lfHeight), below = std::abs(from.lfHeight);
+  if (asked == 0 || below == 0) return start;
   const LONG smallest = std::max<LONG>(6, asked / 2);
-  HFONT smaller = font;
-  for (LONG pixels = asked - 1; pixels >= smallest; --pixels) {
+  HFONT smaller = start;
+  for (LONG pixels = below - 1; pixels >= smallest; --pixels) {
     smaller = SameFaceAt(like, pixels);
     ::SelectObject(dc, smaller);
-    if (TextFitsIn(dc, text, area, wraps, centred)) break;
+    if (fits()) break;
   }
   return smaller;
+}
+
+}  // namespace
+
+HFONT TallestFitting(HDC dc, HFONT font, const RECT& area) {
+  if (!font) return font;
+  return LargestThat(dc, font, font, [&] {
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight <= area.bottom - area.top;
+  });
+}
+
+HFONT FittedFont(HDC dc, HFONT font, HFONT start, std::wstring_view text, const RECT& area, bool wraps, bool centred) {
+  if (!font || text.empty()) return start;
+  return LargestThat(dc, font, start, [&] { return TextFitsIn(dc, text, area, wraps, centred); });
 }
 
 }  // namespace tovrek::win

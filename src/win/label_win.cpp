@@ -26,7 +26,9 @@ struct LabelData {
   // The font the text is drawn in: `font`, or a smaller size of its face where the text does not fit in it.
   // Found again when the text, the font or the size changes.
   HFONT drawnFont = nullptr;
-  bool fitStale = true;
+  HFONT tallestFont = nullptr;  // for one line: the largest size of `font` whose height fits the box
+  bool fitStale = true;         // the text changed: the drawn font is found again from `tallestFont`
+  bool boxStale = true;         // the font or the size changed: `tallestFont` too
   // The text, kept here: setting a window's own text is a round trip to the window manager under Wine, and the
   // clock's labels change every second. WM_GETTEXT answers from it, for this program and any other.
   std::wstring text;
@@ -101,11 +103,14 @@ RECT TextArea(HWND label, LabelData& data) {
 }
 
 // The font the text is drawn in, found on `dc` (the canvas's context, where it is left selected).
+// A clock's digit changes every second: its search starts from the size whose height fits, which it is mostly
+// drawn in, so that the same font stays selected.
 HFONT DrawnFont(HWND label, HDC dc, LabelData& data) {
-  if (data.fitStale) {
-    data.fitStale = false;
-    data.drawnFont = FittedFont(dc, data.font, data.text, TextArea(label, data), data.style.wraps, data.style.centred);
-  }
+  if (!data.fitStale && !data.boxStale) return data.drawnFont;
+  const RECT area = TextArea(label, data);
+  if (data.boxStale) data.tallestFont = data.style.wraps ? data.font : TallestFitting(dc, data.font, area);
+  data.fitStale = data.boxStale = false;
+  data.drawnFont = FittedFont(dc, data.font, data.tallestFont, data.text, area, data.style.wraps, data.style.centred);
   return data.drawnFont;
 }
 
@@ -177,7 +182,7 @@ std::optional<LRESULT> LookReply(HWND label, LabelData& data, UINT message, WPAR
   switch (message) {
     case WM_SETFONT:
       data.font = reinterpret_cast<HFONT>(wParam);
-      data.fitStale = true;
+      data.boxStale = true;
       if (lParam) ::InvalidateRect(label, nullptr, FALSE);
       return 0;
     case WM_GETFONT:
@@ -196,7 +201,7 @@ std::optional<LRESULT> LookReply(HWND label, LabelData& data, UINT message, WPAR
       *reinterpret_cast<LabelStyle*>(lParam) = data.style;
       return 0;
     case WM_SIZE:
-      data.fitStale = true;
+      data.boxStale = true;
       return 0;
     case kDropBackdropMessage:
       data.behind.piece.Release();
