@@ -92,6 +92,7 @@ class Application {
   void OnTrayCommand(tray::MenuCommand command);
   void ToggleTask();
   void CancelTask();
+  void CloseTaskPanel();
   void ArmTask();
   // Arms `task` (replacing one that runs); the task panel is no longer being filled in.
   void StartTask(const scheduler::TaskDefinition& task);

@@ -49,6 +49,7 @@ Application::Application(AppServices& services)
                          .onCommand = [this](ColumnCommand command) { OnCommand(command); },
                          .onArm = [this] { ArmTask(); },
                          .onClose = [this] { RequestClose(); },
+                         .onEscapeInTaskPanel = [this] { CloseTaskPanel(); },
                          .onRequest = [this](HWND reply, const COPYDATASTRUCT& data) { return OnRequest(reply, data); },
                          .onControlsMade = [this] { ShowTaskState(); },
                          .icon = services.icon,
@@ -279,6 +280,14 @@ void Application::ToggleTask() {
     CancelTask();
     main_.ShowTaskPanel(false);
   }
+}
+
+// Escape in the panel being filled in closes it as "取消任务" does; a task that runs is not touched.
+void Application::CloseTaskPanel() {
+  if (!defining_ || task_.Running()) return;
+  defining_ = false;
+  ShowTaskState();
+  main_.ShowTaskPanel(false);
 }
 
 void Application::CancelTask() {

@@ -26,8 +26,9 @@ struct MainWindowArgs {
   system::Clock& clock;
   scheduler::TaskPanelServices& taskPanel;
   std::function<void(ColumnCommand)> onCommand;
-  std::function<void()> onArm;    // "执行"
-  std::function<void()> onClose;  // the close box
+  std::function<void()> onArm;                // "执行"
+  std::function<void()> onClose;              // the close box
+  std::function<void()> onEscapeInTaskPanel;  // Escape with the focus in the open task panel
   // A second start's request (WM_COPYDATA): the reply window it names, and the data; true when taken.
   std::function<bool(HWND replyWindow, const COPYDATASTRUCT& data)> onRequest;
   // The controls were made (at the first showing, for a start hidden in the tray): they show the task's state.
@@ -50,7 +51,8 @@ class MainWindow : public win::Window {
 
   // "添加任务" while idle, "取消任务" while a task is defined or runs (nothing before the controls are made).
   void SetTaskBusy(bool busy);
-  // Shows or hides the task panel; hiding it moves the focus to the task button.
+  // Shows or hides the task panel; showing it puts the focus on its first control ("定时时间"), hiding it moves
+  // the focus to the task button.
   void ShowTaskPanel(bool visible);
 
   // Makes the controls now, if the window has not been shown yet (a command needs the task panel's inputs).

@@ -113,7 +113,10 @@ void MainWindow::SetTaskBusy(bool busy) {
   ::SetWindowTextW(Control(ids::kTaskToggle), busy ? kBusyCaption : kIdleCaption);
 }
 
-void MainWindow::ShowTaskPanel(bool visible) { taskPanel_.SetVisible(visible, Control(ids::kTaskToggle)); }
+void MainWindow::ShowTaskPanel(bool visible) {
+  taskPanel_.SetVisible(visible, Control(ids::kTaskToggle));
+  if (visible) ::SetFocus(Control(scheduler::ids::kClockTimeOption));
+}
 
 // The tick comes straight here, past the window procedure and the procedures that watch it (the tray icon's, the
 // skin's): under Wine each of those asks the window manager for a window property on every message.
@@ -148,6 +151,11 @@ void MainWindow::ShowHintFor(HWND control) {
 
 bool MainWindow::OnCommand(int id, int code, HWND control) {
   if (taskPanel_.OnCommand(id, code, control)) return true;
+  // Escape (the dialog keys' IDCANCEL; no control has that id) with the focus in the open task panel.
+  if (id == IDCANCEL && code == BN_CLICKED && taskPanel_.Visible() && ::IsChild(taskPanel_.Handle(), ::GetFocus())) {
+    if (args_.onEscapeInTaskPanel) args_.onEscapeInTaskPanel();
+    return true;
+  }
   if (id < ids::kFirstColumnCommand || id > ids::kLock || code != BN_CLICKED) return false;
   if (args_.onCommand) args_.onCommand(static_cast<ColumnCommand>(id - ids::kFirstColumnCommand));
   return true;

@@ -262,16 +262,20 @@ void LockWindow::HidePanel() {
 // shown, else the window itself.
 HWND LockWindow::FirstFocus() const { return panel_ && ::IsWindowVisible(panel_) ? Control(kPasswordBox) : nullptr; }
 
-// The hidden panel comes back with Enter or Space on the window itself, a click on the picture or one on the
+// The hidden panel comes back with any key typed on the window itself, a click on the picture or one on the
 // message. True when `message` is handled; `result` holds the reply.
-bool LockWindow::ShowPanelOnRequest(UINT message, WPARAM wParam, LRESULT& result) {
+bool LockWindow::ShowPanelOnRequest(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_GETDLGCODE:
       // With the focus on the window itself (the panel hidden), Enter and Space come as characters.
       result = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
       return true;
     case WM_CHAR:
-      if (wParam == L'\r' || wParam == L' ') ShowPanel();
+      // Any key shows the panel, and what it types goes into the password box: a password typed blind while
+      // the panel was hidden is all there when Enter is pressed. Enter itself only shows the panel.
+      ShowPanel();
+      if (wParam == L'\b' || (wParam >= L' ' && wParam != 0x7F))
+        ::SendMessageW(Control(kPasswordBox), WM_CHAR, wParam, lParam);
       return true;
     case WM_LBUTTONDOWN:
       ShowPanel();
@@ -286,7 +290,7 @@ bool LockWindow::ShowPanelOnRequest(UINT message, WPARAM wParam, LRESULT& result
 
 LRESULT LockWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (ShowPanelOnRequest(message, wParam, result)) return result;
+  if (ShowPanelOnRequest(message, wParam, lParam, result)) return result;
   switch (message) {
     case DM_GETDEFID:
       // Enter presses the focused "退出", else "锁屏"/"解锁".

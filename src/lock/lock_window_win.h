@@ -82,7 +82,7 @@ class LockWindow : public win::Window {
   void ShowLocked();
   void Unlock(std::wstring typed);
   void Leave();
-  bool ShowPanelOnRequest(UINT message, WPARAM wParam, LRESULT& result);
+  bool ShowPanelOnRequest(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void ShowPanel();
   void HidePanel();
   HWND FirstFocus() const;

@@ -1,5 +1,9 @@
 #include "scheduler/reminder_window_win.h"
 
+#include <algorithm>
+
+#include "win/label.h"
+
 namespace tovrek::scheduler {
 
 ReminderWindow::ReminderWindow(HBITMAP background, HICON icon)
@@ -25,5 +29,36 @@ void ReminderWindow::CreateControls(UINT dpi) {
 }
 
 void ReminderWindow::OnButton(int) { Close(); }
+
+// A text longer than its box makes room for itself: the box, and the window with it, grow downward by what the
+// text needs (the close button moves down with the bottom), never past the work area (the window moves up
+// where its bottom would pass it). What still does not fit is drawn a size smaller, as every label's text is.
+// A text that fits leaves the window as it was made.
+void ReminderWindow::FitText() {
+  const HWND label = Item(kTextLabel);
+  RECT box{};
+  ::GetClientRect(label, &box);
+  const int wanted = win::LabelHeightForText(label) - box.bottom;
+  if (wanted <= 0) return;
+  RECT frame{};
+  ::GetWindowRect(hwnd(), &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromWindow(hwnd(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int width = frame.right - frame.left, before = frame.bottom - frame.top;
+  const int grow = std::min<int>(wanted, (work.bottom - work.top) - before);
+  if (grow <= 0) return;
+  const int height = before + grow;
+  const int top = std::max<int>(work.top, std::min<int>(frame.top, work.bottom - height));
+  constexpr UINT kSizeOnly = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
+  ::SetWindowPos(label, nullptr, 0, 0, box.right, box.bottom + grow, kSizeOnly);
+  const HWND button = Item(kCloseButton);
+  RECT place{};
+  ::GetWindowRect(button, &place);
+  ::MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&place), 2);
+  ::SetWindowPos(button, nullptr, place.left, place.top + grow, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  ::SetWindowPos(hwnd(), nullptr, frame.left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace tovrek::scheduler

@@ -23,6 +23,7 @@ class ReminderWindow : public SelfClosingWindow {
  protected:
   void CreateControls(UINT dpi) override;
   void OnButton(int id) override;
+  void FitText() override;
 
  private:
   HFONT textFont_ = nullptr;

@@ -40,6 +40,7 @@ void SelfClosingWindow::Load(std::wstring_view text) {
   // Topmost and shown. The window stays where it was placed: centred on the screen.
   ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
   ::SetWindowTextW(Item(kTextLabel), std::wstring(text).c_str());
+  FitText();
   closeSecondsLeft_ = kCloseSeconds;
   ::SetTimer(hwnd(), kCloseTimer, kCloseTickMs, nullptr);
 }

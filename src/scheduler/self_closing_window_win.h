@@ -50,6 +50,8 @@ class SelfClosingWindow : public win::Window {
   // Creates the window's own controls; runs before the load.
   virtual void CreateControls(UINT dpi) = 0;
   virtual void OnButton(int id) = 0;
+  // The text has been given to its label at load; the window may make room for it.
+  virtual void FitText() {}
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnTimer(UINT_PTR id) override;

@@ -10,6 +10,7 @@
 #include "settings/lock_message.h"
 #include "config/transparency_choice.h"
 #include "win/layout.h"
+#include "win/paths.h"
 #include "win/skin.h"
 #include "win/text.h"
 
@@ -156,8 +157,12 @@ void SettingsWindow::ToggleCheck(int id) {
 }
 
 void SettingsWindow::ChoosePicture() {
-  // A cancelled dialog leaves the path box as it was.
-  if (const auto picked = services_.dialogs.PickFile(hwnd(), kPictureFilter, win::WindowText(Control(kPictureBox)))) {
+  // The dialog starts from the picture the box names when that file exists, else with an empty file name (the
+  // box may hold the invitation "请自定义您的图片..." or a picture since removed). A cancelled dialog leaves the
+  // path box as it was.
+  const std::wstring named = win::WindowText(Control(kPictureBox));
+  const std::wstring start = win::IsFile(named) ? named : std::wstring();
+  if (const auto picked = services_.dialogs.PickFile(hwnd(), kPictureFilter, start)) {
     if (IsOpen()) ::SetWindowTextW(Control(kPictureBox), picked->c_str());
   }
 }

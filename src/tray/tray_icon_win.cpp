@@ -8,6 +8,7 @@
 
 #include "system/task_actions.h"
 #include "win/text.h"
+#include "win/unique_handle.h"
 
 namespace tovrek::tray {
 namespace {
@@ -96,14 +97,25 @@ void TrayIcon::SetTip(std::wstring_view tip) {
 }
 
 void TrayIcon::PopUpMenu() {
-  ::SetForegroundWindow(owner_);
   POINT cursor{};
   ::GetCursorPos(&cursor);
+  // The menu takes the keyboard only from a window in front. A hidden window cannot come to the front under
+  // Wine: while the owner is hidden, the menu belongs to a window of one pixel at the pointer, owned by it and
+  // shown only while the menu is open.
+  const bool ownerShown = ::IsWindowVisible(owner_) != FALSE;
+  win::UniqueWindow anchor;
+  if (!ownerShown) {
+    anchor.reset(::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, cursor.x,
+                                   cursor.y, 1, 1, owner_, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+  }
+  const HWND menuOwner = anchor ? anchor.get() : owner_;
+  ::SetForegroundWindow(menuOwner);
   const UINT chosen =
       static_cast<UINT>(::TrackPopupMenu(menu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
-                                         cursor.x, cursor.y, 0, owner_, nullptr));
+                                         cursor.x, cursor.y, 0, menuOwner, nullptr));
   // Lets the menu close properly when the user clicks elsewhere.
-  ::PostMessageW(owner_, WM_NULL, 0, 0);
+  ::PostMessageW(menuOwner, WM_NULL, 0, 0);
+  anchor.reset();
   if (chosen >= kFirstItemId && chosen <= ItemId(MenuCommand::Quit))
     onCommand_(static_cast<MenuCommand>(chosen - kFirstItemId));
 }

@@ -26,5 +26,14 @@ struct LabelStyle {
 HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id, HFONT font, const LabelStyle& style);
 void SetLabelColour(HWND label, COLORREF colour);
 COLORREF LabelColour(HWND label);
+LabelStyle LabelStyleOf(HWND label);
+// The font the label's text is drawn in: its own (WM_GETFONT), or the largest smaller size of the same face in
+// which the text fits its box where it does not fit in its own.
+HFONT LabelDrawnFont(HWND label);
+// Where the text is drawn in the label's client area: the part that shows inside the parent, inside the border,
+// clear of the lines the parent's backdrop draws across the label.
+RECT LabelTextArea(HWND label);
+// The height the label needs for its whole text in its own font at its present width.
+int LabelHeightForText(HWND label);
 
 }  // namespace tovrek::win

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "win/child_classes_win.h"
+#include "win/controls.h"
+#include "win/label_fit.h"
 #include "win/picture.h"
 #include "win/scratch_dc.h"
 #include "win/unique_handle.h"
@@ -15,10 +17,18 @@ namespace {
 
 constexpr UINT kSetColour = WM_USER + 1;
 constexpr UINT kGetColour = WM_USER + 2;
+constexpr UINT kGetDrawnFont = WM_USER + 11;  // past the labels' other messages (child_classes_win.h)
+constexpr UINT kGetStyle = WM_USER + 12;
 
 struct LabelData {
   LabelStyle style;
   HFONT font = nullptr;
+  // The font the text is drawn in: `font`, or a smaller size of its face where the text does not fit in it.
+  // Found again when the text, the font or the size changes.
+  HFONT drawnFont = nullptr;
+  HFONT tallestFont = nullptr;  // for one line: the largest size of `font` whose height fits the box
+  bool fitStale = true;         // the text changed: the drawn font is found again from `tallestFont`
+  bool boxStale = true;         // the font or the size changed: `tallestFont` too
   // The text, kept here: setting a window's own text is a round trip to the window manager under Wine, and the
   // clock's labels change every second. WM_GETTEXT answers from it, for this program and any other.
   std::wstring text;
@@ -36,6 +46,15 @@ struct LabelData {
   } behind;
 };
 
+// The parent's backdrop, asked for once.
+const Backdrop* ParentBackdrop(HWND label, LabelData& data) {
+  if (!data.parentAsked) {
+    data.parentAsked = true;
+    data.parentBackdrop = BackdropOf(::GetParent(label));
+  }
+  return data.parentBackdrop;
+}
+
 // Paints `parent`'s client area into `dc` shifted so that `origin` of the parent lands at (0, 0).
 void PrintParentAt(HWND parent, POINT origin, HDC dc, const Backdrop* backdrop) {
   POINT old{};
@@ -51,10 +70,7 @@ void PrintParentAt(HWND parent, POINT origin, HDC dc, const Backdrop* backdrop) 
 // backdrop is kept while the label, the parent's size and the backdrop stay as they were.
 void PaintParentBehind(HWND label, HDC dc, LabelData& data, SIZE size) {
   HWND parent = ::GetParent(label);
-  if (!data.parentAsked) {
-    data.parentAsked = true;
-    data.parentBackdrop = BackdropOf(parent);
-  }
+  ParentBackdrop(label, data);
   POINT origin{0, 0};
   ::MapWindowPoints(label, parent, &origin, 1);
   if (!data.parentBackdrop) {
@@ -82,6 +98,22 @@ void PaintParentBehind(HWND label, HDC dc, LabelData& data, SIZE size) {
   ::BitBlt(dc, 0, 0, size.cx, size.cy, pieceDc, 0, 0, SRCCOPY);
 }
 
+RECT TextArea(HWND label, LabelData& data) {
+  return LabelTextAreaIn(label, LabelShownArea(label), data.style.border, ParentBackdrop(label, data));
+}
+
+// The font the text is drawn in, found on `dc` (the canvas's context, where it is left selected).
+// A clock's digit changes every second: its search starts from the size whose height fits, which it is mostly
+// drawn in, so that the same font stays selected.
+HFONT DrawnFont(HWND label, HDC dc, LabelData& data) {
+  if (!data.fitStale && !data.boxStale) return data.drawnFont;
+  const RECT area = TextArea(label, data);
+  if (data.boxStale) data.tallestFont = data.style.wraps ? data.font : TallestFitting(dc, data.font, area);
+  data.fitStale = data.boxStale = false;
+  data.drawnFont = FittedFont(dc, data.font, data.tallestFont, data.text, area, data.style.wraps, data.style.centred);
+  return data.drawnFont;
+}
+
 void PaintLabel(HWND label, HDC target, LabelData& data) {
   RECT client{};
   ::GetClientRect(label, &client);
@@ -94,17 +126,18 @@ void PaintLabel(HWND label, HDC target, LabelData& data) {
 
   // The font stays selected in the kept context after the paint: selecting a font that draws smoothed text
   // makes Wine read the X resources each time, and the labels that repaint every second mostly use one font.
-  ::SelectObject(memory, data.font ? data.font : ::GetStockObject(DEFAULT_GUI_FONT));
+  const HFONT font = DrawnFont(label, memory, data);
+  ::SelectObject(memory, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
   ::SetBkMode(memory, TRANSPARENT);
   ::SetTextColor(memory, data.style.colour);
-  RECT textArea = client;
-  if (data.style.border) {
-    ::FrameRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    ::InflateRect(&textArea, -2, -1);
-  }
+  // The border is drawn round the part that shows, so that its edges are all seen.
+  const RECT shown = LabelShownArea(label);
+  if (data.style.border) ::FrameRect(memory, &shown, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  RECT textArea = TextArea(label, data);
   const std::wstring& text = data.text;
   UINT format = DT_NOPREFIX | (data.style.centred ? DT_CENTER : DT_LEFT);
-  format |= data.style.wraps ? DT_WORDBREAK : DT_SINGLELINE;
+  // Wrapped as a multi-line edit box wraps: a word longer than the line is broken, so that none is cut.
+  format |= data.style.wraps ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
   ::DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &textArea, format);
   ::BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
 }
@@ -126,6 +159,7 @@ std::optional<LRESULT> TextReply(HWND label, LabelData& data, UINT message, WPAR
   switch (message) {
     case WM_SETTEXT:
       data.text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+      data.fitStale = true;
       RepaintNow(label, data);
       return TRUE;
     case WM_GETTEXT: {
@@ -148,6 +182,7 @@ std::optional<LRESULT> LookReply(HWND label, LabelData& data, UINT message, WPAR
   switch (message) {
     case WM_SETFONT:
       data.font = reinterpret_cast<HFONT>(wParam);
+      data.boxStale = true;
       if (lParam) ::InvalidateRect(label, nullptr, FALSE);
       return 0;
     case WM_GETFONT:
@@ -160,6 +195,14 @@ std::optional<LRESULT> LookReply(HWND label, LabelData& data, UINT message, WPAR
       return 0;
     case kGetColour:
       return static_cast<LRESULT>(data.style.colour);
+    case kGetDrawnFont:
+      return reinterpret_cast<LRESULT>(DrawnFont(label, ScratchDc(ScratchRole::Canvas), data));
+    case kGetStyle:
+      *reinterpret_cast<LabelStyle*>(lParam) = data.style;
+      return 0;
+    case WM_SIZE:
+      data.boxStale = true;
+      return 0;
     case kDropBackdropMessage:
       data.behind.piece.Release();
       return 0;
@@ -244,5 +287,30 @@ HWND CreateLabel(HWND parent, std::wstring_view text, const Place& place, int id
 
 void SetLabelColour(HWND label, COLORREF colour) { ::SendMessageW(label, kSetColour, colour, 0); }
 COLORREF LabelColour(HWND label) { return static_cast<COLORREF>(::SendMessageW(label, kGetColour, 0, 0)); }
+HFONT LabelDrawnFont(HWND label) { return reinterpret_cast<HFONT>(::SendMessageW(label, kGetDrawnFont, 0, 0)); }
+LabelStyle LabelStyleOf(HWND label) {
+  LabelStyle style;
+  ::SendMessageW(label, kGetStyle, 0, reinterpret_cast<LPARAM>(&style));
+  return style;
+}
+int LabelHeightForText(HWND label) {
+  RECT client{};
+  ::GetClientRect(label, &client);
+  const RECT area = LabelTextArea(label);
+  const std::wstring text = WindowText(label);
+  HDC dc = ScratchDc(ScratchRole::Canvas);
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
+  ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+  RECT needed{0, 0, area.right - area.left, 0};
+  const UINT format = LabelStyleOf(label).wraps ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_NOPREFIX | format);
+  // The rows outside the text area (the border's, a line's) stay as they are.
+  return needed.bottom + (client.bottom - (area.bottom - area.top));
+}
+
+RECT LabelTextArea(HWND label) {
+  const LabelStyle style = LabelStyleOf(label);
+  return LabelTextAreaIn(label, LabelShownArea(label), style.border, BackdropOf(::GetParent(label)));
+}
 
 }  // namespace tovrek::win

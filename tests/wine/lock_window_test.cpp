@@ -451,7 +451,7 @@ TEST_F(LockWindowTest, AFilterThatCannotBeInstalledLeavesTheScreenUnlockedAndSay
 // ---------------------------------------------------------------------------------------------------------
 // The panel and the topmost hold
 
-TEST_F(LockWindowTest, ThePanelHidesAtEachTickAndAClickEnterOrSpaceShowsIt) {
+TEST_F(LockWindowTest, ThePanelHidesAtEachTickAndAnyKeyOrAClickShowsIt) {
   services_->panelHideIntervalMs = 100;
   OpenAndFocus();
   LockWith(L"pw");
@@ -467,35 +467,62 @@ TEST_F(LockWindowTest, ThePanelHidesAtEachTickAndAClickEnterOrSpaceShowsIt) {
   struct Row {
     const char* what;
     std::function<void()> act;
-    bool shows;
+    const wchar_t* typed;  // what the box holds afterwards
   };
   const Row rows[] = {
-      {"a letter", [] { testing::PressChord({'A'}); }, false},
-      {"Enter", [] { testing::PressChord({VK_RETURN}); }, true},
-      {"Space", [] { testing::PressChord({VK_SPACE}); }, true},
+      {"a letter", [] { testing::PressChord({'A'}); }, L"a"},
+      {"a digit", [] { testing::PressChord({'7'}); }, L"7"},
+      {"Enter", [] { testing::PressChord({VK_RETURN}); }, L""},
+      {"Space", [] { testing::PressChord({VK_SPACE}); }, L" "},
+      {"Backspace", [] { testing::PressChord({VK_BACK}); }, L""},
       {"a click on the picture",
        [] {
          testing::ClickAt({30, 30});
        },
-       true},
-      {"a click on the message", [this] { testing::ClickOn(Control(LockWindow::kMessageLabel)); }, true},
+       L""},
+      {"a click on the message", [this] { testing::ClickOn(Control(LockWindow::kMessageLabel)); }, L""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
+    ::SetWindowTextW(Control(LockWindow::kPasswordBox), L"");
     testing::Tick(window, LockWindow::kPanelHideTimer);
     ASSERT_FALSE(::IsWindowVisible(panel));
     row.act();
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(row.shows, ::IsWindowVisible(panel) != FALSE);
-    // The panel shown again has the focus in its password box.
-    EXPECT_EQ(row.shows ? Control(LockWindow::kPasswordBox) : window, ::GetFocus());
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    // The panel shown again has the focus in its password box, with the key that showed it.
+    EXPECT_EQ(Control(LockWindow::kPasswordBox), ::GetFocus());
+    EXPECT_EQ(row.typed, Text(LockWindow::kPasswordBox));
     EXPECT_TRUE(window_->IsLocked());
   }
-  // What is typed after Space has shown the panel goes into the box.
-  testing::Tick(window, LockWindow::kPanelHideTimer);
-  testing::PressChord({VK_SPACE});
+}
+
+// A user who comes back types the password without looking and presses Enter: every key counts, the first one
+// (which shows the panel) included.
+TEST_F(LockWindowTest, APasswordTypedBlindAfterThePanelHidUnlocks) {
+  services_->panelHideIntervalMs = 100;
+  OpenAndFocus();
+  LockWith(L"secret 1");
+  const HWND window = window_->hwnd();
+  const HWND panel = Control(LockWindow::kPasswordPanel);
+  ASSERT_TRUE(PumpUntil([panel] { return !::IsWindowVisible(panel); }));
+  ::KillTimer(window, LockWindow::kPanelHideTimer);
+
+  // A wrong one typed blind is refused as a wrong one typed in the box is.
+  testing::TypeKeys(L"secret 2");
   ASSERT_TRUE(Settle());
-  TypeAndEnter(L"pw");
+  EXPECT_TRUE(::IsWindowVisible(panel));
+  EXPECT_EQ(L"secret 2", Text(LockWindow::kPasswordBox));
+  TypeAndEnter(L"");
+  EXPECT_TRUE(window_->IsLocked());
+  EXPECT_EQ(LockWindow::kWrongPasswordText, Text(LockWindow::kPromptLabel));
+
+  // Hidden again by the real timer; the right one typed blind unlocks.
+  ::SetTimer(window, LockWindow::kPanelHideTimer, 100, nullptr);
+  ASSERT_TRUE(PumpUntil([panel] { return !::IsWindowVisible(panel); }));
+  ::KillTimer(window, LockWindow::kPanelHideTimer);
+  EXPECT_EQ(window, ::GetFocus());
+  TypeAndEnter(L"secret 1");
   EXPECT_FALSE(window_->IsLoaded());
   EXPECT_EQ(1, shows_);
 }

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -199,6 +200,22 @@ class InputSettler {
   static inline bool seen_ = false;
 };
 inline bool Settle(DWORD timeoutMs = 5000) { return InputSettler::Settle(timeoutMs); }
+
+// Keys typed on the display itself (xdotool's XTEST keys, named as xdotool names them: "Down Return"), which come
+// to Wine as a keyboard's do: through the display's input focus. SendInput hands its keys to the thread in front
+// inside Wine and cannot show what a real keyboard misses. Returns once xdotool is started: Wine gives no handle
+// to wait on a Unix program with, so the caller waits for what the keys do.
+inline bool TypeOnTheDisplay(const std::wstring& keys) {
+  std::wstring command = L"/usr/bin/xdotool key --delay 30 " + keys;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  if (process.hThread) ::CloseHandle(process.hThread);
+  if (process.hProcess) ::CloseHandle(process.hProcess);
+  return true;
+}
 
 // Releases the modifier keys, so that a failed test leaves none held for the next.
 inline void ReleaseModifiers() {

@@ -466,11 +466,39 @@ TEST_F(SettingsWindowTest, ACancelledPictureDialogKeepsThePath) {
   Click(Control(SettingsWindow::kBrowseButton));  // cancelled again: the chosen picture stays
   ASSERT_TRUE(PumpUntil([&] { return dialogs_.filters.size() == 3; }));
   EXPECT_EQ(L"E:\\新 图\\海边.jpg", Text(SettingsWindow::kPictureBox));
-  // Each time the dialog starts from the picture the box holds.
-  EXPECT_EQ((std::vector<std::wstring>{L"D:\\旧图.jpg", L"D:\\旧图.jpg", L"E:\\新 图\\海边.jpg"}), dialogs_.startPaths);
+  // None of these pictures exists: the dialog starts with an empty file name each time.
+  EXPECT_EQ((std::vector<std::wstring>{L"", L"", L""}), dialogs_.startPaths);
   ClickCloseBox();
   ASSERT_TRUE(WaitClosed());
   EXPECT_EQ((Written{L"E:\\新 图\\海边.jpg", 0, 1, 0, 1, kDefaultPrompt}.Bytes()), ConfigBytes());
+}
+
+// The dialog starts from the stored picture only when that file exists; the invitation, a missing file or a folder
+// leave the file name empty.
+TEST_F(SettingsWindowTest, ThePictureDialogStartsFromTheStoredPictureOnlyWhenItExists) {
+  const std::filesystem::path picture = folder_ / L"海边 1.jpg";
+  std::ofstream(picture, std::ios::binary) << "not really a picture";
+  const struct {
+    std::wstring stored;  // empty: no BackPic
+    std::wstring start;
+  } rows[] = {
+      {L"", L""},
+      {kDefaultPicture, L""},
+      {(folder_ / L"不在这里.jpg").native(), L""},
+      {folder_.native(), L""},
+      {picture.native(), picture.native()},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(win::Narrow(row.stored));
+    WriteConfig(row.stored.empty() ? L"" : L"[FormSet]\r\nBackPic=" + row.stored + L"\r\n");
+    dialogs_.startPaths.clear();
+    Open();
+    Click(Control(SettingsWindow::kBrowseButton));  // cancelled
+    ASSERT_TRUE(PumpUntil([&] { return dialogs_.startPaths.size() == 1; }));
+    EXPECT_EQ(row.start, dialogs_.startPaths[0]);
+    ClickCloseBox();
+    ASSERT_TRUE(WaitClosed());
+  }
 }
 
 TEST_F(SettingsWindowTest, ALineBrokenMessageIsStoredOnOneLineWhole) {

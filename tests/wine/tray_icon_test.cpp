@@ -10,6 +10,7 @@
 
 #include "fakes.h"
 #include "modal_script.h"
+#include "real_input.h"
 #include "tray/tray_icon.h"
 #include "tray_menu_checks.h"
 
@@ -25,6 +26,12 @@ std::vector<Received> g_received;
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= WM_USER) g_received.push_back({message, lParam});
   return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A thread timer's procedure: a menu the keys never reached is closed.
+void CALLBACK EndMenuLate(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::EndMenu();
 }
 
 class TrayIconTest : public ::testing::Test {
@@ -99,6 +106,51 @@ TEST_F(TrayIconTest, MenuHoldsTheItemsInOrderAndRightClickChoosesOne) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(commands_, (std::vector<tray::MenuCommand>{tray::MenuCommand::Restart}));
   for (const Received& received : g_received) EXPECT_NE(received.lParam, WM_RBUTTONUP) << "not forwarded";
+}
+
+// The menu of a program whose window is hidden in the tray, worked with the real keyboard: the arrow keys move
+// in it, Enter takes an item, Escape closes it. A menu the keys never reach is closed after 5 s.
+TEST_F(TrayIconTest, TheMenuTakesTheKeysWhileTheOwnerIsHidden) {
+  Add();
+  ASSERT_FALSE(::IsWindowVisible(owner_));
+  struct Row {
+    const char* keys;
+    std::vector<KeyStroke> strokes;
+    std::vector<tray::MenuCommand> chosen;
+  };
+  auto downs = [](int count, WORD last) {
+    std::vector<KeyStroke> strokes;
+    for (int i = 0; i < count; ++i) {
+      strokes.push_back({VK_DOWN, false});
+      strokes.push_back({VK_DOWN, true});
+    }
+    strokes.push_back({last, false});
+    strokes.push_back({last, true});
+    return strokes;
+  };
+  const Row rows[] = {
+      {"Down, Down, Down, Down, Enter", downs(4, VK_RETURN), {tray::MenuCommand::Restart}},
+      {"Down, Enter", downs(1, VK_RETURN), {tray::MenuCommand::Show}},
+      {"Down, Escape", downs(1, VK_ESCAPE), {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys);
+    commands_.clear();
+    ModalScript script;
+    bool reached = false;
+    script.Post([&] {
+      reached = ::FindWindowW(L"#32768", nullptr) != nullptr;
+      SendKeyStrokes(row.strokes);
+      ::SetTimer(nullptr, 0, 5000, &EndMenuLate);
+    });
+    const ULONGLONG start = ::GetTickCount64();
+    ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_RBUTTONUP);
+    EXPECT_TRUE(reached) << "the menu was open";
+    EXPECT_LT(::GetTickCount64() - start, 4000u) << "the keys closed the menu";
+    EXPECT_EQ(commands_, row.chosen);
+    EXPECT_FALSE(::IsWindowVisible(owner_)) << "the owner stays hidden";
+    ASSERT_TRUE(Settle());
+  }
 }
 
 TEST_F(TrayIconTest, MenuClosedWithoutChoiceAsksNothing) {

@@ -284,6 +284,66 @@ TEST_F(UserInputTest, EnterWithNoButtonFocusedAndThePanelHiddenPressesNothing) {
   EXPECT_TRUE(::IsWindowVisible(MainHwnd()));
 }
 
+TEST_F(UserInputTest, AddTaskPutsTheFocusOnTheFirstControlOfThePanel) {
+  LoadInFront();
+  const struct {
+    const char* how;
+    std::function<void()> open;
+  } rows[] = {
+      {"Enter on 添加任务",
+       [this] {
+         TabTo(Control(ids::kTaskToggle));
+         PressKey(VK_RETURN);
+       }},
+      {"a click on 添加任务", [this] { Click(Control(ids::kTaskToggle)); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.how);
+    row.open();
+    ASSERT_TRUE(Visible(panel_ids::kTaskPanel));
+    EXPECT_EQ(::GetFocus(), Control(panel_ids::kClockTimeOption)) << "定时时间 has the focus";
+    // The mode chosen stays as it was; the next Tab stays in the panel.
+    EXPECT_TRUE(Checked(panel_ids::kDelayOption) || Checked(panel_ids::kClockTimeOption));
+    PressKey(VK_TAB);
+    EXPECT_TRUE(::IsChild(Control(panel_ids::kTaskPanel), ::GetFocus()));
+    Click(Control(panel_ids::kDelayOption));  // the next opening finds the other mode chosen
+    Click(Control(ids::kTaskToggle));         // "取消任务" closes the panel
+    ASSERT_FALSE(Visible(panel_ids::kTaskPanel));
+  }
+  EXPECT_TRUE(Checked(panel_ids::kDelayOption));
+  EXPECT_FALSE(TaskRunning());
+}
+
+TEST_F(UserInputTest, EscapeInThePanelClosesItAsCancelDoesAndLeavesARunningTaskAlone) {
+  LoadInFront();
+  const int panelControls[] = {panel_ids::kClockTimeOption, panel_ids::kMinutesBox, panel_ids::kArm};
+  for (int id : panelControls) {
+    SCOPED_TRACE(id);
+    Click(Control(ids::kTaskToggle));
+    ASSERT_TRUE(Visible(panel_ids::kTaskPanel));
+    Click(Control(panel_ids::kDelayOption));
+    ::SetFocus(Control(id));
+    SetText(panel_ids::kMinutesBox, L"7");
+    PressKey(VK_ESCAPE);
+    EXPECT_FALSE(Visible(panel_ids::kTaskPanel));
+    EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
+    EXPECT_EQ(::GetFocus(), Control(ids::kTaskToggle));
+    EXPECT_FALSE(TaskRunning());
+    // The inputs stay as typed, as after "取消任务".
+    EXPECT_EQ(Text(panel_ids::kMinutesBox), L"7");
+  }
+
+  // A running task: Escape in the column does nothing to it, nor with the focus nowhere in the panel.
+  Click(Control(ids::kTaskToggle));
+  Click(Control(panel_ids::kArm));
+  ASSERT_TRUE(TaskRunning());
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(TaskRunning());
+  EXPECT_EQ(Text(ids::kTaskToggle), L"取消任务");
+  EXPECT_TRUE(power_.calls.empty());
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
 TEST_F(UserInputTest, TrayShowRestoresAMinimisedWindowToTheFront) {
   LoadInFront();
   ::ShowWindow(MainHwnd(), SW_MINIMIZE);
