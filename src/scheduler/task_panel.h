@@ -91,6 +91,8 @@ class TaskPanel {
   HWND Item(int id) const { return ::GetDlgItem(panel_, id); }
 
  private:
+  void HookActionList(HWND list);
+  SYSTEMTIME PickedTime() const;
   void ChooseAction();
   void TakeChoice(system::TaskAction action, std::optional<std::wstring> argument);
   void OnActionListNotice(int code, HWND list);

@@ -2,10 +2,6 @@
 
 #include <commctrl.h>
 
-#include "config/conversions.h"
-#include "config/settings_keys.h"
-#include "config/settings_win.h"
-#include "scheduler/picker_time.h"
 #include "scheduler/task_counts.h"
 #include "scheduler/task_panel_ids.h"
 #include "system/date_text_win.h"
@@ -28,57 +24,6 @@ LRESULT CALLBACK DigitFilterProc(HWND box, UINT message, WPARAM wParam, LPARAM l
   if (message == WM_CHAR && !AcceptsTypedChar(static_cast<unsigned>(wParam))) return 0;
   if (message == WM_NCDESTROY) ::RemoveWindowSubclass(box, DigitFilterProc, kDigitFilterId);
   return ::DefSubclassProc(box, message, wParam, lParam);
-}
-
-constexpr UINT_PTR kActionListHookId = 0xAC71;
-
-// The action list tells the panel when the user settles on an entry browsed with the keys: Enter, or the focus
-// moving on to another control of the window. Enter goes to the default button as usual when nothing is to be
-// settled.
-LRESULT CALLBACK ActionListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  auto* panel = reinterpret_cast<TaskPanel*>(data);
-  switch (message) {
-    case WM_GETDLGCODE: {
-      const auto* key = reinterpret_cast<const MSG*>(lParam);
-      if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN && panel->Browsing())
-        return ::DefSubclassProc(list, message, wParam, lParam) | DLGC_WANTMESSAGE;
-      break;
-    }
-    case WM_KEYDOWN:
-      if (wParam == VK_RETURN && panel->Browsing()) {
-        panel->SettleChoice();
-        return 0;
-      }
-      break;
-    case WM_KILLFOCUS: {
-      // Not when the focus leaves the program (another window activated): the entry is settled later.
-      const auto next = reinterpret_cast<HWND>(wParam);
-      if (next && ::GetAncestor(next, GA_ROOT) == ::GetAncestor(list, GA_ROOT)) panel->SettleChoice();
-      break;
-    }
-    case WM_NCDESTROY:
-      ::RemoveWindowSubclass(list, ActionListProc, kActionListHookId);
-      break;
-    default:
-      break;
-  }
-  return ::DefSubclassProc(list, message, wParam, lParam);
-}
-
-SYSTEMTIME PickerTime(HWND picker) {
-  SYSTEMTIME time{};
-  ::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
-  return time;
-}
-
-void SetPickerTime(HWND picker, int hour, int minute, int second) {
-  SYSTEMTIME time{};
-  ::GetLocalTime(&time);  // the date part is never read
-  time.wHour = static_cast<WORD>(hour);
-  time.wMinute = static_cast<WORD>(minute);
-  time.wSecond = static_cast<WORD>(second);
-  time.wMilliseconds = 0;
-  ::SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
 }
 
 }  // namespace
@@ -163,7 +108,7 @@ void TaskPanel::CreateControls() {
                                                .font = plain});
   for (const system::TaskActionInfo& action : system::kTaskActions)
     ::SendMessageW(actionList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(action.caption).c_str()));
-  ::SetWindowSubclass(actionList, ActionListProc, kActionListHookId, reinterpret_cast<DWORD_PTR>(this));
+  HookActionList(actionList);
   win::CreateLabel(panel, L"现在时间:", Place{360, 2880, 1455, 255}, ids::kNowCaption, nowCaption, {});
   win::CreateLabel(panel, L"", Place{360, 3165, 5415, 255}, ids::kNowLabel, nowFont, {.changesOften = true});
   win::CreateControl(panel, {.className = WC_BUTTONW,
@@ -172,63 +117,6 @@ void TaskPanel::CreateControls() {
                              .id = ids::kArm,
                              .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
                              .font = plain});
-}
-
-void TaskPanel::Restore() {
-  using config::ReadSetting;
-  const config::ConfigFile& file = services_.config;
-  auto stored = [&](const config::SettingKey& key) { return win::Narrow(ReadSetting(file, key)); };
-  inputs_.hour = PickerHour(stored(config::kTaskHour));
-  inputs_.minute = PickerMinute(stored(config::kTaskMinute));
-  inputs_.second = PickerSecond(stored(config::kTaskSecond));
-  inputs_.minutes = ReadSetting(file, config::kTaskDelayMinutes);
-  // Selecting an option clears the other; selecting both leaves the second selected.
-  const bool second = config::OptionValue(stored(config::kDelayMode), false);
-  inputs_.clockTimeMode = config::OptionValue(stored(config::kClockTimeMode), true) && !second;
-  inputs_.delayMode = second;
-  inputs_.daily = config::OptionValue(stored(config::kDaily), false);
-  const auto days = ParseWeekdays(stored(config::kTaskDays));
-  inputs_.days = std::holds_alternative<Weekdays>(days) ? std::get<Weekdays>(days) : kEveryDay;
-  if (panel_) ShowInputs();
-  // The first action, chosen as the user's choice would be (a power action: nothing to ask).
-  actionName_ = win::Widen(system::InfoOf(TaskAction::ShutDown).caption);
-  chosenAction_ = TaskAction::ShutDown;
-  browsing_ = false;
-}
-
-// The controls take the inputs: the picker's time, the minutes, the mode with its switch, "今天" and the
-// first action.
-void TaskPanel::ShowInputs() {
-  SetPickerTime(Item(ids::kTimePicker), inputs_.hour, inputs_.minute, inputs_.second);
-  ::SetWindowTextW(Item(ids::kMinutesBox), inputs_.minutes.c_str());
-  ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs_.daily ? BST_CHECKED : BST_UNCHECKED, 0);
-  days_.SetDays(inputs_.days);
-  SetOptionValue(ids::kClockTimeOption, inputs_.clockTimeMode);
-  SetOptionValue(ids::kDelayOption, inputs_.delayMode);
-  ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, 0, 0);
-  ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, 0, 0);
-}
-
-void TaskPanel::Save() {
-  if (panel_) {
-    const SYSTEMTIME time = PickerTime(Item(ids::kTimePicker));
-    inputs_.hour = time.wHour;
-    inputs_.minute = time.wMinute;
-    inputs_.second = time.wSecond;
-    inputs_.minutes = win::WindowText(Item(ids::kMinutesBox));
-    inputs_.clockTimeMode = OptionSelected(ids::kClockTimeOption);
-    inputs_.delayMode = OptionSelected(ids::kDelayOption);
-    inputs_.daily = OptionSelected(ids::kDailyBox);
-    if (IsValidWeekdays(days_.Days())) inputs_.days = days_.Days();
-  }
-  config::WriteSettings(services_.config, {{config::kTaskHour, std::to_wstring(inputs_.hour)},
-                                           {config::kTaskMinute, std::to_wstring(inputs_.minute)},
-                                           {config::kTaskSecond, std::to_wstring(inputs_.second)},
-                                           {config::kTaskDelayMinutes, inputs_.minutes},
-                                           {config::kClockTimeMode, inputs_.clockTimeMode ? L"True" : L"False"},
-                                           {config::kDelayMode, inputs_.delayMode ? L"True" : L"False"},
-                                           {config::kDaily, inputs_.daily ? L"True" : L"False"},
-                                           {config::kTaskDays, win::Widen(WeekdaysText(inputs_.days))}});
 }
 
 bool TaskPanel::OnCommand(int id, int code, HWND control) {
@@ -261,52 +149,6 @@ bool TaskPanel::OnCommand(int id, int code, HWND control) {
     default:
       return days_.OnCommand(id, code);
   }
-}
-
-// A pick in the dropped list (the mouse's, or Enter's) is the user's choice, made once the list has closed; so is
-// the list closing on a new entry. With the list closed, the keys only browse: the entry is chosen when the user
-// settles on it (SettleChoice). One mouse pick sends several notifications (select-end-OK, close-up, then a
-// selection change with the list already closed); the posted choice stands for all of them.
-void TaskPanel::OnActionListNotice(int code, HWND list) {
-  const bool dropped = ::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
-  switch (code) {
-    case CBN_SELENDOK:
-      if (dropped) {
-        RequestChoice();
-        break;
-      }
-      [[fallthrough]];  // a change made with the keys while the list is closed
-    case CBN_SELCHANGE:
-      if (!dropped && !choicePending_) browsing_ = SelectedAction() != chosenAction_;
-      break;
-    case CBN_CLOSEUP:
-      if (!choicePending_ && SelectedAction() != chosenAction_) RequestChoice();
-      break;
-    default:
-      break;
-  }
-}
-
-void TaskPanel::RequestChoice() {
-  browsing_ = false;
-  if (choicePending_) return;
-  choicePending_ = true;
-  ::PostMessageW(Host(), kChooseActionMessage, 0, 0);
-}
-
-void TaskPanel::SettleChoice() {
-  if (!browsing_) return;
-  browsing_ = false;
-  if (SelectedAction() != chosenAction_) RequestChoice();
-}
-
-bool TaskPanel::OnDeferredMessage(UINT message) {
-  if (message != kChooseActionMessage) return false;
-  if (choicePending_) {
-    choicePending_ = false;
-    ChooseAction();
-  }
-  return true;
 }
 
 std::optional<LRESULT> TaskPanel::OnColour(UINT message, HDC dc, HWND control) {
@@ -370,81 +212,11 @@ void TaskPanel::ModeSwitch(bool clockTime) {
 // The days count only for a repeating time-of-day task.
 void TaskPanel::EnableDays() { days_.Enable(OptionSelected(ids::kClockTimeOption) && OptionSelected(ids::kDailyBox)); }
 
-std::optional<TaskAction> TaskPanel::SelectedAction() const {
-  if (!panel_) return TaskAction::ShutDown;  // the first action, selected at start
-  return system::TaskActionAt(static_cast<int>(::SendMessageW(Item(ids::kActionList), CB_GETCURSEL, 0, 0)));
-}
-
-void TaskPanel::ChooseAction() {
-  const std::optional<TaskAction> selected = SelectedAction();
-  if (!selected || choosing_) return;
-  const TaskAction action = *selected;
-  const system::TaskActionInfo& info = system::InfoOf(action);
-  chosenAction_ = action;  // already while its dialog is open
-  choosing_ = true;
-  std::optional<std::wstring> argument;
-  if (info.argument == system::ActionArgument::ProgramPath) {
-    // The chooser starts from the program chosen last; a cancel keeps that one.
-    argument = services_.dialogs.PickFile(Host(), L"可执行程序(*.exe)|*.exe", programPath_);
-  } else if (info.argument != system::ActionArgument::None && services_.prompt) {
-    argument =
-        services_.prompt(Host(), action == TaskAction::OpenAddress ? L"请输入您要打开的网址" : L"请输入您要提醒的消息");
-  }
-  TakeChoice(action, std::move(argument));
-  choosing_ = false;
-}
-
-// `action` is the chosen one, with its argument when one was given (a cancelled dialog gives none and the
-// earlier one stays).
-void TaskPanel::TakeChoice(TaskAction action, std::optional<std::wstring> argument) {
-  const system::TaskActionInfo& info = system::InfoOf(action);
-  chosenAction_ = action;
-  browsing_ = false;
-  switch (info.argument) {
-    case system::ActionArgument::None:
-      actionName_ = win::Widen(info.caption);
-      break;
-    case system::ActionArgument::ProgramPath:
-      if (argument) programPath_ = std::move(*argument);
-      taskArgument_ = programPath_;
-      break;
-    case system::ActionArgument::Address:
-    case system::ActionArgument::ReminderText:
-      if (argument) taskArgument_ = std::move(*argument);
-      break;
-  }
-}
-
-void TaskPanel::Enter(const TaskInputs& inputs) {
-  EnsureCreated();
-  if (!panel_) return;
-  SetOptionValue(inputs.clockTime ? ids::kDelayOption : ids::kClockTimeOption, false);
-  SetOptionValue(inputs.clockTime ? ids::kClockTimeOption : ids::kDelayOption, true);
-  ::SendMessageW(Item(ids::kDayList), CB_SETCURSEL, inputs.tomorrow ? kDayTomorrow : kDayToday, 0);
-  SetPickerTime(Item(ids::kTimePicker), inputs.hour, inputs.minute, inputs.second);
-  ::SetWindowTextW(Item(ids::kMinutesBox), inputs.minutes.c_str());
-  ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs.daily ? BST_CHECKED : BST_UNCHECKED, 0);
-  days_.SetDays(inputs.days);
-  EnableDays();
-  ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(system::ListIndexOf(inputs.action)), 0);
-  TakeChoice(inputs.action, inputs.argument);
-}
-
-// A program or an address task needs its argument: refuse to arm one that would do nothing at zero.
-bool TaskPanel::ArgumentReady() {
-  const std::optional<TaskAction> action = SelectedAction();
-  if (!taskArgument_.empty() || (action != TaskAction::RunProgram && action != TaskAction::OpenAddress)) return true;
-  services_.dialogs.ShowMessage(
-      Host(), action == TaskAction::RunProgram ? L"请先选择要打开的程序！" : L"请先输入要打开的网址！", L"提示",
-      MB_OK | MB_ICONEXCLAMATION);
-  return false;
-}
-
 std::optional<TaskDefinition> TaskPanel::Define() {
   EnsureCreated();
   TaskDefinition task;
   if (OptionSelected(ids::kClockTimeOption)) {
-    const SYSTEMTIME picked = PickerTime(Item(ids::kTimePicker));
+    const SYSTEMTIME picked = PickedTime();
     const system::LocalTime now = services_.clock.Now();
     const std::string target = TimeText(picked.wHour, picked.wMinute, picked.wSecond);
     const int day = static_cast<int>(::SendMessageW(Item(ids::kDayList), CB_GETCURSEL, 0, 0));
