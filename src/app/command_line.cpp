@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/tray_tip.h"
+#include "app/command_switches.h"
 #include "system/task_actions.h"
 #include "win/utf16.h"
 
@@ -12,52 +12,7 @@ namespace tovrek::app {
 namespace {
 
 using system::TaskAction;
-
-enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime };
-
-// The groups of the usage text, in its order.
-enum class Group { Task, Time, Other };
-
-struct Switch {
-  std::string_view name;  // lower case, without its "/" or "-"
-  Role role;
-  std::optional<TaskAction> action;  // the action of an action switch
-  std::string_view missing;          // what a switch that takes a value lacks without it; empty: takes no value
-  Group group;
-  std::string_view shown;    // its line in the usage text, as written there; empty: shown with the one before
-  std::string_view meaning;  // what it does, in the usage text
-};
-
-constexpr std::array<Switch, 22> kSwitches{{
-    {"shutdown", Role::Action, TaskAction::ShutDown, "", Group::Task, "/shutdown", "关闭计算机"},
-    {"restart", Role::Action, TaskAction::Restart, "", Group::Task, "/restart", "重启计算机"},
-    {"logoff", Role::Action, TaskAction::LogOff, "", Group::Task, "/logoff", "注销计算机"},
-    {"run", Role::Action, TaskAction::RunProgram, "缺少程序路径", Group::Task, "/run 程序路径", "打开程序"},
-    {"open", Role::Action, TaskAction::OpenAddress, "缺少网址", Group::Task, "/open 网址", "打开网页"},
-    {"remind", Role::Action, TaskAction::ShowReminder, "缺少提醒内容", Group::Task, "/remind 内容", "消息提醒"},
-    {"sleep", Role::Action, TaskAction::Sleep, "", Group::Task, "/sleep", "睡眠"},
-    {"hibernate", Role::Action, TaskAction::Hibernate, "", Group::Task, "/hibernate", "休眠"},
-    {"displayoff", Role::Action, TaskAction::DisplayOff, "", Group::Task, "/displayoff", "关闭显示器"},
-    {"lock", Role::Action, TaskAction::LockWorkstation, "", Group::Task, "/lock", "锁定计算机"},
-    {"at", Role::At, std::nullopt, "缺少时间", Group::Time, "/at HH:MM[:SS]", "今天的这一时刻（小时可只写一位）"},
-    {"tomorrow", Role::Tomorrow, std::nullopt, "", Group::Time, "/tomorrow", "与 /at 一起使用：改为明天的这一时刻"},
-    {"daily", Role::Daily, std::nullopt, "", Group::Time, "/daily",
-     "与 /at 一起使用：每天这一时刻执行（程序重新启动后照常）"},
-    {"days", Role::Days, std::nullopt, "缺少星期", Group::Time, "/days 星期",
-     "与 /at 一起使用：每逢这些星期执行，1 为周一，7 为周日（如 1-5、6,7、1,3,5）"},
-    {"in", Role::In, std::nullopt, "缺少分钟数", Group::Time, "/in 分钟数",
-     "多少分钟之后（大于 0、小于 300，可带小数）"},
-    {"cancel", Role::Cancel, std::nullopt, "", Group::Other, "/cancel", "取消正在执行的任务；可与新任务一起使用"},
-    {"status", Role::Status, std::nullopt, "", Group::Other, "/status",
-     "报告正在执行的任务和剩余时间；不能与任务、时间或 /cancel 一起使用"},
-    {"hide", Role::Hide, std::nullopt, "", Group::Other, "/hide", "程序留在通知区域，不显示主窗口"},
-    {"utf8", Role::Utf8, std::nullopt, "", Group::Other, "/utf8",
-     "输出到管道或文件时用 UTF-8（否则用控制台的代码页，如 936）"},
-    {"synctime", Role::SyncTime, std::nullopt, "", Group::Other, "/synctime",
-     "不打开窗口，从时间服务器校正系统时间（单独使用；退出代码 0 已校正或无需校正，2 没有可用的回答，3 系统拒绝修改时间）"},
-    {"?", Role::Help, std::nullopt, "", Group::Other, "/? 或 /help", "显示本说明"},
-    {"help", Role::Help, std::nullopt, "", Group::Other, "", ""},
-}};
+using namespace command_switches;
 
 bool IsSwitchLike(std::string_view argument) { return !argument.empty() && (argument[0] == '/' || argument[0] == '-'); }
 
@@ -304,82 +259,6 @@ bool AsksForUtf8(std::span<const std::string> arguments) {
     if (found && kSwitches[*found].role == Role::Utf8) return true;
   }
   return false;
-}
-
-std::string_view UsageText() {
-  static const std::string text = [] {
-    std::string usage = "用法：Tovrek2010.exe [任务 时间] [/cancel] [/status] [/hide] [/utf8] [/?]\n";
-    constexpr std::pair<Group, std::string_view> kHeadings[] = {
-        {Group::Task, "任务（至多一个，须与一个时间一起给出）："},
-        {Group::Time, "时间（至多一个，须与一个任务一起给出）："},
-        {Group::Other, "其他："},
-    };
-    for (const auto& [group, heading] : kHeadings) {
-      usage += "\n";
-      usage += heading;
-      usage += "\n";
-      for (const Switch& known : kSwitches) {
-        if (known.group != group || known.shown.empty()) continue;
-        std::string line = "  " + std::string(known.shown);
-        // The meanings line up in one column (the shown forms are counted in characters, not bytes).
-        size_t width = 0;
-        for (const char c : known.shown) {
-          const auto byte = static_cast<unsigned char>(c);
-          if ((byte & 0xC0) != 0x80) width += byte >= 0xE0 ? 2 : 1;  // a Chinese character takes two columns
-        }
-        line.append(width < 19 ? 19 - width : 1, ' ');
-        usage += line + std::string(known.meaning) + "\n";
-      }
-    }
-    usage +=
-        "\n"
-        "参数以 / 或 - 开头，不区分大小写。需要值的参数取紧跟其后的一项为值，含空格的值请用引号括起。\n"
-        "新指定的任务会取代正在执行的任务。程序未运行时，本次启动会另行启动程序，把命令交给它，\n"
-        "输出它的回答后结束。\n"
-        "\n"
-        "退出代码：\n"
-        "  0  已执行（/status：有任务正在执行）\n"
-        "  1  无事可做（/status：没有任务；/cancel：没有可取消的任务）\n"
-        "  2  命令行有误，或命令被拒绝\n"
-        "  3  正在运行的程序没有回应\n"
-        "\n"
-        "示例：\n"
-        "  Tovrek2010.exe /shutdown /at 23:00 /daily\n"
-        "  Tovrek2010.exe /shutdown /at 18:00 /days 1-5\n"
-        "  Tovrek2010.exe /restart /in 5\n"
-        "  Tovrek2010.exe /remind \"该休息了\" /at 7:30 /tomorrow\n"
-        "  Tovrek2010.exe /status /utf8\n"
-        "  Tovrek2010.exe /cancel\n";
-    return usage;
-  }();
-  return text;
-}
-
-std::string StatusLine(std::string_view actionCaption, std::string_view dueTime, int64_t secondsLeft) {
-  std::string left;
-  if (secondsLeft >= 60) {
-    left = TimeLeftText(secondsLeft);
-  } else {
-    char text[16];
-    std::snprintf(text, sizeof text, "0分%02d秒", static_cast<int>(secondsLeft < 0 ? 0 : secondsLeft));
-    left = text;
-  }
-  std::string line(actionCaption);
-  line += ' ';
-  line += dueTime;
-  line += " 还有 ";
-  line += left;
-  return line;
-}
-
-std::string ReplacedLine(std::string_view statusLine, std::string_view oldCaption, std::string_view oldDueTime) {
-  std::string line(statusLine);
-  line += "（已取代原任务：";
-  line += oldCaption;
-  line += ' ';
-  line += oldDueTime;
-  line += "）";
-  return line;
 }
 
 }  // namespace tovrek::app

@@ -1,0 +1,60 @@
+#pragma once
+// The command line's switches, one table: what the line is read with, and what the usage text lists.
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "system/task_actions.h"
+
+namespace tovrek::app::command_switches {
+
+using system::TaskAction;
+
+enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime };
+
+// The groups of the usage text, in its order.
+enum class Group { Task, Time, Other };
+
+struct Switch {
+  std::string_view name;  // lower case, without its "/" or "-"
+  Role role;
+  std::optional<TaskAction> action;  // the action of an action switch
+  std::string_view missing;          // what a switch that takes a value lacks without it; empty: takes no value
+  Group group;
+  std::string_view shown;    // its line in the usage text, as written there; empty: shown with the one before
+  std::string_view meaning;  // what it does, in the usage text
+};
+
+inline constexpr std::array<Switch, 22> kSwitches{{
+    {"shutdown", Role::Action, TaskAction::ShutDown, "", Group::Task, "/shutdown", "关闭计算机"},
+    {"restart", Role::Action, TaskAction::Restart, "", Group::Task, "/restart", "重启计算机"},
+    {"logoff", Role::Action, TaskAction::LogOff, "", Group::Task, "/logoff", "注销计算机"},
+    {"run", Role::Action, TaskAction::RunProgram, "缺少程序路径", Group::Task, "/run 程序路径", "打开程序"},
+    {"open", Role::Action, TaskAction::OpenAddress, "缺少网址", Group::Task, "/open 网址", "打开网页"},
+    {"remind", Role::Action, TaskAction::ShowReminder, "缺少提醒内容", Group::Task, "/remind 内容", "消息提醒"},
+    {"sleep", Role::Action, TaskAction::Sleep, "", Group::Task, "/sleep", "睡眠"},
+    {"hibernate", Role::Action, TaskAction::Hibernate, "", Group::Task, "/hibernate", "休眠"},
+    {"displayoff", Role::Action, TaskAction::DisplayOff, "", Group::Task, "/displayoff", "关闭显示器"},
+    {"lock", Role::Action, TaskAction::LockWorkstation, "", Group::Task, "/lock", "锁定计算机"},
+    {"at", Role::At, std::nullopt, "缺少时间", Group::Time, "/at HH:MM[:SS]", "今天的这一时刻（小时可只写一位）"},
+    {"tomorrow", Role::Tomorrow, std::nullopt, "", Group::Time, "/tomorrow", "与 /at 一起使用：改为明天的这一时刻"},
+    {"daily", Role::Daily, std::nullopt, "", Group::Time, "/daily",
+     "与 /at 一起使用：每天这一时刻执行（程序重新启动后照常）"},
+    {"days", Role::Days, std::nullopt, "缺少星期", Group::Time, "/days 星期",
+     "与 /at 一起使用：每逢这些星期执行，1 为周一，7 为周日（如 1-5、6,7、1,3,5）"},
+    {"in", Role::In, std::nullopt, "缺少分钟数", Group::Time, "/in 分钟数",
+     "多少分钟之后（大于 0、小于 300，可带小数）"},
+    {"cancel", Role::Cancel, std::nullopt, "", Group::Other, "/cancel", "取消正在执行的任务；可与新任务一起使用"},
+    {"status", Role::Status, std::nullopt, "", Group::Other, "/status",
+     "报告正在执行的任务和剩余时间；不能与任务、时间或 /cancel 一起使用"},
+    {"hide", Role::Hide, std::nullopt, "", Group::Other, "/hide", "程序留在通知区域，不显示主窗口"},
+    {"utf8", Role::Utf8, std::nullopt, "", Group::Other, "/utf8",
+     "输出到管道或文件时用 UTF-8（否则用控制台的代码页，如 936）"},
+    {"synctime", Role::SyncTime, std::nullopt, "", Group::Other, "/synctime",
+     "不打开窗口，从时间服务器校正系统时间（单独使用；退出代码 0 已校正或无需校正，2 没有可用的回答，3 "
+     "系统拒绝修改时间）"},
+    {"?", Role::Help, std::nullopt, "", Group::Other, "/? 或 /help", "显示本说明"},
+    {"help", Role::Help, std::nullopt, "", Group::Other, "", ""},
+}};
+
+}  // namespace tovrek::app::command_switches
