@@ -429,6 +429,23 @@ Outcome RunToEnd(const AppFolder& folder, const std::wstring& arguments, int num
   return outcome;
 }
 
+int64_t WallClockMs() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return ((now.wHour * 60 + now.wMinute) * 60 + now.wSecond) * 1000LL + now.wMilliseconds;
+}
+
+std::wstring TimeOfDayAhead(const AppFolder& folder, int64_t aheadMs, int number, int64_t& second) {
+  const LONGLONG asked = Counter();
+  RunToEnd(folder, L"/status", number);
+  const int64_t margin = aheadMs + static_cast<int64_t>(SecondsBetween(asked, Counter()) * 3000);
+  second = (WallClockMs() + margin) / 1000 + 1;  // a whole second, past midnight only in theory
+  wchar_t at[16];
+  std::swprintf(at, 16, L"%02d:%02d:%02d", static_cast<int>(second / 3600 % 24), static_cast<int>(second / 60 % 60),
+                static_cast<int>(second % 60));
+  return at;
+}
+
 HWND WaitForMainWindow(const Process& program) {
   HWND main = nullptr;
   WaitFor(kStartTimeoutMs, [&] {

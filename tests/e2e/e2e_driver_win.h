@@ -181,6 +181,14 @@ struct Outcome {
 // it to end, checks that it did and prints what it wrote.
 Outcome RunToEnd(const AppFolder& folder, const std::wstring& arguments, int number);
 
+// Milliseconds since midnight by the wall clock.
+int64_t WallClockMs();
+
+// A time of day for a command, "HH:MM:SS", at least `aheadMs` ahead and far enough ahead again for a start of the
+// command's own process however slowly this machine starts one (timed with a "/status" run, output number
+// `number`). Its second since midnight goes to `second`.
+std::wstring TimeOfDayAhead(const AppFolder& folder, int64_t aheadMs, int number, int64_t& second);
+
 // Waits for the process's visible main window "Tovrek2010" and checks it showed. When the program shows
 // "重复启动" instead, it says that another Tovrek2010 runs in this Wine prefix.
 HWND WaitForMainWindow(const Process& program);

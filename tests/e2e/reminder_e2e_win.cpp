@@ -55,29 +55,17 @@ int CountdownSeconds(const std::wstring& text) {
   return hours == 0 && minutes == 0 ? seconds : -1;
 }
 
-// Milliseconds since midnight by the wall clock.
-int64_t WallClockMs() {
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  return ((now.wHour * 60 + now.wMinute) * 60 + now.wSecond) * 1000LL + now.wMilliseconds;
-}
-
 // A reminder at a time of day a few seconds ahead, from the command line: it shows when the wall clock reaches
 // that second. The first reminder closes itself before this one is armed.
 bool ClockTimeReminder(const AppFolder& folder, DWORD pid) {
   if (!Check(WaitFor(15000, [&] { return !FindTopLevel(pid, ReminderWindow::kClassName, ReminderWindow::kCaption); }),
              L"the first reminder closed itself"))
     return false;
-  // Far enough ahead for a start of the command's own process, however slow this machine starts one.
-  const LONGLONG asked = Counter();
-  RunToEnd(folder, L"/status", 1);
-  const int64_t margin = 3000 + static_cast<int64_t>(SecondsBetween(asked, Counter()) * 3000);
-  const int64_t target = (WallClockMs() + margin) / 1000 + 1;  // a whole second, past midnight only in theory
-  wchar_t at[16];
-  std::swprintf(at, 16, L"%02d:%02d:%02d", static_cast<int>(target / 3600 % 24), static_cast<int>(target / 60 % 60),
-                static_cast<int>(target % 60));
-  const Outcome armed = RunToEnd(folder, std::wstring(L"/remind 到点 /at ") + at, 2);
-  if (!Check(armed.code == 0, L"the time-of-day reminder was armed for " + std::wstring(at))) return false;
+  int64_t target = 0;
+  const std::wstring at = TimeOfDayAhead(folder, 3000, 1, target);
+  const int64_t margin = target * 1000 - WallClockMs();
+  const Outcome armed = RunToEnd(folder, L"/remind 到点 /at " + at, 2);
+  if (!Check(armed.code == 0, L"the time-of-day reminder was armed for " + at)) return false;
   HWND reminder = nullptr;
   WaitFor(
       margin + 5000,

@@ -20,13 +20,6 @@ using namespace tovrek::e2e;
 using tovrek::scheduler::SelfClosingWindow;
 using tovrek::scheduler::WarningWindow;
 
-// Milliseconds since midnight by the wall clock.
-int64_t WallClockMs() {
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  return ((now.wHour * 60 + now.wMinute) * 60 + now.wSecond) * 1000LL + now.wMilliseconds;
-}
-
 bool Run(const std::wstring& exe) {
   AppFolder folder;
   if (!folder.Create(exe, L"tovrek sleep")) return false;
@@ -35,16 +28,11 @@ bool Run(const std::wstring& exe) {
   if (!WaitForMainWindow(program)) return false;
   const DWORD pid = program.pid();
 
-  // Far enough ahead for the warning, and for a start of the command's own process however slow.
-  const LONGLONG asked = Counter();
-  RunToEnd(folder, L"/status", 1);
-  const int64_t margin = 35000 + static_cast<int64_t>(SecondsBetween(asked, Counter()) * 3000);
-  const int64_t target = (WallClockMs() + margin) / 1000 + 1;
-  wchar_t at[16];
-  std::swprintf(at, 16, L"%02d:%02d:%02d", static_cast<int>(target / 3600 % 24), static_cast<int>(target / 60 % 60),
-                static_cast<int>(target % 60));
-  if (!Check(RunToEnd(folder, std::wstring(L"/sleep /at ") + at, 2).code == 0, L"sleep armed for " + std::wstring(at)))
-    return false;
+  // Far enough ahead for the warning.
+  int64_t target = 0;
+  const std::wstring at = TimeOfDayAhead(folder, 35000, 1, target);
+  const int64_t margin = target * 1000 - WallClockMs();
+  if (!Check(RunToEnd(folder, L"/sleep /at " + at, 2).code == 0, L"sleep armed for " + at)) return false;
 
   HWND warning = nullptr;
   WaitFor(static_cast<DWORD>(margin), [&] {
@@ -59,7 +47,8 @@ bool Run(const std::wstring& exe) {
   Check(text == L"您的计算机将在30秒后睡眠", L"the warning reads \"" + text + L"\"");
 
   // Past the instant: the task has ended, nothing was told, the program runs.
-  WaitFor(40000, [&] { return WallClockMs() >= target * 1000 + 1500; }, 100);
+  WaitFor(
+      40000, [&] { return WallClockMs() >= target * 1000 + 1500; }, 100);
   const Outcome status = RunToEnd(folder, L"/status", 3);
   Check(status.code == 1, L"the task ended at its instant (/status: " + status.output + L")");
   Check(!FindTopLevel(pid, L"#32770", nullptr), L"no failure was told");
