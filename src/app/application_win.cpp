@@ -263,13 +263,15 @@ void Application::ArmTask() {
   if (task_.Running()) return;
   const std::optional<scheduler::TaskDefinition> task = main_.Tasks().Define();
   if (!task) return;
-  main_.ShowTaskPanel(false);
+  // Armed before the panel is hidden: the count starts as near the press as it can.
   StartTask(*task);
+  main_.ShowTaskPanel(false);
 }
 
 void Application::StartTask(const scheduler::TaskDefinition& task) {
+  const bool started = task_.Start(task, warnBeforePowerAction_ == 1);
   main_.SetTaskBusy(true);
-  if (!task_.Start(task, warnBeforePowerAction_ == 1)) return;
+  if (!started) return;
   keptDueUtc_ = services_.clock.UtcSeconds() + task.count;
   KeepTask(task, keptDueUtc_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one running task: its countdown on a one-second timer of its own (one for a delay, another for a time
-// of day), the 30-second warning before a power action, and the dispatch at zero. It tells its listener when it
-// starts, each second, and when it ends or is cancelled.
+// of day), the 30-second warning before a power action, and the dispatch at zero. A reminder's window is made,
+// hidden, in the last second and a half, so that at the instant it only has to be shown. It tells its listener
+// when it starts, each second, and when it ends or is cancelled.
 #include <windows.h>
 
 #include <cstdint>
@@ -71,6 +72,8 @@ class RunningTask : public win::Window {
  private:
   void OnTick();
   void Dispatch();
+  void PrepareDispatch();
+  void DropPrepared();
   void ShowWarning();
   void Stop();
   TickTime Now() const;

@@ -52,6 +52,7 @@ void RunningTask::Stop() {
 
 void RunningTask::Cancel() {
   Stop();
+  DropPrepared();
   carriedOut_ = false;
   if (callbacks_.changed) callbacks_.changed();
 }
@@ -61,9 +62,13 @@ void RunningTask::OnTick() {
   if (tick.secondsLeft) secondsLeft_ = tick.secondsLeft;
   if (tick.openWarning) ShowWarning();
   // The last tick is aimed at the due instant rather than left to the second's timer.
-  if (tick.aimInMs) ::SetTimer(hwnd(), kAimTimer, static_cast<UINT>(*tick.aimInMs > 0 ? *tick.aimInMs : 1), nullptr);
+  if (tick.aimInMs) {
+    ::SetTimer(hwnd(), kAimTimer, static_cast<UINT>(*tick.aimInMs > 0 ? *tick.aimInMs : 1), nullptr);
+    PrepareDispatch();
+  }
   if (tick.missed) {
     Stop();
+    DropPrepared();
     carriedOut_ = false;
     if (callbacks_.missed) callbacks_.missed();
   } else if (tick.dispatch) {
@@ -89,6 +94,19 @@ void RunningTask::Dispatch() {
   if (callbacks_.changed) callbacks_.changed();
   if (!done && callbacks_.failed)
     callbacks_.failed(win::Widen(system::FailureText(action, win::Narrow(task_.argument))));
+}
+
+// In the last second and a half before the due instant: what the dispatch will show is made now, hidden, so that
+// at the instant it only has to be shown.
+void RunningTask::PrepareDispatch() {
+  if (task_.action != system::TaskAction::ShowReminder) return;
+  if (!reminder_) reminder_ = std::make_unique<ReminderWindow>(services_.background, services_.icon);
+  reminder_->Prepare(task_.argument);
+}
+
+// A task that ends without being carried out leaves nothing prepared behind.
+void RunningTask::DropPrepared() {
+  if (reminder_) reminder_->DropPrepared();
 }
 
 void RunningTask::ShowWarning() {

@@ -89,7 +89,7 @@ TEST_F(KeptTaskTest, ADailyTaskComesBackTheNextDayAfterEachDispatch) {
             std::string::npos)
       << TaskSection();
   SecondsPass(1801, kClockTimeTimer);
-  ASSERT_TRUE(app_->Task().Reminder() && app_->Task().Reminder()->IsOpen()) << "carried out";
+  ASSERT_TRUE(app_->Task().Reminder() && app_->Task().Reminder()->Shown()) << "carried out";
   ASSERT_TRUE(TaskRunning()) << "and armed again";
   EXPECT_EQ(Armed().count, 86400 - 1);
   EXPECT_EQ(app_->Task().DueTime(), L"10:30:00");
