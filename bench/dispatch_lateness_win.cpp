@@ -7,8 +7,9 @@
 //
 // Usage: dispatch_lateness [--offset SECONDS] <path of Tovrek2010.exe> MINUTES...
 // Prints the set-up checks as PASS or FAIL lines, then one row per run: the minutes, the expected and the
-// observed seconds from the press to the reminder, and how late it showed in ms (negative: early). The
-// figures include the few ms between posting the press and the program handling it, and up to one polling
+// observed seconds from the press to the reminder, how late it showed in ms (negative: early), and how late it
+// was painted whole (neither the window nor any of its controls waiting for a paint: its text is on the screen).
+// The figures include the few ms between posting the press and the program handling it, and up to one polling
 // interval (5 ms) plus the time of one look at the windows. Returns 0 when every run measured.
 #include <windows.h>
 
@@ -26,16 +27,31 @@ using namespace tovrek::e2e;
 using tovrek::scheduler::ReminderWindow;
 
 constexpr DWORD kPollMs = 5;
-constexpr DWORD kGraceMs = 15000;  // how long past the due instant the driver waits for the reminder
+constexpr DWORD kGraceMs = 15000;      // how long past the due instant the driver waits for the reminder
+constexpr DWORD kPaintGraceMs = 5000;  // and once shown, for it to be painted whole
 
 struct Row {
   int minutes;
   double expected;
   double observed;  // negative: the reminder never showed
+  double painted;   // negative: it never came to have nothing left to paint
 };
 
+BOOL CALLBACK NoteChildToPaint(HWND child, LPARAM clean) {
+  if (::GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(clean) = false;
+  return TRUE;
+}
+
+// True when neither `window` nor any of its controls waits for a paint (the system keeps the update regions of
+// every process's windows, so this reads the program's).
+bool NothingLeftToPaint(HWND window) {
+  bool clean = ::GetUpdateRect(window, nullptr, FALSE) == FALSE;
+  ::EnumChildWindows(window, NoteChildToPaint, reinterpret_cast<LPARAM>(&clean));
+  return clean;
+}
+
 bool Measure(const std::wstring& exe, int minutes, double offsetSeconds, Row& row) {
-  row = {minutes, 60.0 * minutes + offsetSeconds, -1.0};
+  row = {minutes, 60.0 * minutes + offsetSeconds, -1.0, -1.0};
   AppFolder folder;
   if (!folder.Create(exe, L"tovrek lateness")) return false;
   Process program;
@@ -63,6 +79,15 @@ bool Measure(const std::wstring& exe, int minutes, double offsetSeconds, Row& ro
   if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + ReminderWindow::kCaption + L"\" shown"))
     return false;
   row.observed = SecondsBetween(pressedAt, shownAt);
+  LONGLONG paintedAt = 0;
+  if (WaitFor(
+          kPaintGraceMs,
+          [&] {
+            paintedAt = Counter();
+            return NothingLeftToPaint(reminder);
+          },
+          kPollMs))
+    row.painted = SecondsBetween(pressedAt, paintedAt);
   Check(TextOf(reminder) == ReminderWindow::kCaption &&
             TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel)) == message,
         L"reminder reads \"" + message + L"\"");
@@ -105,13 +130,18 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   std::printf("\nexpected: 60 * minutes %+.3f s after the press\n", offsetSeconds);
-  std::printf("%-8s %13s %13s %10s\n", "minutes", "expected (s)", "observed (s)", "late (ms)");
+  std::printf("%-8s %13s %13s %10s %12s\n", "minutes", "expected (s)", "observed (s)", "late (ms)", "painted (ms)");
   for (const Row& row : rows) {
-    if (row.observed < 0)
-      std::printf("%-8d %13.3f %13s %10s\n", row.minutes, row.expected, "-", "-");
+    if (row.observed < 0) {
+      std::printf("%-8d %13.3f %13s %10s %12s\n", row.minutes, row.expected, "-", "-", "-");
+      continue;
+    }
+    std::printf("%-8d %13.3f %13.3f %10.0f", row.minutes, row.expected, row.observed,
+                (row.observed - row.expected) * 1000.0);
+    if (row.painted < 0)
+      std::printf(" %12s\n", "-");
     else
-      std::printf("%-8d %13.3f %13.3f %10.0f\n", row.minutes, row.expected, row.observed,
-                  (row.observed - row.expected) * 1000.0);
+      std::printf(" %12.0f\n", (row.painted - row.expected) * 1000.0);
   }
   std::fflush(stdout);
   return allMeasured && Failures() == 0 ? 0 : 1;

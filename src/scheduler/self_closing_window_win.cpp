@@ -57,6 +57,9 @@ void SelfClosingWindow::Present() {
   prepared_ = false;
   // Topmost and shown. The window stays where it was placed: centred on the screen.
   ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
+  // Painted whole at once, its text included, rather than after whatever the task's end sets off in the program
+  // (a paint waits until every other message has been handled).
+  ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   closeSecondsLeft_ = kCloseSeconds;
   ::SetTimer(hwnd(), kCloseTimer, kCloseTickMs, nullptr);
 }
