@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Dispatch lateness of the real program under Wine: sets a reminder for a delay of 1 and of 5 minutes
 # through the windows of Tovrek2010.exe (each run in a fresh folder, so each reminder is the first one its
-# process shows) and prints how late the reminder window showed against its due instant, 60 * minutes s
-# after "执行". Both exes are measured, the x86_64 one (build/win64) and then the shipped 32-bit one
-# (build/win32, when it is built); about 6.5 minutes an exe.
+# process shows) and prints how late the reminder window showed, and how late it was painted whole, against
+# its due instant, 60 * minutes s after "执行". Both exes are measured, the x86_64 one (build/win64) and then
+# the shipped 32-bit one (build/win32, when it is built); about 6.5 minutes an exe.
 #
 # Usage: bench/dispatch_lateness.sh [--offset SECONDS] [--no-32] [BUILD_DIR...] [MINUTES...]
 #   --offset SECONDS  the due instant is 60 * minutes + SECONDS after "执行" (default 0; 1 for a program
