@@ -1,15 +1,16 @@
 // How late the real program shows a reminder set for a delay, measured from the outside: for each number of
 // minutes given, the exe is started from a fresh folder and a "消息提醒" task is set up through its windows as
 // the reminder end-to-end run does it; the driver takes the performance counter just before it posts the
-// press on "执行" and then looks for the reminder window every 20 ms. A count of n seconds armed at t0 is
-// carried out at t0 + (n + 1) s (the countdown line shows n-1 down to 0, the next tick dispatches), so the
-// reminder is due 60 * minutes + 1 s after the press.
+// press on "执行" and then looks for the reminder window every 5 ms. A delay task is due 60 * minutes s after
+// the press; --offset SECONDS moves the expected instant by so much (a program that carries a count of n
+// seconds out at t0 + (n + 1) s is measured with --offset 1).
 //
-// Usage: dispatch_lateness <path of Tovrek2010.exe> MINUTES...
+// Usage: dispatch_lateness [--offset SECONDS] <path of Tovrek2010.exe> MINUTES...
 // Prints the set-up checks as PASS or FAIL lines, then one row per run: the minutes, the expected and the
-// observed seconds from the press to the reminder, and how late it showed in ms (negative: early). The
-// figures include the few ms between posting the press and the program handling it, and up to one polling
-// interval (20 ms) plus the time of one look at the windows. Returns 0 when every run measured.
+// observed seconds from the press to the reminder, how late it showed in ms (negative: early), and how late it
+// was painted whole (neither the window nor any of its controls waiting for a paint: its text is on the screen).
+// The figures include the few ms between posting the press and the program handling it, and up to one polling
+// interval (5 ms) plus the time of one look at the windows. Returns 0 when every run measured.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,17 +26,32 @@ namespace {
 using namespace tovrek::e2e;
 using tovrek::scheduler::ReminderWindow;
 
-constexpr DWORD kPollMs = 20;
-constexpr DWORD kGraceMs = 15000;  // how long past the due instant the driver waits for the reminder
+constexpr DWORD kPollMs = 5;
+constexpr DWORD kGraceMs = 15000;      // how long past the due instant the driver waits for the reminder
+constexpr DWORD kPaintGraceMs = 5000;  // and once shown, for it to be painted whole
 
 struct Row {
   int minutes;
   double expected;
   double observed;  // negative: the reminder never showed
+  double painted;   // negative: it never came to have nothing left to paint
 };
 
-bool Measure(const std::wstring& exe, int minutes, Row& row) {
-  row = {minutes, 60.0 * minutes + 1.0, -1.0};
+BOOL CALLBACK NoteChildToPaint(HWND child, LPARAM clean) {
+  if (::GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(clean) = false;
+  return TRUE;
+}
+
+// True when neither `window` nor any of its controls waits for a paint (the system keeps the update regions of
+// every process's windows, so this reads the program's).
+bool NothingLeftToPaint(HWND window) {
+  bool clean = ::GetUpdateRect(window, nullptr, FALSE) == FALSE;
+  ::EnumChildWindows(window, NoteChildToPaint, reinterpret_cast<LPARAM>(&clean));
+  return clean;
+}
+
+bool Measure(const std::wstring& exe, int minutes, double offsetSeconds, Row& row) {
+  row = {minutes, 60.0 * minutes + offsetSeconds, -1.0, -1.0};
   AppFolder folder;
   if (!folder.Create(exe, L"tovrek lateness")) return false;
   Process program;
@@ -63,6 +79,15 @@ bool Measure(const std::wstring& exe, int minutes, Row& row) {
   if (!Check(reminder != nullptr, std::wstring(L"reminder window \"") + ReminderWindow::kCaption + L"\" shown"))
     return false;
   row.observed = SecondsBetween(pressedAt, shownAt);
+  LONGLONG paintedAt = 0;
+  if (WaitFor(
+          kPaintGraceMs,
+          [&] {
+            paintedAt = Counter();
+            return NothingLeftToPaint(reminder);
+          },
+          kPollMs))
+    row.painted = SecondsBetween(pressedAt, paintedAt);
   Check(TextOf(reminder) == ReminderWindow::kCaption &&
             TextOf(::GetDlgItem(reminder, ReminderWindow::kTextLabel)) == message,
         L"reminder reads \"" + message + L"\"");
@@ -70,37 +95,53 @@ bool Measure(const std::wstring& exe, int minutes, Row& row) {
 }
 
 int Usage() {
-  Print(L"usage: dispatch_lateness <path of Tovrek2010.exe> MINUTES...   (minutes 1 to 299)");
+  Print(
+      L"usage: dispatch_lateness [--offset SECONDS] <path of Tovrek2010.exe> MINUTES...   (minutes 1 to 299, "
+      L"offset -5 to 5)");
   return 2;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) return Usage();
+  int first = 1;
+  double offsetSeconds = 0.0;
+  if (argc > 2 && std::wcscmp(argv[1], L"--offset") == 0) {
+    wchar_t* end = nullptr;
+    offsetSeconds = std::wcstod(argv[2], &end);
+    if (end == argv[2] || *end != L'\0' || offsetSeconds < -5.0 || offsetSeconds > 5.0) return Usage();
+    first = 3;
+  }
+  if (argc < first + 2) return Usage();
   std::vector<int> minutesList;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first + 1; i < argc; ++i) {
     const long minutes = std::wcstol(argv[i], nullptr, 10);
     if (minutes < 1 || minutes > 299) return Usage();
     minutesList.push_back(static_cast<int>(minutes));
   }
-  const std::wstring exe = WindowsPath(argv[1]);
+  const std::wstring exe = WindowsPath(argv[first]);
 
   std::vector<Row> rows;
   bool allMeasured = true;
   for (const int minutes : minutesList) {
     Row row{};
-    allMeasured = Measure(exe, minutes, row) && allMeasured;
+    allMeasured = Measure(exe, minutes, offsetSeconds, row) && allMeasured;
     rows.push_back(row);
   }
 
-  std::printf("\n%-8s %13s %13s %10s\n", "minutes", "expected (s)", "observed (s)", "late (ms)");
+  std::printf("\nexpected: 60 * minutes %+.3f s after the press\n", offsetSeconds);
+  std::printf("%-8s %13s %13s %10s %12s\n", "minutes", "expected (s)", "observed (s)", "late (ms)", "painted (ms)");
   for (const Row& row : rows) {
-    if (row.observed < 0)
-      std::printf("%-8d %13.3f %13s %10s\n", row.minutes, row.expected, "-", "-");
+    if (row.observed < 0) {
+      std::printf("%-8d %13.3f %13s %10s %12s\n", row.minutes, row.expected, "-", "-", "-");
+      continue;
+    }
+    std::printf("%-8d %13.3f %13.3f %10.0f", row.minutes, row.expected, row.observed,
+                (row.observed - row.expected) * 1000.0);
+    if (row.painted < 0)
+      std::printf(" %12s\n", "-");
     else
-      std::printf("%-8d %13.3f %13.3f %10.0f\n", row.minutes, row.expected, row.observed,
-                  (row.observed - row.expected) * 1000.0);
+      std::printf(" %12.0f\n", (row.painted - row.expected) * 1000.0);
   }
   std::fflush(stdout);
   return allMeasured && Failures() == 0 ? 0 : 1;

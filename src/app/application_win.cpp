@@ -222,8 +222,9 @@ void Application::ArmTask() {
   if (task_.Running()) return;
   const std::optional<scheduler::TaskDefinition> task = main_.Tasks().Define();
   if (!task) return;
-  main_.ShowTaskPanel(false);
+  // Armed before the panel is hidden: the count starts as near the press as it can.
   StartTask(*task);
+  main_.ShowTaskPanel(false);
 }
 
 void Application::StartTask(const scheduler::TaskDefinition& task) {

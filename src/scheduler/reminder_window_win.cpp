@@ -14,6 +14,8 @@ ReminderWindow::~ReminderWindow() { Close(); }
 
 void ReminderWindow::Show(const std::wstring& taskArgument) { Open(taskArgument); }
 
+void ReminderWindow::Prepare(const std::wstring& taskArgument) { SelfClosingWindow::Prepare(taskArgument); }
+
 void ReminderWindow::CreateControls(UINT dpi) {
   const HWND window = hwnd();
   const HFONT font = StandardFont();

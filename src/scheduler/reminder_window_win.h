@@ -19,6 +19,8 @@ class ReminderWindow : public SelfClosingWindow {
   // Shows `taskArgument` (it may be empty), read once at load: showing an open window again leaves its text
   // and count as they are.
   void Show(const std::wstring& taskArgument);
+  // Makes the window, hidden, with `taskArgument`, for a Show shortly after (a closed window only).
+  void Prepare(const std::wstring& taskArgument);
 
  protected:
   void CreateControls(UINT dpi) override;

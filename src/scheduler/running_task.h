@@ -1,8 +1,9 @@
 #pragma once
 // The one running task on the Windows side: it carries out what the schedule (schedule.h) decides. It runs the
 // countdown's timers (one second, on a timer of its own for a delay and another for a time of day, and one shot
-// aimed at the due instant), shows the 30-second warning and the reminder, carries the action out, and writes
-// the settings file's [Task] section. It tells its listener when what the views show changes.
+// aimed at the due instant), shows the 30-second warning and the reminder (a reminder's window made, hidden, in
+// the last second and a half, so that at the instant it only has to be shown), carries the action out, and
+// writes the settings file's [Task] section. It tells its listener when what the views show changes.
 #include <windows.h>
 
 #include <cstdint>
@@ -84,6 +85,8 @@ class RunningTask : public win::Window {
   void WriteKept(const ScheduleActions& actions);
   // Carries the task out; the text to tell the user when it could not be.
   std::optional<std::wstring> CarryOut(const TaskDefinition& task);
+  void PrepareDispatch();
+  void DropPrepared();
   void ShowWarning();
 
   RunningTaskServices& services_;

@@ -86,7 +86,10 @@ void RunningTask::Apply(const ScheduleActions& actions) {
     ::KillTimer(hwnd(), kAimTimer);
   } else if (actions.aimInMs) {
     ::SetTimer(hwnd(), kAimTimer, static_cast<UINT>(*actions.aimInMs > 0 ? *actions.aimInMs : 1), nullptr);
+    PrepareDispatch();
   }
+  // A task that ends, moves on or is replaced without being carried out leaves nothing prepared behind.
+  if (!actions.carryOut && !actions.aimInMs) DropPrepared();
   std::optional<std::wstring> failure;
   if (actions.carryOut) {
     // A power action may end the session with its request: the file has the next day, or no task, first.
@@ -129,6 +132,18 @@ std::optional<std::wstring> RunningTask::CarryOut(const TaskDefinition& task) {
   }
   if (system::CarryOutAction(services_.power, services_.launcher, task.action, argument)) return std::nullopt;
   return win::Widen(system::FailureText(task.action, task.argument));
+}
+
+// In the last second and a half before the due instant: what the dispatch will show is made now, hidden, so that
+// at the instant it only has to be shown.
+void RunningTask::PrepareDispatch() {
+  if (Task().action != system::TaskAction::ShowReminder) return;
+  if (!reminder_) reminder_ = std::make_unique<ReminderWindow>(services_.background, services_.icon);
+  reminder_->Prepare(win::Widen(Task().argument));
+}
+
+void RunningTask::DropPrepared() {
+  if (reminder_) reminder_->DropPrepared();
 }
 
 void RunningTask::ShowWarning() {

@@ -16,10 +16,26 @@ SelfClosingWindow::SelfClosingWindow(const Shape& shape, HBITMAP background, HIC
 SelfClosingWindow::~SelfClosingWindow() { Close(); }
 
 void SelfClosingWindow::Open(std::wstring_view text) {
-  if (IsOpen()) {
+  if (IsOpen() && !prepared_) {
     ::ShowWindow(hwnd(), SW_SHOW);
     return;
   }
+  if (!IsOpen() && !Make(text)) return;
+  Present();
+}
+
+void SelfClosingWindow::Prepare(std::wstring_view text) {
+  if (IsOpen() || !Make(text)) return;
+  prepared_ = true;
+  // Its first paint then only copies the backdrop.
+  backdrop_.Prepare(hwnd());
+}
+
+void SelfClosingWindow::DropPrepared() {
+  if (Prepared()) Close();
+}
+
+bool SelfClosingWindow::Make(std::wstring_view text) {
   CreateArgs args;
   args.className = shape_.className;
   args.title = shape_.caption;
@@ -27,20 +43,24 @@ void SelfClosingWindow::Open(std::wstring_view text) {
   args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   args.exStyle = WS_EX_TOOLWINDOW;
   args.icon = icon_;
-  if (!Create(args)) return;
+  if (!Create(args)) return false;
   win::SizeClientAndCentre(hwnd(), shape_.widthTwips, shape_.heightTwips);
   const UINT dpi = win::DpiOf(hwnd());
   standardFont_ = win::SharedFont({L"宋体", 9.0}, dpi);
   CreateControls(dpi);
-  Load(text);
-}
-
-void SelfClosingWindow::Load(std::wstring_view text) {
   win::ApplySkin(hwnd(), win::SkinStyle::Other);
-  // Topmost and shown. The window stays where it was placed: centred on the screen.
-  ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
   ::SetWindowTextW(Item(kTextLabel), std::wstring(text).c_str());
   FitText();
+  return true;
+}
+
+void SelfClosingWindow::Present() {
+  prepared_ = false;
+  // Topmost and shown. The window stays where it was placed: centred on the screen.
+  ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
+  // Painted whole at once, its text included, rather than after whatever the task's end sets off in the program
+  // (a paint waits until every other message has been handled).
+  ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   closeSecondsLeft_ = kCloseSeconds;
   ::SetTimer(hwnd(), kCloseTimer, kCloseTickMs, nullptr);
 }
@@ -81,6 +101,7 @@ void SelfClosingWindow::OnDestroy() { ::KillTimer(hwnd(), kCloseTimer); }
 void SelfClosingWindow::OnDestroyed() {
   // The controls are gone; so may be their font.
   standardFont_ = nullptr;
+  prepared_ = false;
   manners_.Reset();
 }
 

@@ -26,6 +26,12 @@ class SelfClosingWindow : public win::Window {
 
   // Seconds before the window closes itself; 10 at load, counted down by its one-second timer.
   int16_t CloseSecondsLeft() const noexcept { return closeSecondsLeft_; }
+  // True while the window is on the screen (a prepared window is open but not shown).
+  bool Shown() const { return IsOpen() && ::IsWindowVisible(hwnd()) != FALSE; }
+  // True while the window is made, hidden, and waits for its Open.
+  bool Prepared() const noexcept { return IsOpen() && prepared_; }
+  // Closes a prepared window that was never shown; a shown one stays.
+  void DropPrepared();
 
  protected:
   struct Shape {
@@ -39,8 +45,13 @@ class SelfClosingWindow : public win::Window {
   ~SelfClosingWindow() override;
 
   // Shows the window. A closed window is created and runs its load with `text`; an open one is shown
-  // again as it is (its texts and its count go on unchanged, `text` is not read).
+  // again as it is (its texts and its count go on unchanged, `text` is not read). A prepared window is only
+  // shown, with the text it was prepared with; its count starts then.
   void Open(std::wstring_view text);
+  // Makes a closed window ready for the Open that follows shortly (creates it, hidden, with its controls, skin
+  // and `text`), so that the Open only has to show it: making a window takes far longer than showing one,
+  // most of all the first time in the process. An open window is left as it is.
+  void Prepare(std::wstring_view text);
   // Closes (destroys) the window; it starts afresh the next time it is shown.
   void Close();
   HWND Item(int id) const { return ::GetDlgItem(hwnd(), id); }
@@ -60,7 +71,8 @@ class SelfClosingWindow : public win::Window {
   void OnDestroyed() override;
 
  private:
-  void Load(std::wstring_view text);
+  bool Make(std::wstring_view text);  // creates the window hidden, with its controls and `text`
+  void Present();                     // shows it topmost and starts its count
   void Tick();
 
   Shape shape_;
@@ -69,6 +81,7 @@ class SelfClosingWindow : public win::Window {
   HFONT standardFont_ = nullptr;
   win::DialogManners manners_;
   int16_t closeSecondsLeft_ = 0;
+  bool prepared_ = false;  // made by Prepare and not shown yet
 };
 
 }  // namespace tovrek::scheduler

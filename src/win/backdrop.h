@@ -46,9 +46,15 @@ struct Backdrop {
   mutable BackdropCache cache;
   // Paints the part of `window`'s client area that `dc` is clipped to.
   void Paint(HWND window, HDC dc) const;
+  // Draws the backdrop at `window`'s size now, for a paint that is to follow soon (a window about to be shown).
+  void Prepare(HWND window) const;
   // Frees the drawn backdrop and the pieces the labels cut from it: call it when the picture, fill or strokes
   // change, or to free them all while the window is hidden. The next paint draws them again.
   void DropCache() const;
+
+ private:
+  // Draws the cache at `window`'s client size unless it is drawn already; false when there is nothing to paint.
+  bool Draw(HWND window, RECT& client) const;
 };
 // Frees every drawn backdrop, and every piece of one a label keeps, that nothing painted from since the last
 // call: called once a second by the clock, so a backdrop lives a second or two after its last use, and the

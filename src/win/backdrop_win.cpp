@@ -68,11 +68,26 @@ void DropIdleBackdrops() {
 
 void Backdrop::Paint(HWND window, HDC dc) const {
   RECT client{};
-  ::GetClientRect(window, &client);
-  if (client.right <= 0 || client.bottom <= 0) return;
-  cache.used = true;
+  if (!Draw(window, client)) return;
+  RECT area{};
+  if (::GetClipBox(dc, &area) == NULLREGION || !::IntersectRect(&area, &area, &client)) return;
   HDC canvas = ScratchDc(ScratchRole::Backdrop);
+  ScopedSelect selectCanvas(canvas, cache.bitmap.get());
+  ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas, area.left, area.top,
+           SRCCOPY);
+}
+
+void Backdrop::Prepare(HWND window) const {
+  RECT client{};
+  Draw(window, client);
+}
+
+bool Backdrop::Draw(HWND window, RECT& client) const {
+  ::GetClientRect(window, &client);
+  if (client.right <= 0 || client.bottom <= 0) return false;
+  cache.used = true;
   if (!cache.bitmap || cache.size.cx != client.right || cache.size.cy != client.bottom) {
+    HDC canvas = ScratchDc(ScratchRole::Backdrop);
     cache.bitmap = MakeCanvasBitmap(client.right, client.bottom);
     cache.size = {client.right, client.bottom};
     ScopedSelect selectCanvas(canvas, cache.bitmap.get());
@@ -90,11 +105,7 @@ void Backdrop::Paint(HWND window, HDC dc) const {
     const UINT dpi = DpiOf(window);
     for (const Stroke& stroke : strokes) PaintStroke(canvas, stroke, dpi);
   }
-  RECT area{};
-  if (::GetClipBox(dc, &area) == NULLREGION || !::IntersectRect(&area, &area, &client)) return;
-  ScopedSelect selectCanvas(canvas, cache.bitmap.get());
-  ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas, area.left, area.top,
-           SRCCOPY);
+  return static_cast<bool>(cache.bitmap);
 }
 
 void Backdrop::DropCache() const {

@@ -120,9 +120,9 @@ TEST_F(KeptTaskTest, ADailyTaskComesBackTheNextDayAfterEachDispatch) {
             std::string::npos)
       << TaskSection();
   SecondsPass(1799, kClockTimeTimer);
-  ASSERT_FALSE(app_->Task().Reminder()) << "not before 10:30:00";
+  ASSERT_FALSE(app_->Task().Reminder() && app_->Task().Reminder()->Shown()) << "not before 10:30:00";
   SecondsPass(1, kClockTimeTimer);
-  ASSERT_TRUE(app_->Task().Reminder() && app_->Task().Reminder()->IsOpen()) << "carried out at 10:30:00";
+  ASSERT_TRUE(app_->Task().Reminder() && app_->Task().Reminder()->Shown()) << "carried out at 10:30:00";
   ASSERT_TRUE(TaskRunning()) << "and armed again";
   EXPECT_EQ(Armed().count, 86400);
   EXPECT_EQ(app_->Task().DueTime(), L"10:30:00");

@@ -90,11 +90,13 @@ TEST_F(TaskPanelTest, DelayReminderCountsDownOncePerSecondAndShowsTheMessage) {
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟59秒");
   for (int tick = 2; tick <= 59; ++tick) Second(kDelayTimer);
   EXPECT_EQ(TimeLeft(), L"距离您设定的任务还有0小时0分钟1秒");
-  EXPECT_FALSE(ReminderHwnd());
+  ASSERT_TRUE(ReminderHwnd()) << "made in the last second";
+  EXPECT_FALSE(::IsWindowVisible(ReminderHwnd())) << "but not shown before its instant";
   EXPECT_FALSE(WarningHwnd()) << "no warning for a reminder";
 
   Second(kDelayTimer);  // tick 60, the minute after "执行", carries the task out
   ASSERT_TRUE(ReminderHwnd());
+  EXPECT_TRUE(::IsWindowVisible(ReminderHwnd()));
   EXPECT_EQ(win::WindowText(::GetDlgItem(ReminderHwnd(), scheduler::SelfClosingWindow::kTextLabel)), L"该喝水了");
   EXPECT_FALSE(TaskRunning());
   EXPECT_EQ(Text(ids::kTaskToggle), L"添加任务");
