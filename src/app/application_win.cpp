@@ -90,7 +90,7 @@ Application::~Application() = default;
 bool Application::Start(bool hidden) {
   // Two settings, read once for this run: each is on only when it holds 1; any other whole number means off,
   // and only a text that is no number at all takes the key's default.
-  startHidden_ = config::ReadStartHidden(services_.config);
+  const int16_t startHidden = config::ReadStartHidden(services_.config);
   warnBeforePowerAction_ = config::ReadWarnBeforePowerAction(services_.config);
   win::MarkStartupStep("settings_read");
   // A second start says so before it makes any window: it never has a main window that could take a command.
@@ -100,7 +100,7 @@ bool Application::Start(bool hidden) {
     return false;
   }
   // A start hidden in the tray makes the window's controls only when it is first shown.
-  const bool shown = startHidden_ != 1 && !hidden;
+  const bool shown = startHidden != 1 && !hidden;
   if (!main_.Load(/*withControls=*/shown)) return false;
   // The window first, then the icon: the icon is no part of the first screen.
   if (shown) {

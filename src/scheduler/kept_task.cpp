@@ -66,10 +66,8 @@ bool CanKeep(const KeptTask& task, int64_t nowUtc) {
   return task.timeOfDay.empty() && !task.daily;
 }
 
-KeptValues NoKeptTaskValues() { return {{kept_key::kMode, std::string(kModeNone)}}; }
-
 KeptValues KeptTaskValues(const KeptTask& task, int64_t nowUtc) {
-  if (!CanKeep(task, nowUtc)) return NoKeptTaskValues();
+  if (!CanKeep(task, nowUtc)) return {};
   KeptValues values{
       {kept_key::kAction, std::to_string(system::ListIndexOf(task.action))},
       {kept_key::kArgument, '"' + task.argument + '"'},

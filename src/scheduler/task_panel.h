@@ -85,7 +85,6 @@ class TaskPanel {
 
   // The action list's entry (the first action before the panel is made); nothing when none is selected.
   std::optional<system::TaskAction> SelectedAction() const;
-  const std::wstring& ActionName() const { return actionName_; }
   const std::wstring& TaskArgument() const { return taskArgument_; }
   HWND Handle() const { return panel_; }
   HWND Item(int id) const { return ::GetDlgItem(panel_, id); }
@@ -125,7 +124,6 @@ class TaskPanel {
   bool choosing_ = false;                           // a choice's dialog is open
   std::optional<system::TaskAction> chosenAction_;  // the entry chosen last
   std::wstring programPath_;                        // the program chosen last, where the program chooser starts
-  std::wstring actionName_;
   std::wstring taskArgument_;
 };
 

@@ -133,7 +133,6 @@ void TaskPanel::TakeChoice(TaskAction action, std::optional<std::wstring> argume
   browsing_ = false;
   switch (info.argument) {
     case system::ActionArgument::None:
-      actionName_ = win::Widen(info.caption);
       break;
     case system::ActionArgument::ProgramPath:
       if (argument) programPath_ = std::move(*argument);

@@ -56,7 +56,6 @@ void TaskPanel::Restore() {
   inputs_.days = std::holds_alternative<Weekdays>(days) ? std::get<Weekdays>(days) : kEveryDay;
   if (panel_) ShowInputs();
   // The first action, chosen as the user's choice would be (a power action: nothing to ask).
-  actionName_ = win::Widen(system::InfoOf(TaskAction::ShutDown).caption);
   chosenAction_ = TaskAction::ShutDown;
   browsing_ = false;
 }
