@@ -10,6 +10,7 @@
 #include "scheduler/task_texts.h"
 #include "system/carry_out_win.h"
 #include "system/task_actions.h"
+#include "win/paths.h"
 #include "win/skin.h"
 #include "win/startup_trace.h"
 #include "win/text.h"
@@ -17,15 +18,6 @@
 namespace tovrek::app {
 
 using system::TaskAction;
-
-namespace {
-
-std::wstring FolderOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-}  // namespace
 
 Application::Application(AppServices& services)
     : services_(services),
@@ -66,7 +58,7 @@ Application::Application(AppServices& services)
                  }}),
       lockServices_{.config = services.config,
                     .dialogs = services.dialogs,
-                    .appFolder = FolderOf(services.exePath),
+                    .appFolder = win::FolderOf(services.exePath),
                     .hideMainWindow = [this] { ::ShowWindow(main_.hwnd(), SW_HIDE); },
                     .showMainWindow = [this] { main_.ShowAndActivate(); }},
       timeServices_{.config = services.config,
