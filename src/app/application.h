@@ -82,7 +82,6 @@ class Application {
   settings::SettingsWindow& Settings();
   AboutWindow& About();
   bool LockWindowMade() const { return lock_ != nullptr; }
-  int16_t StartHidden() const { return startHidden_; }
   int16_t WarnBeforePowerAction() const { return warnBeforePowerAction_; }
 
  private:
@@ -125,7 +124,6 @@ class Application {
   };
   std::deque<PendingRequest> requests_;
   bool answering_ = false;
-  int16_t startHidden_ = 0;
   int16_t warnBeforePowerAction_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "scheduler/task_texts.h"
 #include "system/carry_out_win.h"
 #include "system/task_actions.h"
+#include "win/paths.h"
 #include "win/skin.h"
 #include "win/startup_trace.h"
 #include "win/text.h"
@@ -17,15 +18,6 @@
 namespace tovrek::app {
 
 using system::TaskAction;
-
-namespace {
-
-std::wstring FolderOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-}  // namespace
 
 Application::Application(AppServices& services)
     : services_(services),
@@ -66,7 +58,7 @@ Application::Application(AppServices& services)
                  }}),
       lockServices_{.config = services.config,
                     .dialogs = services.dialogs,
-                    .appFolder = FolderOf(services.exePath),
+                    .appFolder = win::FolderOf(services.exePath),
                     .hideMainWindow = [this] { ::ShowWindow(main_.hwnd(), SW_HIDE); },
                     .showMainWindow = [this] { main_.ShowAndActivate(); }},
       timeServices_{.config = services.config,
@@ -90,7 +82,7 @@ Application::~Application() = default;
 bool Application::Start(bool hidden) {
   // Two settings, read once for this run: each is on only when it holds 1; any other whole number means off,
   // and only a text that is no number at all takes the key's default.
-  startHidden_ = config::ReadStartHidden(services_.config);
+  const int16_t startHidden = config::ReadStartHidden(services_.config);
   warnBeforePowerAction_ = config::ReadWarnBeforePowerAction(services_.config);
   win::MarkStartupStep("settings_read");
   // A second start says so before it makes any window: it never has a main window that could take a command.
@@ -100,7 +92,7 @@ bool Application::Start(bool hidden) {
     return false;
   }
   // A start hidden in the tray makes the window's controls only when it is first shown.
-  const bool shown = startHidden_ != 1 && !hidden;
+  const bool shown = startHidden != 1 && !hidden;
   if (!main_.Load(/*withControls=*/shown)) return false;
   // The window first, then the icon: the icon is no part of the first screen.
   if (shown) {

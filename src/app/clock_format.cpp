@@ -1,6 +1,7 @@
 #include "app/clock_format.h"
 
-#include <chrono>
+#include "system/calendar.h"
+#include "win/ascii_text.h"
 
 namespace tovrek::app {
 
@@ -24,8 +25,8 @@ std::array<std::string, 2> ClockDigits(int value) {
 }
 
 std::string TwoDigitText(int value) {
-  std::string text(value < 10 ? "0" : "");
-  text += std::to_string(value);
+  std::string text;
+  win::AppendZeroPadded(text, value, 2);
   return text;
 }
 
@@ -40,11 +41,8 @@ std::string_view WeekdayCaption(int weekdayNumber) {
 }
 
 int WeekdayNumber(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
-  const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                                         std::chrono::day{static_cast<unsigned>(day)}};
-  if (!date.ok()) return 0;
-  return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{date}}.iso_encoding());
+  if (month < 1 || month > 12 || day < 1 || day > system::DaysInMonth(year, month)) return 0;
+  return system::IsoWeekday({year, month, day});
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "app/command_switches.h"
 #include "system/task_actions.h"
+#include "win/ascii_text.h"
 #include "win/utf16.h"
 
 namespace tovrek::app {
@@ -16,18 +17,12 @@ using namespace command_switches;
 
 bool IsSwitchLike(std::string_view argument) { return !argument.empty() && (argument[0] == '/' || argument[0] == '-'); }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The index in kSwitches of the switch `argument` names, if it names one.
 std::optional<size_t> FindSwitch(std::string_view argument) {
   if (!IsSwitchLike(argument)) return std::nullopt;
   const std::string_view name = argument.substr(1);
   for (size_t i = 0; i < kSwitches.size(); ++i) {
-    const std::string_view known = kSwitches[i].name;
-    if (known.size() != name.size()) continue;
-    bool same = true;
-    for (size_t k = 0; k < name.size() && same; ++k) same = AsciiLower(name[k]) == known[k];
-    if (same) return i;
+    if (win::EqualsAsciiFolded(name, kSwitches[i].name)) return i;
   }
   return std::nullopt;
 }
@@ -47,28 +42,16 @@ bool IsBlank(std::string_view text) {
   return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of two digits at `at`, or -1.
-int TwoDigits(std::string_view text, size_t at) {
-  if (at + 2 > text.size() || !IsDigit(text[at]) || !IsDigit(text[at + 1])) return -1;
-  return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
-
 // "H:MM", "HH:MM", "H:MM:SS" or "HH:MM:SS" within the day.
 std::optional<ClockTime> ParseClockTime(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon != 1 && colon != 2) return std::nullopt;
-  int hour = 0;
-  for (size_t i = 0; i < colon; ++i) {
-    if (!IsDigit(text[i])) return std::nullopt;
-    hour = hour * 10 + (text[i] - '0');
-  }
+  const int hour = win::DigitsAt(text, 0, colon);
   const std::string_view rest = text.substr(colon);  // ":MM" or ":MM:SS"
   if (rest.size() != 3 && !(rest.size() == 6 && rest[3] == ':')) return std::nullopt;
-  const int minute = TwoDigits(rest, 1);
-  const int second = rest.size() == 6 ? TwoDigits(rest, 4) : 0;
-  if (hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
+  const int minute = win::DigitsAt(rest, 1, 2);
+  const int second = rest.size() == 6 ? win::DigitsAt(rest, 4, 2) : 0;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
   return ClockTime{hour, minute, second};
 }
 

@@ -8,6 +8,7 @@
 #include "app/command_start.h"
 #include "app/single_instance_win.h"
 #include "scheduler/task_counts.h"
+#include "win/paths.h"
 #include "win/unique_handle.h"
 
 namespace tovrek::app {
@@ -16,8 +17,6 @@ namespace {
 // Held while a start with a command starts the program, so that commands given at the same moment start one
 // program between them: the others wait, then find it.
 constexpr wchar_t kStartingName[] = L"Local\\Tovrek2010.Starting";
-
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
 std::string LocalTimeOfDay() {
   SYSTEMTIME now{};
@@ -29,7 +28,7 @@ std::string LocalTimeOfDay() {
 // caller waits on is held by it), out of this process's job where the job lets it go, in its own folder.
 win::UniqueHandleKernel StartProgram(const std::wstring& exePath, bool hidden) {
   std::wstring commandLine = L"\"" + exePath + L"\"" + (hidden ? L" /hide" : L"");
-  const std::wstring folder = FolderOf(exePath);
+  const std::wstring folder = win::FolderOf(exePath);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

@@ -1,10 +1,9 @@
 // The command line's texts: the usage text, made from the table of switches, and the /status answers.
-#include <cstdio>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/command_switches.h"
-#include "app/tray_tip.h"
+#include "scheduler/task_texts.h"
 
 namespace tovrek::app {
 
@@ -60,14 +59,7 @@ std::string_view UsageText() {
 }
 
 std::string StatusLine(std::string_view actionCaption, std::string_view dueTime, int64_t secondsLeft) {
-  std::string left;
-  if (secondsLeft >= 60) {
-    left = TimeLeftText(secondsLeft);
-  } else {
-    char text[16];
-    std::snprintf(text, sizeof text, "0分%02d秒", static_cast<int>(secondsLeft < 0 ? 0 : secondsLeft));
-    left = text;
-  }
+  const std::string left = scheduler::TimeLeftText(secondsLeft, scheduler::TimeLeftForm::Status);
   std::string line(actionCaption);
   line += ' ';
   line += dueTime;

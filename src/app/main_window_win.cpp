@@ -41,7 +41,8 @@ MainWindow::MainWindow(MainWindowArgs args)
       taskPanel_(args_.taskPanel, args_.onArm),
       random_(static_cast<std::mt19937::result_type>(args_.clock.MonotonicMs())) {}
 
-MainWindow::~MainWindow() = default;
+// The window goes while the panel, the skin and the backdrop it hands its messages to are still there.
+MainWindow::~MainWindow() { Destroy(); }
 
 HWND MainWindow::Control(int id) const {
   for (HWND parent : {hwnd(), taskPanel_.Handle(), clockPanel_.Handle()}) {

@@ -12,7 +12,4 @@ namespace tovrek::app {
 std::string TrayTipText(bool taskRunning, std::string_view actionCaption, std::string_view dueTime,
                         std::optional<int64_t> secondsLeft);
 
-// The time left as the tip shows it: "1小时02分05秒", "12分05秒", "5秒".
-std::string TimeLeftText(int64_t seconds);
-
 }  // namespace tovrek::app

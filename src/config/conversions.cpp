@@ -1,25 +1,13 @@
 #include "config/conversions.h"
 
+#include "win/ascii_text.h"
+
 namespace tovrek::config {
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
+using win::IsAsciiDigit;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
+std::string_view TrimBlanks(std::string_view text) { return win::TrimAny(text, " \t"); }
 
 std::string_view SkipSign(std::string_view text, bool& negative) {
   negative = !text.empty() && text.front() == '-';
@@ -35,7 +23,7 @@ std::optional<std::int16_t> ToInt16(std::string_view text) {
   if (digits.empty()) return std::nullopt;
   long value = 0;
   for (char c : digits) {
-    if (!IsDigit(c)) return std::nullopt;
+    if (!IsAsciiDigit(c)) return std::nullopt;
     value = value * 10 + (c - '0');
     if (value > 32768) return std::nullopt;  // stops long texts before they could overflow
   }
@@ -46,8 +34,8 @@ std::optional<std::int16_t> ToInt16(std::string_view text) {
 
 std::optional<bool> ToTruth(std::string_view text) {
   text = TrimBlanks(text);
-  if (EqualsIgnoringCase(text, "true")) return true;
-  if (EqualsIgnoringCase(text, "false")) return false;
+  if (win::EqualsAsciiFolded(text, "true")) return true;
+  if (win::EqualsAsciiFolded(text, "false")) return false;
 
   bool negative = false;
   const std::string_view number = SkipSign(text, negative);
@@ -57,7 +45,7 @@ std::optional<bool> ToTruth(std::string_view text) {
   for (char c : number) {
     if (c == '.' && !seenPoint) {
       seenPoint = true;
-    } else if (IsDigit(c)) {
+    } else if (IsAsciiDigit(c)) {
       anyDigit = true;
       nonZero = nonZero || c != '0';
     } else {

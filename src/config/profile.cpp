@@ -1,25 +1,18 @@
 #include "config/profile.h"
 
 #include "config/gbk.h"
+#include "win/ascii_text.h"
 
 namespace tovrek::config {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
+// The blanks the file's reader takes off a line and off either side of a key's "=". Blank bytes are never the
+// second byte of a double-byte character, so trimming bytes from either end cannot cut a character.
+constexpr std::string_view kBlanks{" \t\v\f\x1a", 5};
 
-constexpr char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  // Blank bytes are never the second byte of a double-byte character, so trimming bytes
-  // from either end cannot cut a character.
-  std::size_t first = 0;
-  while (first < text.size() && IsBlank(text[first])) ++first;
-  std::size_t last = text.size();
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
+std::string_view TrimBlanks(std::string_view text) { return win::TrimAny(text, kBlanks); }
 
 // Compares two names ignoring ASCII letter case, walking both as GBK text so that the second
 // byte of a double-byte character is compared exactly.
@@ -31,7 +24,7 @@ bool NamesEqual(std::string_view a, std::string_view b) {
     if (GbkCharLength(b, pos) != length) return false;
     if (length == 2) {
       if (a[pos] != b[pos] || a[pos + 1] != b[pos + 1]) return false;
-    } else if (FoldAscii(a[pos]) != FoldAscii(b[pos])) {
+    } else if (win::AsciiLower(a[pos]) != win::AsciiLower(b[pos])) {
       return false;
     }
     pos += length;

@@ -4,44 +4,11 @@
 
 #include <string>
 
+#include "win/paths.h"
+#include "win/unique_handle.h"
+
 namespace tovrek::config {
 namespace {
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() { Close(); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  bool Close() {
-    if (handle_ == INVALID_HANDLE_VALUE) return true;
-    const BOOL closed = CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed != FALSE;
-  }
-
- private:
-  HANDLE handle_;
-};
-
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  ~FindHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 std::wstring TemporaryFileOf(const FilePath& file, DWORD processId) {
   return file + L'.' + std::to_wstring(processId) + L".tmp";
@@ -68,34 +35,34 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 }
 
 void RemoveLeftoverTemporaryFiles(const FilePath& file) {
-  const std::size_t slash = file.find_last_of(L"\\/");
-  const std::wstring folder = slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
-  const std::wstring fileName = file.substr(folder.size());
+  const std::wstring folder = win::FolderOf(file);
+  const std::wstring fileName = folder.empty() ? file : file.substr(folder.size() + 1);
   WIN32_FIND_DATAW found{};
-  FindHandle search(
+  const win::UniqueFind search(
       FindFirstFileExW((file + L".*.tmp").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
-  if (!search.Valid()) return;
+  if (!search) return;
   do {
     // The pattern also matches short names and longer ones: only this store's own names are removed. A
     // file still being written is open without sharing, so removing it fails and it stays.
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryFileName(found.cFileName, fileName))
-      DeleteFileW((folder + found.cFileName).c_str());
-  } while (FindNextFileW(search.Get(), &found));
+      DeleteFileW(win::JoinPath(folder, found.cFileName).c_str());
+  } while (FindNextFileW(search.get(), &found));
 }
 
 }  // namespace
 
 ReadResult WinFileStore::ReadAll(const FilePath& file, std::size_t maxBytes) {
-  FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!handle.Valid()) {
+  const win::UniqueFile handle(CreateFileW(file.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) {
     const DWORD error = GetLastError();
     const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     return {missing ? ReadStatus::Missing : ReadStatus::Failed, {}};
   }
 
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(handle.Get(), &size) || size.QuadPart < 0 ||
+  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart < 0 ||
       static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
     return {ReadStatus::Failed, {}};
   }
@@ -105,7 +72,7 @@ ReadResult WinFileStore::ReadAll(const FilePath& file, std::size_t maxBytes) {
   char buffer[16 * 1024];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(handle.Get(), buffer, sizeof buffer, &got, nullptr)) return {ReadStatus::Failed, {}};
+    if (!ReadFile(handle.get(), buffer, sizeof buffer, &got, nullptr)) return {ReadStatus::Failed, {}};
     if (got == 0) break;
     bytes.append(buffer, got);
     if (bytes.size() > maxBytes) return {ReadStatus::Failed, {}};
@@ -121,11 +88,13 @@ bool WinFileStore::ReplaceAtomically(const FilePath& file, std::string_view byte
   // The temporary file sits beside the real one, so the final move never crosses volumes.
   const std::wstring temp = TemporaryFileOf(file, GetCurrentProcessId());
 
-  FileHandle handle(
+  win::UniqueFile handle(
       CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!handle.Valid()) return false;
-  const bool written = WriteAll(handle.Get(), bytes) && FlushFileBuffers(handle.Get());
-  if (!handle.Close() || !written ||
+  if (!handle) return false;
+  const bool written = WriteAll(handle.get(), bytes) && FlushFileBuffers(handle.get());
+  // Closed here, and its result checked: a write the system held back can still fail at the close.
+  const bool closed = CloseHandle(handle.release()) != FALSE;
+  if (!closed || !written ||
       !MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileW(temp.c_str());
     return false;

@@ -1,5 +1,5 @@
 #pragma once
-// The lock window's numbers: how translucent it is, and where its password panel and its message go.
+// Where the lock window puts its password panel and its message on the screen, in whole pixels.
 #include <cstdint>
 #include <string_view>
 

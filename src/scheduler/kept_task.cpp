@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "win/ascii_text.h"
 #include "win/utf16.h"
 #include "scheduler/task_counts.h"
 #include "system/task_actions.h"
@@ -37,13 +38,6 @@ std::optional<bool> ParseFlag(std::string_view text) {
   return std::nullopt;
 }
 
-// A non-negative number with at least `width` digits, zeros in front.
-void AppendNumber(std::string& out, int value, size_t width) {
-  const std::string digits = std::to_string(value);
-  if (digits.size() < width) out.append(width - digits.size(), '0');
-  out += digits;
-}
-
 std::optional<bool> ParseClockMode(std::string_view text) {
   if (text == kModeClock) return true;
   if (text == kModeDelay) return false;
@@ -66,10 +60,8 @@ bool CanKeep(const KeptTask& task, int64_t nowUtc) {
   return task.timeOfDay.empty() && !task.daily;
 }
 
-KeptValues NoKeptTaskValues() { return {{kept_key::kMode, std::string(kModeNone)}}; }
-
 KeptValues KeptTaskValues(const KeptTask& task, int64_t nowUtc) {
-  if (!CanKeep(task, nowUtc)) return NoKeptTaskValues();
+  if (!CanKeep(task, nowUtc)) return {};
   KeptValues values{
       {kept_key::kAction, std::to_string(system::ListIndexOf(task.action))},
       {kept_key::kArgument, '"' + task.argument + '"'},
@@ -135,11 +127,11 @@ StartDecision DecideAtStart(const KeptTask& kept, int64_t nowUtc, const TimeZone
 
 std::string MissedTaskText(const system::LocalTime& due, std::string_view actionCaption) {
   std::string text = "已错过 ";
-  AppendNumber(text, due.year, 4);
+  win::AppendZeroPadded(text, due.year, 4);
   text += '/';
-  AppendNumber(text, due.month, 2);
+  win::AppendZeroPadded(text, due.month, 2);
   text += '/';
-  AppendNumber(text, due.day, 2);
+  win::AppendZeroPadded(text, due.day, 2);
   text += ' ';
   text += TimeText(due.hour, due.minute, due.second);
   text += " 的任务：";

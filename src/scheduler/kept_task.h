@@ -5,9 +5,8 @@
 // daily task is armed for its next instant instead.
 //
 // The task has a section of its own, [Task], written whole in one write whenever a task is armed (and after
-// each run of a daily task), and marked empty when the task ends or is cancelled. Values are UTF-8 here; the
-// Windows layer converts them to and from the file's code page, and writes NoKeptTaskValues instead for a task
-// whose argument holds a character that code page lacks, which would not come back as it was.
+// each run of a daily task), and removed when the task ends or is cancelled, or when the task armed cannot be
+// kept. Values are UTF-8 here; the Windows layer converts them to and from the file's code page.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -76,15 +75,11 @@ bool CanKeep(const KeptTask& task, int64_t nowUtc);
 using KeptValues = std::vector<std::pair<std::string_view, std::string>>;
 
 // What to write in the [Task] section when `task` is armed at `nowUtc`: its keys and values in the order of
-// kept_key (kDays for a repeating task only) when it CanKeep, else NoKeptTaskValues, so that neither a task that would
-// not read back whole nor an older task it replaces is taken up at the next start. The argument is written between
-// double quotes, which the file's reader takes off again, so blanks at either end and quotes of its own come back as
-// they were.
+// kept_key (kDays for a repeating task only) when it CanKeep, else none: such a task is not kept, and the section
+// goes, so that neither a task that would not read back whole nor an older task it replaces is taken up at the
+// next start. The argument is written between double quotes, which the file's reader takes off again, so blanks
+// at either end and quotes of its own come back as they were.
 KeptValues KeptTaskValues(const KeptTask& task, int64_t nowUtc);
-
-// What is written when the kept task ends, is cancelled or is dropped at start: the mode kModeNone, which
-// ReadKeptTask refuses, so that nothing is taken up at the next start.
-KeptValues NoKeptTaskValues();
 
 // The task kept in the [Task] section, read at start. `value` gives a key's value as the file's reader gives
 // it (converted to UTF-8, quotes taken off), or nullopt when the key is missing. Refused (nullopt): no task
@@ -113,7 +108,7 @@ std::optional<int64_t> NextDailyInstant(std::string_view timeOfDay, int64_t afte
 struct StartDecision {
   enum class Kind {
     ArmAgain,       // its instant is still ahead: arm it again, for the same instant; the kept task stays
-    MissedDropped,  // its instant passed: tell the user (MissedTaskText); keep NoKeptTaskValues
+    MissedDropped,  // its instant passed: tell the user (MissedTaskText); the kept task goes
     MissedNextDay,  // a daily task whose instant passed: tell the user, keep and arm the next instant
   };
   Kind kind = Kind::MissedDropped;

@@ -2,29 +2,23 @@
 
 #include <algorithm>
 
+#include "win/ascii_text.h"
+
 namespace tovrek::scheduler {
 namespace {
 
 constexpr unsigned kBackspace = 8;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using win::IsAsciiDigit;
 
-void AppendTwoDigits(std::string& out, int value) {
-  value = std::clamp(value, 0, 99);
-  out += static_cast<char>('0' + value / 10);
-  out += static_cast<char>('0' + value % 10);
-}
+void AppendTwoDigits(std::string& out, int value) { win::AppendZeroPadded(out, std::clamp(value, 0, 99), 2); }
 
 }  // namespace
 
 std::optional<int32_t> SecondsOfDay(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
-  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
-    if (!IsDigit(text[i])) return std::nullopt;
-  }
-  auto pair = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
-  const int h = pair(0), m = pair(3), s = pair(6);
-  if (h > 23 || m > 59 || s > 59) return std::nullopt;
+  const int h = win::DigitsAt(text, 0, 2), m = win::DigitsAt(text, 3, 2), s = win::DigitsAt(text, 6, 2);
+  if (h < 0 || m < 0 || s < 0 || h > 23 || m > 59 || s > 59) return std::nullopt;
   return h * 3600 + m * 60 + s;
 }
 
@@ -60,8 +54,8 @@ std::optional<int16_t> CountDelay(std::string_view minutesText) {
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view{} : minutesText.substr(point + 1);
   if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (!std::all_of(whole.begin(), whole.end(), IsDigit)) return std::nullopt;
-  if (!std::all_of(fraction.begin(), fraction.end(), IsDigit)) return std::nullopt;
+  if (!std::all_of(whole.begin(), whole.end(), IsAsciiDigit)) return std::nullopt;
+  if (!std::all_of(fraction.begin(), fraction.end(), IsAsciiDigit)) return std::nullopt;
 
   // Whole minutes: anything with four or more significant digits is far too big.
   const std::string_view significant = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));

@@ -1,7 +1,7 @@
 #pragma once
 // The task panel of the main window: the mode, the day and time or the minutes, the action with
-// its program path, address or reminder text, and "执行". It turns its inputs into a task definition; the
-// running task is someone else's.
+// its program path, address or reminder text (its ActionChooser's), and "执行". It turns its inputs into a task
+// definition; the running task is someone else's.
 #include <windows.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/config_file.h"
+#include "scheduler/action_chooser_win.h"
 #include "scheduler/days_choice_win.h"
 #include "scheduler/task_definition.h"
 #include "system/local_time.h"
@@ -22,8 +23,7 @@ struct TaskPanelServices {
   system::Clock& clock;
   system::Dialogs& dialogs;
   config::ConfigFile& config;
-  // The modal input prompt: the text on "确定" (even empty), nothing on "关闭".
-  std::function<std::optional<std::wstring>(HWND owner, const std::wstring& caption)> prompt;
+  ActionChooser::Prompt prompt;
   std::function<HBITMAP()> picture;        // the panel's own picture, asked for when the panel is made (not owned)
   std::function<bool()> hibernateAllowed;  // whether the system has hibernation switched on
 };
@@ -42,9 +42,6 @@ struct TaskInputs {
 
 class TaskPanel {
  public:
-  // The host posts this to itself for the panel; see OnDeferredMessage.
-  static constexpr UINT kChooseActionMessage = WM_APP + 0x20;
-
   // `onArm` runs when the user presses "执行" (or Enter while the panel shows).
   TaskPanel(TaskPanelServices& services, std::function<void()> onArm);
 
@@ -62,7 +59,7 @@ class TaskPanel {
   // For the host's window procedure: the panel's notifications, colours and its deferred message.
   bool OnCommand(int id, int code, HWND control);
   std::optional<LRESULT> OnColour(UINT message, HDC dc, HWND control);
-  bool OnDeferredMessage(UINT message);
+  bool OnDeferredMessage(UINT message) { return chooser_.OnDeferredMessage(message); }
 
   // The current date and time line.
   void ShowNow(const system::LocalTime& now);
@@ -77,31 +74,18 @@ class TaskPanel {
   // The task the inputs define, or nothing after telling the user what is wrong.
   std::optional<TaskDefinition> Define();
 
-  // The action list's entry was browsed to with the keys and is not chosen yet.
-  bool Browsing() const { return browsing_; }
-  // The user settled on the browsed entry (Enter, or the focus moved on): it is chosen, once, after the
-  // current message.
-  void SettleChoice();
-
   // The action list's entry (the first action before the panel is made); nothing when none is selected.
-  std::optional<system::TaskAction> SelectedAction() const;
-  const std::wstring& ActionName() const { return actionName_; }
-  const std::wstring& TaskArgument() const { return taskArgument_; }
+  std::optional<system::TaskAction> SelectedAction() const { return chooser_.SelectedAction(); }
+  const std::wstring& TaskArgument() const { return chooser_.Argument(); }
   HWND Handle() const { return panel_; }
   HWND Item(int id) const { return ::GetDlgItem(panel_, id); }
 
  private:
-  void HookActionList(HWND list);
   SYSTEMTIME PickedTime() const;
-  void ChooseAction();
-  void TakeChoice(system::TaskAction action, std::optional<std::wstring> argument);
-  void OnActionListNotice(int code, HWND list);
-  void RequestChoice();
   void ModeSwitch(bool clockTime);
   void EnableDays();
   void SetOptionValue(int id, bool value);
   bool OptionSelected(int id) const;
-  bool ArgumentReady();
   void CreateControls();
   void ShowInputs();
   HWND Host() const { return host_; }
@@ -120,13 +104,7 @@ class TaskPanel {
     Weekdays days = kEveryDay;
   } inputs_;
   DaysChoice days_;
-  bool choicePending_ = false;                      // a choice is posted to run
-  bool browsing_ = false;                           // see Browsing()
-  bool choosing_ = false;                           // a choice's dialog is open
-  std::optional<system::TaskAction> chosenAction_;  // the entry chosen last
-  std::wstring programPath_;                        // the program chosen last, where the program chooser starts
-  std::wstring actionName_;
-  std::wstring taskArgument_;
+  ActionChooser chooser_;
 };
 
 }  // namespace tovrek::scheduler

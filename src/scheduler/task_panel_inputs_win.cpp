@@ -55,10 +55,7 @@ void TaskPanel::Restore() {
   const auto days = ParseWeekdays(stored(config::kTaskDays));
   inputs_.days = std::holds_alternative<Weekdays>(days) ? std::get<Weekdays>(days) : kEveryDay;
   if (panel_) ShowInputs();
-  // The first action, chosen as the user's choice would be (a power action: nothing to ask).
-  actionName_ = win::Widen(system::InfoOf(TaskAction::ShutDown).caption);
-  chosenAction_ = TaskAction::ShutDown;
-  browsing_ = false;
+  chooser_.TakeFirst();
 }
 
 // The controls take the inputs: the picker's time, the minutes, the mode with its switch, "今天" and the
@@ -108,7 +105,7 @@ void TaskPanel::Enter(const TaskInputs& inputs) {
   days_.SetDays(inputs.days);
   EnableDays();
   ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(system::ListIndexOf(inputs.action)), 0);
-  TakeChoice(inputs.action, inputs.argument);
+  chooser_.Take(inputs.action, inputs.argument);
 }
 
 }  // namespace tovrek::scheduler

@@ -29,11 +29,12 @@ LRESULT CALLBACK DigitFilterProc(HWND box, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 TaskPanel::TaskPanel(TaskPanelServices& services, std::function<void()> onArm)
-    : services_(services), onArm_(std::move(onArm)) {}
+    : services_(services), onArm_(std::move(onArm)), chooser_(services.dialogs, services.prompt) {}
 
 void TaskPanel::Attach(HWND host, HFONT plain) {
   host_ = host;
   plain_ = plain;
+  chooser_.SetHost(host);
 }
 
 void TaskPanel::EnsureCreated() {
@@ -108,7 +109,7 @@ void TaskPanel::CreateControls() {
                                                .font = plain});
   for (const system::TaskActionInfo& action : system::kTaskActions)
     ::SendMessageW(actionList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(action.caption).c_str()));
-  HookActionList(actionList);
+  chooser_.Attach(actionList);
   win::CreateLabel(panel, L"现在时间:", Place{360, 2880, 1455, 255}, ids::kNowCaption, nowCaption, {});
   win::CreateLabel(panel, L"", Place{360, 3165, 5415, 255}, ids::kNowLabel, nowFont, {.changesOften = true});
   win::CreateControl(panel, {.className = WC_BUTTONW,
@@ -130,21 +131,14 @@ bool TaskPanel::OnCommand(int id, int code, HWND control) {
       if (code == EN_SETFOCUS) ::SendMessageW(control, EM_SETSEL, 0, -1);
       return true;
     case ids::kActionList:
-      OnActionListNotice(code, control);
+      chooser_.OnListNotice(code);
       return true;
     case ids::kDailyBox:
       if (code == BN_CLICKED) EnableDays();
       return true;
     case ids::kArm:
       // Not while a choice's own dialog is open; an entry still being settled is chosen first.
-      if (code == BN_CLICKED && !choosing_) {
-        SettleChoice();
-        if (choicePending_) {
-          choicePending_ = false;
-          ChooseAction();
-        }
-        if (onArm_) onArm_();
-      }
+      if (code == BN_CLICKED && chooser_.ChooseBeforeArming() && onArm_) onArm_();
       return true;
     default:
       return days_.OnCommand(id, code);
@@ -249,13 +243,13 @@ std::optional<TaskDefinition> TaskPanel::Define() {
     return std::nullopt;
   }
   const std::optional<TaskAction> action = SelectedAction();
-  if (!action || !ArgumentReady()) return std::nullopt;
+  if (!action || !chooser_.ArgumentReady()) return std::nullopt;
   if (*action == TaskAction::Hibernate && services_.hibernateAllowed && !services_.hibernateAllowed()) {
     services_.dialogs.ShowMessage(Host(), L"系统未启用休眠，无法设置休眠任务。", L"提示", MB_OK | MB_ICONEXCLAMATION);
     return std::nullopt;
   }
   task.action = *action;
-  task.argument = win::Narrow(taskArgument_);
+  task.argument = win::Narrow(chooser_.Argument());
   return task;
 }
 

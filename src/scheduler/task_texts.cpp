@@ -1,28 +1,41 @@
 #include "scheduler/task_texts.h"
 
+#include "win/ascii_text.h"
+
 namespace tovrek::scheduler {
 
-namespace {
-
-std::string HoursMinutesSeconds(int64_t secondsLeft) {
+std::string TimeLeftText(int64_t secondsLeft, TimeLeftForm form) {
   const int64_t n = secondsLeft < 0 ? 0 : secondsLeft;
-  std::string text = std::to_string(n / 3600);
-  text += "小时";
-  text += std::to_string(n % 3600 / 60);
-  text += "分钟";
-  text += std::to_string(n % 60);
-  text += "秒";
-  return text;
+  const int64_t hours = n / 3600, minutes = n % 3600 / 60, seconds = n % 60;
+  std::string text;
+  if (form == TimeLeftForm::Countdown) {
+    text = std::to_string(hours) + "小时" + std::to_string(minutes) + "分钟" + std::to_string(seconds) + "秒";
+    return text;
+  }
+  const bool showMinutes = hours > 0 || minutes > 0 || form == TimeLeftForm::Status;
+  if (hours > 0) {
+    text = std::to_string(hours) + "小时";
+    win::AppendZeroPadded(text, minutes, 2);
+  } else if (showMinutes) {
+    text = std::to_string(minutes);
+  }
+  if (showMinutes) {
+    text += "分";
+    win::AppendZeroPadded(text, seconds, 2);
+  } else {
+    text = std::to_string(seconds);
+  }
+  return text + "秒";
 }
 
-}  // namespace
-
-std::string CountdownText(int64_t secondsLeft) { return "距离您设定的任务还有" + HoursMinutesSeconds(secondsLeft); }
+std::string CountdownText(int64_t secondsLeft) {
+  return "距离您设定的任务还有" + TimeLeftText(secondsLeft, TimeLeftForm::Countdown);
+}
 
 std::string NextInstantLine(std::string_view nextInstant) { return "下次：" + std::string(nextInstant); }
 
 std::string RepeatCountdownText(std::string_view nextInstant, int64_t secondsLeft) {
-  return NextInstantLine(nextInstant) + "，还有" + HoursMinutesSeconds(secondsLeft);
+  return NextInstantLine(nextInstant) + "，还有" + TimeLeftText(secondsLeft, TimeLeftForm::Countdown);
 }
 
 std::string WarningText(std::string_view actionName) {

@@ -6,6 +6,14 @@
 
 namespace tovrek::scheduler {
 
+// The time left in the forms the program shows it in (a negative value is shown as 0):
+enum class TimeLeftForm {
+  Countdown,  // the main window's label: every unit, no zeros in front: "1小时2分钟5秒", "0小时0分钟5秒"
+  Tip,  // the tray tip: from the largest unit there is, two digits below it: "1小时02分05秒", "12分05秒", "5秒"
+  Status,  // the /status line: as the tip, with the minutes always there: "12分05秒", "0分05秒"
+};
+std::string TimeLeftText(int64_t secondsLeft, TimeLeftForm form);
+
 // Countdown label of the main window for the seconds left, as hours, minutes and
 // seconds without leading zeros: 3725 -> "距离您设定的任务还有1小时2分钟5秒".
 // A negative value is shown as 0.

@@ -13,7 +13,7 @@ class WarningWindow : public SelfClosingWindow {
   static constexpr wchar_t kClassName[] = L"TovrekFrmShut";
   static constexpr wchar_t kCaption[] = L"任务提醒";
 
-  // `cancelTask` is the main window's CancelTask; `background` and `icon` are shared, not owned.
+  // `cancelTask` cancels the running task ("取消任务"); `background` and `icon` are shared, not owned.
   WarningWindow(HBITMAP background, HICON icon, std::function<void()> cancelTask);
 
   // Shows the warning for the power action `actionName` (read once, at load: showing an open window again

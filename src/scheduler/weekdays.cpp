@@ -4,11 +4,6 @@
 
 namespace tovrek::scheduler {
 
-int IsoWeekday(const system::CivilDate& date) {
-  // 1970-01-01 was a Thursday, ISO weekday 4.
-  return static_cast<int>(((system::DaysFromCivil(date) + 3) % 7 + 7) % 7) + 1;
-}
-
 std::string_view WeekdayName(int isoWeekday) {
   static constexpr std::array<std::string_view, 7> kNames{"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
   return isoWeekday >= 1 && isoWeekday <= 7 ? kNames[static_cast<size_t>(isoWeekday - 1)] : std::string_view();

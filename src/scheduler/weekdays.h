@@ -22,7 +22,7 @@ constexpr bool HasDay(Weekdays days, int isoWeekday) { return (days & DayBit(iso
 constexpr bool IsValidWeekdays(Weekdays days) { return days != 0 && (days & ~kEveryDay) == 0; }
 
 // The ISO weekday of a civil date: 1 for Monday to 7 for Sunday.
-int IsoWeekday(const system::CivilDate& date);
+using system::IsoWeekday;
 // "周一" ... "周日".
 std::string_view WeekdayName(int isoWeekday);
 

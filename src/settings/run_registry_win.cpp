@@ -15,20 +15,21 @@ constexpr REGSAM kView = KEY_WOW64_64KEY;
 HKEY Root(RunScope scope) { return scope == RunScope::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
 long OpenRunKey(RunScope scope, REGSAM access, win::UniqueRegKey& key) {
-  HKEY opened = nullptr;
-  const LSTATUS status = ::RegOpenKeyExW(Root(scope), win::Widen(kRunKeyPath).c_str(), 0, access | kView, &opened);
-  if (status == ERROR_SUCCESS) key.reset(opened);
+  const LSTATUS status = ::RegOpenKeyExW(Root(scope), win::Widen(kRunKeyPath).c_str(), 0, access | kView, key.put());
+  if (status != ERROR_SUCCESS) key.release();  // a failed call may leave anything there: nothing to close
   return status;
 }
 
 }  // namespace
 
 long WinRunRegistry::SetRunValue(RunScope scope, std::string_view name, std::string_view commandLine) {
-  HKEY created = nullptr;
+  win::UniqueRegKey key;
   const LSTATUS status = ::RegCreateKeyExW(Root(scope), win::Widen(kRunKeyPath).c_str(), 0, nullptr,
-                                           REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | kView, nullptr, &created, nullptr);
-  if (status != ERROR_SUCCESS) return status;
-  win::UniqueRegKey key(created);
+                                           REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | kView, nullptr, key.put(), nullptr);
+  if (status != ERROR_SUCCESS) {
+    key.release();  // a failed call may leave anything there: nothing to close
+    return status;
+  }
   const std::wstring data = win::Widen(commandLine);
   const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));  // with the final NUL
   return ::RegSetValueExW(key.get(), win::Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),

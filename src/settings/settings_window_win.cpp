@@ -33,8 +33,7 @@ constexpr CheckBox kCheckBoxes[] = {
 
 bool IsCheckBox(int id) { return id >= SettingsWindow::kStartWithWindowsBox && id <= SettingsWindow::kWarningBox; }
 
-// A stored check value, or the key's own default when the text is not 0, 1 or 2.
-// A check box shows a stored 0, 1 or 2 as it is; any other number shows the key's default.
+// A check box shows a stored 0, 1 or 2 as it is; any other number shows the key's own default.
 int CheckStateOf(std::int16_t stored, const config::SettingKey& key) {
   return stored >= 0 && stored <= 2 ? stored : config::CheckValue(key.defaultValue, 0);
 }

@@ -6,6 +6,7 @@ namespace {
 // Days from 0000-03-01, where the shifted calendar below starts, to 1970-01-01.
 constexpr int64_t kEpochShift = 719468;
 constexpr int64_t kDaysPerEra = 146097;  // 400 years
+constexpr int64_t kSecondsPerDay = 86400;
 
 }  // namespace
 
@@ -46,6 +47,28 @@ CivilDate CivilFromDays(int64_t days) {
   date.month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
   date.year = static_cast<int>(yearOfEra + era * 400 + (date.month <= 2 ? 1 : 0));
   return date;
+}
+
+int IsoWeekday(const CivilDate& date) {
+  // 1970-01-01 was a Thursday, ISO weekday 4.
+  return static_cast<int>(DaysFromCivil(date) + 3 - FloorDiv(DaysFromCivil(date) + 3, 7) * 7) + 1;
+}
+
+bool IsValidDateTime(const CivilDateTime& time) {
+  return time.date.month >= 1 && time.date.month <= 12 && time.date.day >= 1 &&
+         time.date.day <= DaysInMonth(time.date.year, time.date.month) && time.hour >= 0 && time.hour <= 23 &&
+         time.minute >= 0 && time.minute <= 59 && time.second >= 0 && time.second <= 59;
+}
+
+int64_t SecondsFromDateTime(const CivilDateTime& time) {
+  return DaysFromCivil(time.date) * kSecondsPerDay + (time.hour * 60LL + time.minute) * 60 + time.second;
+}
+
+CivilDateTime DateTimeFromSeconds(int64_t seconds) {
+  const int64_t days = FloorDiv(seconds, kSecondsPerDay);
+  const int64_t ofDay = seconds - days * kSecondsPerDay;
+  return {CivilFromDays(days), static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
+          static_cast<int>(ofDay % 60)};
 }
 
 }  // namespace tovrek::system

@@ -5,38 +5,10 @@
 #include <string>
 
 #include "win/text.h"
-#include "win/unique_handle.h"
+#include "system/privilege_win.h"
 
 namespace tovrek::system {
 namespace {
-
-// Enables one privilege of the process token for a scope and puts back what it changed.
-class ScopedPrivilege {
- public:
-  explicit ScopedPrivilege(const wchar_t* name) {
-    HANDLE rawToken = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &rawToken)) return;
-    token_.reset(rawToken);
-    TOKEN_PRIVILEGES wanted{};
-    wanted.PrivilegeCount = 1;
-    wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (!::LookupPrivilegeValueW(nullptr, name, &wanted.Privileges[0].Luid)) return;
-    DWORD length = 0;
-    // The previous state holds only what the call changed; putting it back undoes exactly that.
-    changed_ = ::AdjustTokenPrivileges(token_.get(), FALSE, &wanted, sizeof previous_, &previous_, &length) != FALSE;
-  }
-  ~ScopedPrivilege() {
-    if (changed_ && previous_.PrivilegeCount > 0)
-      ::AdjustTokenPrivileges(token_.get(), FALSE, &previous_, 0, nullptr, nullptr);
-  }
-  ScopedPrivilege(const ScopedPrivilege&) = delete;
-  ScopedPrivilege& operator=(const ScopedPrivilege&) = delete;
-
- private:
-  win::UniqueHandleKernel token_;
-  TOKEN_PRIVILEGES previous_{};
-  bool changed_ = false;
-};
 
 // The system's message for `error`, without its line end.
 std::string SystemWords(DWORD error) {
@@ -63,9 +35,12 @@ ClockSetReport WinClockSetter::SetUtc(const UtcTime& time) {
   utc.wMilliseconds = static_cast<WORD>(time.millisecond);
   DWORD error = ERROR_SUCCESS;
   {
-    ScopedPrivilege privilege(SE_SYSTEMTIME_NAME);
-    if (::SetSystemTime(&utc)) return {ClockSetResult::Set, ""};
+    // Enabled for the call only.
+    ProcessPrivilege privilege(SE_SYSTEMTIME_NAME);
+    const bool set = ::SetSystemTime(&utc) != FALSE;
     error = ::GetLastError();
+    privilege.Restore();
+    if (set) return {ClockSetResult::Set, ""};
   }
   const bool notPermitted = error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED;
   return {notPermitted ? ClockSetResult::NotPermitted : ClockSetResult::Failed, SystemWords(error)};

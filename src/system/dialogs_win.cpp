@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win/dialog_keys.h"
+#include "win/paths.h"
 
 namespace tovrek::system {
 
@@ -30,7 +31,7 @@ std::optional<std::wstring> WinDialogs::PickFile(HWND owner, const std::wstring&
   std::vector<wchar_t> buffer(32768, L'\0');
   startPath.copy(buffer.data(), buffer.size() - 1);
   // The dialog opens in the folder the path names; its name alone stays in the file-name box.
-  const std::wstring folder = FolderOf(startPath);
+  const std::wstring folder = win::FolderOf(startPath);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -43,11 +44,6 @@ std::optional<std::wstring> WinDialogs::PickFile(HWND owner, const std::wstring&
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
   if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
   return std::wstring(buffer.data());
-}
-
-std::wstring FolderOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 }  // namespace tovrek::system

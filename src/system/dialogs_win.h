@@ -14,7 +14,4 @@ class WinDialogs : public Dialogs {
 // "描述|*.ext|..." as the file dialog wants it: each '|' becomes a NUL, and the list ends in two NULs.
 std::wstring DialogFilter(const std::wstring& filter);
 
-// The folder part of a path (C:\\a\\b.exe -> C:\\a); empty for a bare name.
-std::wstring FolderOf(const std::wstring& path);
-
 }  // namespace tovrek::system

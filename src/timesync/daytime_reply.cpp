@@ -1,6 +1,7 @@
 #include "timesync/daytime_reply.h"
 
 #include "timesync/utc_arithmetic.h"
+#include "win/ascii_text.h"
 
 namespace tovrek::timesync {
 namespace {
@@ -16,19 +17,11 @@ std::string_view SkipLeadingLineEnds(std::string_view text) {
   return start == std::string_view::npos ? std::string_view{} : text.substr(start);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Two digits at `at`, or -1.
-int TwoDigits(std::string_view line, std::size_t at) {
-  if (!IsDigit(line[at]) || !IsDigit(line[at + 1])) return -1;
-  return (line[at] - '0') * 10 + (line[at + 1] - '0');
-}
-
 // "aa?bb?cc" with separator `separator`: the three numbers, or false.
 bool ThreeFields(std::string_view line, std::size_t at, char separator, int (&fields)[3]) {
   if (line[at + 2] != separator || line[at + 5] != separator) return false;
   for (int i = 0; i < 3; ++i) {
-    fields[i] = TwoDigits(line, at + 3 * static_cast<std::size_t>(i));
+    fields[i] = win::DigitsAt(line, at + 3 * static_cast<std::size_t>(i), 2);
     if (fields[i] < 0) return false;
   }
   return true;

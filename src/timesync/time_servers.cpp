@@ -2,15 +2,12 @@
 
 #include <charconv>
 
+#include "win/ascii_text.h"
+
 namespace tovrek::timesync {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
+std::string_view Trim(std::string_view text) { return win::TrimAny(text, " \t\r\n"); }
 
 bool ParsePort(std::string_view text, uint16_t& port) {
   unsigned value = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The notification-area icon with its tip and its menu. The icon exists exactly as long as the object: it is
-// added by the constructor and deleted by the destructor. While it lives, the owner window's procedure is
-// replaced by one that takes the icon's callback message and forwards everything else to the procedure it
-// replaced; the destructor puts the old procedure back.
+// added by the constructor and deleted by the destructor. While it lives, it subclasses the owner window (as
+// every other part that handles the window's messages does, each with its own subclass id) to take the icon's
+// callback message; every message goes on to the window's own procedure.  The destructor removes the subclass,
+// in whatever order the others are removed.
 #include <windows.h>
 
 #include <functional>
@@ -37,7 +38,7 @@ class TrayIcon {
   static UINT ItemId(MenuCommand command);
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR object);
   bool Notify(DWORD operation, UINT flags);
   void PopUpMenu();
 
@@ -45,7 +46,6 @@ class TrayIcon {
   HICON icon_;
   std::function<void(MenuCommand)> onCommand_;
   win::UniqueMenu menu_;
-  WNDPROC previous_ = nullptr;
   std::wstring tip_;
   std::wstring balloon_;  // the last balloon's text
 };

@@ -1,5 +1,6 @@
 #include "tray/tray_icon.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -13,8 +14,8 @@
 namespace tovrek::tray {
 namespace {
 
-constexpr wchar_t kObjectProperty[] = L"Tovrek.TrayIcon";
-constexpr UINT kFirstItemId = 2001;  // MnuShow; the others follow in the order of MenuCommand
+constexpr UINT_PTR kTraySubclassId = 0x7472;  // the icon's own subclass of the owner window
+constexpr UINT kFirstItemId = 2001;           // MnuShow; the others follow in the order of MenuCommand
 
 UINT TaskbarCreatedMessage() {
   static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
@@ -52,18 +53,13 @@ TrayIcon::TrayIcon(HWND owner, HICON icon, std::function<void(MenuCommand)> onCo
     if (item.separatorBefore) ::AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu_.get(), MF_STRING, ItemId(item.command), item.caption.c_str());
   }
-  ::SetPropW(owner_, kObjectProperty, this);
-  const WNDPROC proc = &Proc;  // the compiler checks its calling convention here, before the cast hides it
-  previous_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+  ::SetWindowSubclass(owner_, &Proc, kTraySubclassId, reinterpret_cast<DWORD_PTR>(this));
   Notify(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP);
 }
 
 TrayIcon::~TrayIcon() {
   Notify(NIM_DELETE, 0);
-  if (::IsWindow(owner_)) {
-    ::SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-    ::RemovePropW(owner_, kObjectProperty);
-  }
+  if (::IsWindow(owner_)) ::RemoveWindowSubclass(owner_, &Proc, kTraySubclassId);
 }
 
 bool TrayIcon::Notify(DWORD operation, UINT flags) {
@@ -120,11 +116,13 @@ void TrayIcon::PopUpMenu() {
     onCommand_(static_cast<MenuCommand>(chosen - kFirstItemId));
 }
 
-LRESULT CALLBACK TrayIcon::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<TrayIcon*>(::GetPropW(window, kObjectProperty));
-  if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-  const WNDPROC previous = self->previous_;
-  if (message == kTrayCallbackMessage && lParam == WM_LBUTTONDBLCLK) {
+LRESULT CALLBACK TrayIcon::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                DWORD_PTR object) {
+  auto* self = reinterpret_cast<TrayIcon*>(object);
+  if (message == WM_NCDESTROY) {
+    // The window goes before the icon: nothing of it may reach the object from now on.
+    ::RemoveWindowSubclass(window, &Proc, id);
+  } else if (message == kTrayCallbackMessage && lParam == WM_LBUTTONDBLCLK) {
     self->onCommand_(MenuCommand::Show);
   } else if (message == kTrayCallbackMessage && lParam == WM_RBUTTONUP) {
     self->PopUpMenu();
@@ -134,7 +132,7 @@ LRESULT CALLBACK TrayIcon::Proc(HWND window, UINT message, WPARAM wParam, LPARAM
     // becomes unreachable.
     self->Notify(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP);
   }
-  return ::CallWindowProcW(previous, window, message, wParam, lParam);
+  return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace tovrek::tray

@@ -11,6 +11,11 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
   return path;
 }
 
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
 bool IsFile(const std::wstring& path) {
   if (path.empty()) return false;
   const DWORD attributes = ::GetFileAttributesW(path.c_str());

@@ -28,6 +28,12 @@ class UniqueHandle {
     Handle old = std::exchange(handle_, handle);
     if (old != Traits::Invalid()) Traits::Close(old);
   }
+  // For a call that hands a new handle back through an out-parameter: closes the one held and gives the place
+  // the call writes the new one to, so that it is owned from the moment it exists.
+  Handle* put() noexcept {
+    reset();
+    return &handle_;
+  }
 
  private:
   Handle handle_ = Traits::Invalid();
@@ -40,15 +46,17 @@ struct NullIsInvalid {
   static Handle Invalid() noexcept { return nullptr; }
   static void Close(Handle h) noexcept { CloseFunction(h); }
 };
-// File handles say "none" with INVALID_HANDLE_VALUE instead.
-struct FileHandleTraits {
+// File and search handles say "none" with INVALID_HANDLE_VALUE instead.
+template <auto CloseFunction>
+struct InvalidValueIsInvalid {
   using Handle = HANDLE;
   static Handle Invalid() noexcept { return INVALID_HANDLE_VALUE; }
-  static void Close(Handle h) noexcept { ::CloseHandle(h); }
+  static void Close(Handle h) noexcept { CloseFunction(h); }
 };
 
 using UniqueHandleKernel = UniqueHandle<NullIsInvalid<HANDLE, ::CloseHandle>>;
-using UniqueFile = UniqueHandle<FileHandleTraits>;
+using UniqueFile = UniqueHandle<InvalidValueIsInvalid<::CloseHandle>>;
+using UniqueFind = UniqueHandle<InvalidValueIsInvalid<::FindClose>>;
 using UniqueFont = UniqueHandle<NullIsInvalid<HFONT, ::DeleteObject>>;
 using UniqueBrush = UniqueHandle<NullIsInvalid<HBRUSH, ::DeleteObject>>;
 using UniquePen = UniqueHandle<NullIsInvalid<HPEN, ::DeleteObject>>;

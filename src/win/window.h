@@ -11,6 +11,8 @@ class Window {
   Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
+  // Detaches the object from a window still open, then destroys the window: none of its last messages reaches
+  // the object (see Destroy for a window that must see them).
   virtual ~Window();
 
   HWND hwnd() const noexcept { return hwnd_; }
@@ -35,6 +37,8 @@ class Window {
   // A small fixed window: a single border with a close box and no minimise or maximise box, its client area
   // `widthTwips` x `heightTwips`, centred on the screen; not shown yet.
   bool CreateFixed(const wchar_t* className, const wchar_t* caption, HICON icon, int widthTwips, int heightTwips);
+  // Destroys the window while the object is whole: OnDestroy and OnDestroyed run. A derived class whose
+  // window must be told as it goes calls this from its own destructor.
   void Destroy();
 
   // Every message of the window. This one decodes WM_COMMAND, WM_TIMER, WM_CLOSE and WM_DESTROY into the

@@ -3,9 +3,19 @@
 #include "win/dialog_keys.h"
 #include "win/layout.h"
 
+#include <utility>
+
 namespace tovrek::win {
 
-Window::~Window() { Destroy(); }
+Window::~Window() {
+  if (!hwnd_) return;
+  // By now the parts of the object built on this one are gone: the window is detached from the object first,
+  // so that none of the messages of its teardown reaches what is left of it. A window class that has work to do
+  // as its window goes destroys the window in its own destructor, while the object is whole.
+  const HWND window = std::exchange(hwnd_, nullptr);
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  ::DestroyWindow(window);
+}
 
 bool Window::ShowAgainIfOpen() {
   if (!hwnd_) return false;

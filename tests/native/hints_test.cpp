@@ -1,32 +1,30 @@
-// Hints of the command column.
+// Hints of the command column: one text for each of the seven buttons and none for anything else. Which text
+// each button shows is read from the screen, under the pointer, by the main window's test.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <string>
+#include <set>
 #include <string_view>
-#include <vector>
 
 #include "app/hints.h"
 
 namespace tovrek {
 namespace {
 
-TEST(Hints, OneTextPerCommandButton) {
-  const std::vector<std::string_view> expected = {
-      "将窗体最小化到系统托盘！",
-      "添加您的自定义任务,您可以设置关机、重启、注销、打开程序、打开网页、设置提醒等功能！",
-      "可以轻松的把您的计算机时间校对成国际标准时间！",
-      "本软件的常用配置：是否开机自启动等！",
-      "关于本软件！",
-      "退出本软件！",
-      "当离开的时候,可以设置此项锁定您的屏幕！",
-  };
+TEST(Hints, EachOfTheSevenButtonsHasATextOfItsOwn) {
+  std::set<std::string_view> seen;
   for (int index = 0; index < 7; ++index) {
     SCOPED_TRACE(index);
-    EXPECT_EQ(app::HintFor(index), expected[static_cast<std::size_t>(index)]);
+    const std::string_view hint = app::HintFor(index);
+    EXPECT_FALSE(hint.empty());
+    EXPECT_TRUE(seen.insert(hint).second) << "the text of another button";
   }
-  EXPECT_EQ(app::HintFor(-1), "");
-  EXPECT_EQ(app::HintFor(7), "");
+}
+
+TEST(Hints, NoTextOutsideTheColumn) {
+  for (const int index : {-100, -1, 7, 8, 1000}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ("", app::HintFor(index));
+  }
 }
 
 }  // namespace

@@ -359,7 +359,7 @@ TEST(KeptTask, WhatCannotBeKeptIsNeitherWrittenNorAcceptedOnReading) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_FALSE(CanKeep(row.task, now));
-    EXPECT_EQ(KeptTaskValues(row.task, now), NoKeptTaskValues());
+    EXPECT_TRUE(KeptTaskValues(row.task, now).empty());
     EXPECT_EQ(ReadKeptTask(ReaderOf(TextsOf(row.task)), now), std::nullopt);
   }
 }
@@ -424,8 +424,9 @@ TEST(KeptTask, AnEndedTaskIsNotTakenUpAgain) {
   const KeptTask task{TaskAction::ShutDown, "", now + 600, false, false, ""};
   std::string file = FileOf(KeptTaskValues(task, now));
   ASSERT_EQ(ReadFromFile(file, now), task);
-  for (const auto& [key, value] : NoKeptTaskValues()) file = config::SetProfileValue(file, kTaskSection, key, value);
-  EXPECT_EQ(ReadFromFile(file, now), std::nullopt);
+  // The program removes the section; a section marked with the mode kModeNone is refused as well.
+  EXPECT_EQ(ReadFromFile(config::RemoveProfileSection(file, kTaskSection), now), std::nullopt);
+  EXPECT_EQ(ReadFromFile(config::SetProfileValue(file, kTaskSection, kept_key::kMode, kModeNone), now), std::nullopt);
 }
 
 // ---- Telling the user ----

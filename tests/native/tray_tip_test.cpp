@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scheduler/task_texts.h"
+
 namespace tovrek::app {
 namespace {
 
@@ -28,10 +30,12 @@ TEST(TrayTip, NamesTheTaskItsInstantAndTheTimeLeftWhileOneRuns) {
 }
 
 TEST(TrayTip, TimeLeftKeepsTwoDigitsBelowTheLargestUnit) {
-  EXPECT_EQ(TimeLeftText(60), "1分00秒");
-  EXPECT_EQ(TimeLeftText(3600), "1小时00分00秒");
-  EXPECT_EQ(TimeLeftText(299 * 60), "4小时59分00秒");
-  EXPECT_EQ(TimeLeftText(-3), "0秒");
+  using scheduler::TimeLeftForm;
+  using scheduler::TimeLeftText;
+  EXPECT_EQ(TimeLeftText(60, TimeLeftForm::Tip), "1分00秒");
+  EXPECT_EQ(TimeLeftText(3600, TimeLeftForm::Tip), "1小时00分00秒");
+  EXPECT_EQ(TimeLeftText(299 * 60, TimeLeftForm::Tip), "4小时59分00秒");
+  EXPECT_EQ(TimeLeftText(-3, TimeLeftForm::Tip), "0秒");
 }
 
 }  // namespace

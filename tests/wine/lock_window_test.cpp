@@ -19,7 +19,6 @@
 #include "lock/keyboard_filter_win.h"
 #include "config/transparency_choice.h"
 #include "lock/transparency.h"
-#include "lock/lock_geometry.h"
 #include "lock/lock_window_win.h"
 #include "win/controls.h"
 #include "win/layout.h"
@@ -230,7 +229,7 @@ TEST_F(LockWindowTest, ThePanelHoldsItsControlsWithTheirTextsPlacesAndFonts) {
     RECT r{};
     ::GetWindowRect(control, &r);
     ::MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&r), 2);
-    const RECT expected = win::PlaceToRect(row.place, dpi);
+    const RECT expected = testing::PixelRect(row.place, dpi);
     EXPECT_EQ(expected.left, r.left);
     EXPECT_EQ(expected.top, r.top);
     EXPECT_EQ(expected.right, r.right);
@@ -250,15 +249,19 @@ TEST_F(LockWindowTest, ThePanelHoldsItsControlsWithTheirTextsPlacesAndFonts) {
   EXPECT_TRUE(::GetWindowLongPtrW(Control(LockWindow::kLockButton), GWL_STYLE) & BS_DEFPUSHBUTTON);
   EXPECT_EQ(MAKELONG(LockWindow::kLockButton, DC_HASDEFID), ::SendMessageW(window_->hwnd(), DM_GETDEFID, 0, 0));
 
-  // The panel near the lower right of the primary screen, as the placement rule puts it.
-  const lock::Size panelSize{static_cast<double>(win::TwipsToPixels(3375, dpi)),
-                             static_cast<double>(win::TwipsToPixels(1095, dpi))};
-  const lock::Size screen{static_cast<double>(::GetSystemMetrics(SM_CXSCREEN)),
-                          static_cast<double>(::GetSystemMetrics(SM_CYSCREEN))};
-  const lock::PixelRect expected = lock::PlaceInWindow(lock::PanelPosition(screen, panelSize), panelSize, {0, 0});
+  // The panel (3375 x 1095 twips) near the lower right of the primary screen: seven eighths of the free width
+  // across, eight ninths of the free height down, each rounded to the nearest pixel.
+  const SIZE panelSize = testing::WrittenOutAt(dpi, {225, 73}, {338, 110});
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+  const int left = static_cast<int>(std::lround((screenWidth - panelSize.cx) * 7 / 8.0));
+  const int top = static_cast<int>(std::lround((screenHeight - panelSize.cy) * 8 / 9.0));
   RECT r{};
   ::GetWindowRect(panel, &r);
-  EXPECT_EQ(expected, (lock::PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top}));
+  EXPECT_EQ(left, r.left);
+  EXPECT_EQ(top, r.top);
+  EXPECT_EQ(left + panelSize.cx, r.right);
+  EXPECT_EQ(top + panelSize.cy, r.bottom);
   // The message waits hidden until the screen is locked.
   EXPECT_FALSE(Visible(LockWindow::kMessageLabel));
 }

@@ -16,7 +16,7 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_EQ(win::WindowText(main.hwnd()), L"Tovrek2010");
   EXPECT_EQ(win::SkinStyleOf(main.hwnd()), 1);
   EXPECT_TRUE(TrayIconShown());
-  EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
+  EXPECT_EQ(main.Tasks().SelectedAction(), system::TaskAction::ShutDown);
   EXPECT_EQ(app.WarnBeforePowerAction(), 1);
   EXPECT_TRUE(Visible(ids::kClockPanel));
   EXPECT_FALSE(main.Tasks().Visible()) << "the task panel is closed at start";
@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, FirstStartWithoutFileShowsDefaults) {
   EXPECT_TRUE(Enabled(panel_ids::kTimePicker));
   EXPECT_EQ(Text(panel_ids::kDayList), L"今天");
   EXPECT_EQ(Text(panel_ids::kActionList), L"关闭计算机");
-  EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机");
+  EXPECT_EQ(main.Tasks().SelectedAction(), system::TaskAction::ShutDown);
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_FALSE(ConfigBytes()) << "loading writes nothing";
 }
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, TheTaskPanelIsMadeOnFirstUseAndAnUnopenedOneSavesWhatWasR
   WriteConfig("[ShtuTime]\r\nDtHh=25\r\nDtMm=7\r\nDtSs=8\r\nTxtMm=45\r\n[TimeStyle]\r\nOpt1=true\r\nOpt2=TRUE\r\n");
   app::Application& app = Load();
   EXPECT_FALSE(app.Main().Tasks().Created()) << "nothing of the task panel at start";
-  EXPECT_EQ(app.Main().Tasks().ActionName(), L"关闭计算机");
+  EXPECT_EQ(app.Main().Tasks().SelectedAction(), system::TaskAction::ShutDown) << "the first action";
   dialogs_.answers = {IDYES};
   ::SendMessageW(MainHwnd(), WM_CLOSE, 0, 0);
   EXPECT_FALSE(app.Main().Tasks().Created());

@@ -410,8 +410,10 @@ TEST_F(InputPromptTest, IsAFixedCentredSkinnedWindowOfItsSize) {
   InputPrompt::Ask(nullptr, L"标题", nullptr, nullptr);  // no owner at all is allowed too
   EXPECT_TRUE(seen.style & WS_SYSMENU);
   EXPECT_FALSE(seen.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-  EXPECT_EQ(win::TwipsToPixels(5835, seen.dpi), seen.client.right);
-  EXPECT_EQ(win::TwipsToPixels(1260, seen.dpi), seen.client.bottom);
+  // 5835 x 1260 twips.
+  const SIZE client = testing::WrittenOutAt(seen.dpi, {389, 84}, {584, 126});
+  EXPECT_EQ(client.cx, seen.client.right);
+  EXPECT_EQ(client.cy, seen.client.bottom);
   EXPECT_EQ(static_cast<int>(win::SkinStyle::Other), seen.skin);
   EXPECT_EQ(L"确定", seen.ok);
   EXPECT_EQ(L"关闭", seen.close);

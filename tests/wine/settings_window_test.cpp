@@ -424,6 +424,7 @@ TEST_F(SettingsWindowTest, SaveSetsTheRunValueInTheRegistry) {
     WriteConfig(std::wstring(L"[FormSet]\r\nCK_1=") + row.ck1 + L"\r\n");
 
     Open();
+    const HWND settingsWindow = window_->hwnd();
     Click(Control(SettingsWindow::kSaveButton));
     ASSERT_TRUE(WaitClosed());
 
@@ -440,7 +441,8 @@ TEST_F(SettingsWindowTest, SaveSetsTheRunValueInTheRegistry) {
       ASSERT_EQ(1u, dialogs_.messages.size());
       EXPECT_EQ(row.messageStyle, dialogs_.messages[0].style);
       EXPECT_EQ(L"提示", dialogs_.messages[0].title);
-      EXPECT_EQ(window_->IsOpen() ? window_->hwnd() : dialogs_.messages[0].owner, dialogs_.messages[0].owner);
+      // The notice is shown over the settings window, before it closes.
+      EXPECT_EQ(settingsWindow, dialogs_.messages[0].owner);
       if (row.refuseMachine && !row.refuseUser && row.ck1[0] == L'1') {
         EXPECT_EQ(notice, dialogs_.messages[0].text);
       }

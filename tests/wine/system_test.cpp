@@ -15,6 +15,7 @@
 #include "system/dialogs_win.h"
 #include "system/launcher_win.h"
 #include "system/power_win.h"
+#include "system/privilege_win.h"
 #include "win/controls.h"
 #include "win/unique_handle.h"
 #include "wine/fakes.h"
@@ -293,6 +294,24 @@ TEST(WinPower, EnablesTheShutdownPrivilegeOfItsOwnToken) {
   EXPECT_TRUE(ShutdownPrivilegeEnabled());
   EXPECT_TRUE(power.EnableShutdownPrivilege());  // again: still fine
   EXPECT_TRUE(ShutdownPrivilegeEnabled());
+}
+
+TEST(ProcessPrivilege, RestorePutsBackOnlyWhatEnablingChanged) {
+  DisableShutdownPrivilege();
+  system::ProcessPrivilege privilege(SE_SHUTDOWN_NAME);
+  EXPECT_TRUE(privilege.Enabled());
+  EXPECT_TRUE(ShutdownPrivilegeEnabled());
+  privilege.Restore();
+  EXPECT_FALSE(ShutdownPrivilegeEnabled());
+
+  // On already when the second one comes: the second has nothing to put back, the first does.
+  system::ProcessPrivilege first(SE_SHUTDOWN_NAME);
+  system::ProcessPrivilege second(SE_SHUTDOWN_NAME);
+  EXPECT_TRUE(second.Enabled());
+  second.Restore();
+  EXPECT_TRUE(ShutdownPrivilegeEnabled());
+  first.Restore();
+  EXPECT_FALSE(ShutdownPrivilegeEnabled());
 }
 
 // ---------------------------------------------------------------------------------------------------------

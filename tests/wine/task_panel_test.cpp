@@ -78,7 +78,7 @@ TEST_F(TaskPanelTest, DelayReminderCountsDownOncePerSecondAndShowsTheMessage) {
   DefineDelayTask(L"1", 5);
   ASSERT_EQ(promptCaptions_.size(), 1u);
   EXPECT_EQ(promptCaptions_[0], L"请输入您要提醒的消息");
-  EXPECT_EQ(main.Tasks().ActionName(), L"关闭计算机") << "a non-power action leaves the power action's name";
+  EXPECT_EQ(main.Tasks().TaskArgument(), L"该喝水了");
 
   Command(panel_ids::kArm);
   EXPECT_TRUE(TaskRunning());
@@ -117,10 +117,9 @@ TEST_F(TaskPanelTest, PowerTaskWarnsAtThirtySecondsAndRequestsWithItsFlags) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.action);
     power_.calls.clear();
-    app::Application& app = Load();
-    app::MainWindow& main = app.Main();
+    Load();
     DefineDelayTask(L"1", row.action);
-    EXPECT_EQ(main.Tasks().ActionName(), row.name);
+    EXPECT_EQ(Text(panel_ids::kActionList), row.name);
     Command(panel_ids::kArm);
     for (int tick = 1; tick <= 29; ++tick) Second(kDelayTimer);
     EXPECT_FALSE(WarningHwnd());

@@ -23,6 +23,7 @@
 #include "wine/daytime_test_server.h"
 #include "wine/fakes.h"
 #include "wine/real_input.h"
+#include "wine/window_checks.h"
 
 namespace tovrek {
 namespace {
@@ -119,8 +120,10 @@ TEST_F(TimeWindowTest, OpensWithItsTextsAndTheLocalTimeTicking) {
   RECT client{};
   ::GetClientRect(hwnd, &client);
   const UINT dpi = win::DpiOf(hwnd);
-  EXPECT_EQ(win::TwipsToPixels(TimeWindow::kWidthTwips, dpi), client.right);
-  EXPECT_EQ(win::TwipsToPixels(TimeWindow::kHeightTwips, dpi), client.bottom);
+  // 5385 x 2985 twips.
+  const SIZE expected = testing::WrittenOutAt(dpi, {359, 199}, {539, 299});
+  EXPECT_EQ(expected.cx, client.right);
+  EXPECT_EQ(expected.cy, client.bottom);
 
   clock_.Advance(61'000);
   testing::Tick(hwnd, TimeWindow::kLocalTimeTimer);

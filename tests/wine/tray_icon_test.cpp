@@ -1,6 +1,7 @@
 // The tray icon object on a plain window whose own procedure records what reaches it.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,13 @@ std::vector<Received> g_received;
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= WM_USER) g_received.push_back({message, lParam});
   return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Another part's subclass of the owner, as the skin and the task panel have one: counts what reaches it.
+int g_otherSubclassSaw = 0;
+LRESULT CALLBACK OtherSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == tray::kTrayCallbackMessage) ++g_otherSubclassSaw;
+  return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 // A thread timer's procedure: a menu the keys never reached is closed.
@@ -75,6 +83,32 @@ TEST_F(TrayIconTest, LivesExactlyAsLongAsTheObjectAndRestoresTheProcedure) {
   icon_.reset();
   EXPECT_FALSE(Shown());
   EXPECT_EQ(::GetWindowLongPtrW(owner_, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(RecordingProc));
+}
+
+TEST_F(TrayIconTest, GoesBeforeOrAfterAnotherSubclassOfTheOwnerWithoutLosingIt) {
+  for (const bool iconFirst : {true, false}) {
+    SCOPED_TRACE(iconFirst ? "the icon removed first" : "the other subclass removed first");
+    g_received.clear();
+    g_otherSubclassSaw = 0;
+    Add();
+    ASSERT_TRUE(::SetWindowSubclass(owner_, OtherSubclass, 7, 0));
+    ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_MOUSEMOVE);
+    EXPECT_EQ(1, g_otherSubclassSaw);
+    if (iconFirst) {
+      icon_.reset();
+      ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
+      EXPECT_EQ(2, g_otherSubclassSaw) << "the other subclass still sees the owner's messages";
+      EXPECT_TRUE(::RemoveWindowSubclass(owner_, OtherSubclass, 7));
+    } else {
+      EXPECT_TRUE(::RemoveWindowSubclass(owner_, OtherSubclass, 7));
+      ::SendMessageW(owner_, tray::kTrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
+      EXPECT_EQ(1, g_otherSubclassSaw);
+      EXPECT_EQ(commands_.back(), tray::MenuCommand::Show) << "the icon still takes its callback";
+      icon_.reset();
+    }
+    EXPECT_EQ(2u, g_received.size()) << "every message reached the owner's own procedure";
+    EXPECT_EQ(::GetWindowLongPtrW(owner_, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(RecordingProc));
+  }
 }
 
 TEST_F(TrayIconTest, DoubleClickAsksToShowAndEverythingIsForwarded) {

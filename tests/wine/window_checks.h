@@ -50,6 +50,15 @@ inline RECT PixelRect(const win::Place& place, UINT dpi) {
   return RECT{left, top, left + PixelsAt(place.width, dpi), top + PixelsAt(place.height, dpi)};
 }
 
+// A size in pixels written out by hand for each DPI the tests run at (96, and 144 for the layout's second
+// prefix); any other DPI fails the check that uses it.
+inline SIZE WrittenOutAt(UINT dpi, SIZE at96, SIZE at144) {
+  if (dpi == 96) return at96;
+  if (dpi == 144) return at144;
+  ADD_FAILURE() << "no pixels are written out for " << dpi << " dpi";
+  return SIZE{-1, -1};
+}
+
 // Where `control` stands in its parent's client area.
 inline RECT RectInParent(HWND control) {
   RECT r{};
