@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "app/command_switches.h"
 #include "system/task_actions.h"
@@ -89,151 +90,187 @@ std::optional<std::string> LineFault(std::span<const std::string> arguments) {
   return std::nullopt;
 }
 
+namespace {
+
+// The action switches as a list for a message: "/shutdown、/restart、… 或 /lock".
+std::string ActionSwitchList() {
+  std::vector<std::string_view> names;
+  for (const Switch& known : kSwitches)
+    if (known.role == Role::Action) names.push_back(known.name);
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " 或 " : "、";
+    list += "/";
+    list += names[i];
+  }
+  return list;
+}
+
+// The line read switch by switch: what each asks for, the first fault along the line, and each switch as written
+// for the faults of the line as a whole.
+class LineReader {
+ public:
+  // `written` names the switch `known` with its value (empty for a switch that takes none).
+  void Take(const Switch& known, std::size_t index, const std::string& written, std::string_view value);
+  void Fail(std::string message) {
+    if (!fault_) fault_ = std::move(message);
+  }
+  void AskForHelp() { help_ = true; }
+  // The command, or the line's fault: the first along the line, else the first of the line as a whole.
+  ParsedCommandLine Result();
+
+ private:
+  std::optional<std::string> WholeLineFault();
+
+  Command command_;
+  bool help_ = false;
+  std::optional<std::string> fault_;
+  std::string actionSwitch_, timeSwitch_, tomorrowSwitch_, dailySwitch_, daysSwitch_, statusSwitch_, syncTimeSwitch_;
+  scheduler::Weekdays days_ = scheduler::kEveryDay;
+  std::size_t switches_ = 0;
+  std::array<bool, kSwitches.size()> seen_{};
+};
+
+void LineReader::Take(const Switch& known, std::size_t index, const std::string& written, std::string_view value) {
+  if (seen_[index]) {
+    Fail("参数 " + written + " 重复");
+    return;
+  }
+  seen_[index] = true;
+  ++switches_;
+  switch (known.role) {
+    case Role::Action:
+      if (command_.action) {
+        Fail("只能指定一个任务：" + written);
+      } else if (!known.missing.empty() && IsBlank(value)) {
+        Fail("参数 " + written + " " + std::string(known.missing));
+      } else {
+        command_.action = known.action;
+        command_.argument = value;
+        actionSwitch_ = written;
+      }
+      break;
+    case Role::At:
+    case Role::In:
+      if (!std::holds_alternative<std::monostate>(command_.time)) {
+        Fail("只能指定一个时间：" + written);
+      } else if (known.role == Role::In) {
+        if (value.empty()) {
+          Fail("参数 " + written + " " + std::string(known.missing));
+        } else {
+          command_.time = Delay{std::string(value)};
+          timeSwitch_ = written;
+        }
+      } else if (const std::optional<ClockTime> at = ParseClockTime(value)) {
+        command_.time = *at;
+        timeSwitch_ = written;
+      } else {
+        Fail("参数 " + written + " 的时间格式应为 HH:MM 或 HH:MM:SS：" + Shown(value));
+      }
+      break;
+    case Role::Tomorrow:
+      tomorrowSwitch_ = written;
+      break;
+    case Role::Daily:
+      dailySwitch_ = written;
+      break;
+    case Role::Days: {
+      const auto parsed = scheduler::ParseWeekdays(value);
+      if (const auto* reason = std::get_if<std::string>(&parsed)) {
+        Fail("参数 " + written + " 有误：" + *reason);
+      } else {
+        days_ = std::get<scheduler::Weekdays>(parsed);
+        daysSwitch_ = written;
+      }
+      break;
+    }
+    case Role::Cancel:
+      command_.cancel = true;
+      break;
+    case Role::Status:
+      command_.status = true;
+      statusSwitch_ = written;
+      break;
+    case Role::Hide:
+      command_.hide = true;
+      break;
+    case Role::Utf8:
+      command_.utf8 = true;
+      break;
+    case Role::Help:
+      break;
+    case Role::SyncTime:
+      command_.syncTime = true;
+      syncTimeSwitch_ = written;
+      break;
+  }
+}
+
+// The rules of the line as a whole; the day and the repeat go into the command's time of day.
+std::optional<std::string> LineReader::WholeLineFault() {
+  if (command_.syncTime && switches_ > 1) return syncTimeSwitch_ + " 只能单独使用";
+  const bool hasTime = !std::holds_alternative<std::monostate>(command_.time);
+  if (command_.status && (command_.action || hasTime || !tomorrowSwitch_.empty() || !dailySwitch_.empty() ||
+                          !daysSwitch_.empty() || command_.cancel)) {
+    return statusSwitch_ + " 不能与任务、时间或 /cancel 一起使用";
+  }
+  ClockTime* at = std::get_if<ClockTime>(&command_.time);
+  if (!tomorrowSwitch_.empty()) {
+    if (!at) return tomorrowSwitch_ + " 需要与 /at 一起使用";
+    at->tomorrow = true;
+  }
+  if (!dailySwitch_.empty()) {
+    if (!at) return dailySwitch_ + " 需要与 /at 一起使用";
+    at->daily = true;
+  }
+  if (!daysSwitch_.empty()) {
+    if (!dailySwitch_.empty()) return dailySwitch_ + " 与 " + daysSwitch_ + " 不能一起使用";
+    if (!at) return daysSwitch_ + " 需要与 /at 一起使用";
+    at->daily = true;
+    at->days = days_;
+  }
+  if (command_.action && !hasTime) return "任务 " + actionSwitch_ + " 需要一个时间（/at 或 /in）";
+  if (hasTime && !command_.action) return "时间 " + timeSwitch_ + " 需要一个任务（" + ActionSwitchList() + "）";
+  return std::nullopt;
+}
+
+ParsedCommandLine LineReader::Result() {
+  if (help_) return Command{.help = true};
+  if (fault_) return CommandLineError{*fault_};
+  if (std::optional<std::string> fault = WholeLineFault()) return CommandLineError{std::move(*fault)};
+  return command_;
+}
+
+}  // namespace
+
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   if (arguments.empty()) return NoCommand{};
   if (std::optional<std::string> fault = LineFault(arguments)) return CommandLineError{std::move(*fault)};
-
-  Command command;
-  bool help = false;
-  std::optional<std::string> fault;  // the first one along the line
-  auto fail = [&](std::string message) {
-    if (!fault) fault = std::move(message);
-  };
-  // Each switch as written, for the faults of the line as a whole.
-  std::string actionSwitch, timeSwitch, tomorrowSwitch, dailySwitch, daysSwitch, statusSwitch, syncTimeSwitch;
-  scheduler::Weekdays days = scheduler::kEveryDay;
-  std::size_t switches = 0;
-  std::array<bool, kSwitches.size()> seen{};
-
+  LineReader reader;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& written = arguments[i];
     const std::optional<size_t> found = FindSwitch(written);
     if (!found) {
-      fail(IsSwitchLike(written) ? "未知的参数：" + written
-                                 : "多余的参数：" + Shown(written) + "（含空格的内容请用引号括起）");
+      reader.Fail(IsSwitchLike(written) ? "未知的参数：" + written
+                                        : "多余的参数：" + Shown(written) + "（含空格的内容请用引号括起）");
       continue;
     }
     const Switch& known = kSwitches[*found];
     std::string_view value;
     if (!known.missing.empty()) {
       if (i + 1 == arguments.size()) {
-        fail("参数 " + written + " " + std::string(known.missing));
+        reader.Fail("参数 " + written + " " + std::string(known.missing));
         continue;
       }
       value = arguments[++i];
     }
     if (known.role == Role::Help) {
-      help = true;
-      continue;
-    }
-    if (seen[*found]) {
-      fail("参数 " + written + " 重复");
-      continue;
-    }
-    seen[*found] = true;
-    ++switches;
-
-    switch (known.role) {
-      case Role::Action:
-        if (command.action) {
-          fail("只能指定一个任务：" + written);
-        } else if (!known.missing.empty() && IsBlank(value)) {
-          fail("参数 " + written + " " + std::string(known.missing));
-        } else {
-          command.action = known.action;
-          command.argument = value;
-          actionSwitch = written;
-        }
-        break;
-      case Role::At:
-      case Role::In:
-        if (!std::holds_alternative<std::monostate>(command.time)) {
-          fail("只能指定一个时间：" + written);
-        } else if (known.role == Role::In) {
-          if (value.empty()) {
-            fail("参数 " + written + " " + std::string(known.missing));
-          } else {
-            command.time = Delay{std::string(value)};
-            timeSwitch = written;
-          }
-        } else if (const std::optional<ClockTime> at = ParseClockTime(value)) {
-          command.time = *at;
-          timeSwitch = written;
-        } else {
-          fail("参数 " + written + " 的时间格式应为 HH:MM 或 HH:MM:SS：" + Shown(value));
-        }
-        break;
-      case Role::Tomorrow:
-        tomorrowSwitch = written;
-        break;
-      case Role::Daily:
-        dailySwitch = written;
-        break;
-      case Role::Days: {
-        const auto parsed = scheduler::ParseWeekdays(value);
-        if (const auto* reason = std::get_if<std::string>(&parsed)) {
-          fail("参数 " + written + " 有误：" + *reason);
-        } else {
-          days = std::get<scheduler::Weekdays>(parsed);
-          daysSwitch = written;
-        }
-        break;
-      }
-      case Role::Cancel:
-        command.cancel = true;
-        break;
-      case Role::Status:
-        command.status = true;
-        statusSwitch = written;
-        break;
-      case Role::Hide:
-        command.hide = true;
-        break;
-      case Role::Utf8:
-        command.utf8 = true;
-        break;
-      case Role::Help:
-        break;
-      case Role::SyncTime:
-        command.syncTime = true;
-        syncTimeSwitch = written;
-        break;
+      reader.AskForHelp();
+    } else {
+      reader.Take(known, *found, written, value);
     }
   }
-
-  if (help) return Command{.help = true};
-  if (fault) return CommandLineError{*fault};
-
-  if (command.syncTime && switches > 1) return CommandLineError{syncTimeSwitch + " 只能单独使用"};
-  const bool hasTime = !std::holds_alternative<std::monostate>(command.time);
-  if (command.status && (command.action || hasTime || !tomorrowSwitch.empty() || !dailySwitch.empty() ||
-                         !daysSwitch.empty() || command.cancel)) {
-    return CommandLineError{statusSwitch + " 不能与任务、时间或 /cancel 一起使用"};
-  }
-  if (!tomorrowSwitch.empty()) {
-    ClockTime* at = std::get_if<ClockTime>(&command.time);
-    if (!at) return CommandLineError{tomorrowSwitch + " 需要与 /at 一起使用"};
-    at->tomorrow = true;
-  }
-  if (!dailySwitch.empty()) {
-    ClockTime* at = std::get_if<ClockTime>(&command.time);
-    if (!at) return CommandLineError{dailySwitch + " 需要与 /at 一起使用"};
-    at->daily = true;
-  }
-  if (!daysSwitch.empty()) {
-    if (!dailySwitch.empty()) return CommandLineError{dailySwitch + " 与 " + daysSwitch + " 不能一起使用"};
-    ClockTime* at = std::get_if<ClockTime>(&command.time);
-    if (!at) return CommandLineError{daysSwitch + " 需要与 /at 一起使用"};
-    at->daily = true;
-    at->days = days;
-  }
-  if (command.action && !hasTime) return CommandLineError{"任务 " + actionSwitch + " 需要一个时间（/at 或 /in）"};
-  if (hasTime && !command.action) {
-    return CommandLineError{"时间 " + timeSwitch +
-                            " 需要一个任务（/shutdown、/restart、/logoff、/run、/open、/remind、/sleep、/hibernate、"
-                            "/displayoff 或 /lock）"};
-  }
-  return command;
+  return reader.Result();
 }
 
 bool AsksForUtf8(std::span<const std::string> arguments) {
