@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e_driver_win.h"
+#include "paint_checks.h"
 #include "scheduler/reminder_window_win.h"
 
 namespace {
@@ -37,18 +38,7 @@ struct Row {
   double painted;   // negative: it never came to have nothing left to paint
 };
 
-BOOL CALLBACK NoteChildToPaint(HWND child, LPARAM clean) {
-  if (::GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(clean) = false;
-  return TRUE;
-}
-
-// True when neither `window` nor any of its controls waits for a paint (the system keeps the update regions of
-// every process's windows, so this reads the program's).
-bool NothingLeftToPaint(HWND window) {
-  bool clean = ::GetUpdateRect(window, nullptr, FALSE) == FALSE;
-  ::EnumChildWindows(window, NoteChildToPaint, reinterpret_cast<LPARAM>(&clean));
-  return clean;
-}
+using tovrek::testing::NothingLeftToPaint;
 
 bool Measure(const std::wstring& exe, int minutes, double offsetSeconds, Row& row) {
   row = {minutes, 60.0 * minutes + offsetSeconds, -1.0, -1.0};

@@ -8,6 +8,7 @@
 
 #include "config/config_file.h"
 #include "memory_file_store.h"
+#include "paint_checks.h"
 #include "scheduler/reminder_window_win.h"
 #include "scheduler/running_task.h"
 #include "system/clock_win.h"
@@ -26,18 +27,6 @@ using system::TaskAction;
 std::wstring TextLabel(HWND window) { return win::WindowText(::GetDlgItem(window, ReminderWindow::kTextLabel)); }
 
 bool Topmost(HWND window) { return (::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
-
-BOOL CALLBACK NoteChildToPaint(HWND child, LPARAM clean) {
-  if (::GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(clean) = false;
-  return TRUE;
-}
-
-// True when neither `window` nor any of its controls waits for a paint.
-bool NothingLeftToPaint(HWND window) {
-  bool clean = ::GetUpdateRect(window, nullptr, FALSE) == FALSE;
-  ::EnumChildWindows(window, NoteChildToPaint, reinterpret_cast<LPARAM>(&clean));
-  return clean;
-}
 
 TaskDefinition Reminder(const std::string& text, int64_t seconds) {
   return {.action = TaskAction::ShowReminder, .argument = text, .count = seconds};
@@ -163,7 +152,7 @@ TEST(ReminderOnTime, WhatIsPreparedGoesWhenTheTaskEndsBeforeItsInstant) {
     if (open) {
       EXPECT_EQ(L"开会", TextLabel(task.Reminder()->hwnd()));
       // No message has been handled since the dispatch's tick: the window and its text were painted with it.
-      EXPECT_TRUE(NothingLeftToPaint(task.Reminder()->hwnd()));
+      EXPECT_TRUE(testing::NothingLeftToPaint(task.Reminder()->hwnd()));
     }
     EXPECT_EQ(row.task.action == TaskAction::RunProgram ? 1u : 0u, launcher.programs.size());
   }
