@@ -63,8 +63,7 @@ Answer Application::Status() const {
   if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
   const scheduler::TaskDefinition& task = task_.Task();
   return {ExitCode::Done,
-          StatusLine(system::InfoOf(task.action).caption,
-                     task.daily ? task_.NextInstant() : win::Narrow(task_.DueTime()), task_.SecondsLeft().value_or(0))};
+          StatusLine(system::InfoOf(task.action).caption, task_.When(), task_.SecondsLeft().value_or(0))};
 }
 
 bool Application::OnRequest(HWND replyWindow, const COPYDATASTRUCT& data) {

@@ -229,14 +229,14 @@ void Application::ShowTaskState() {
   const scheduler::TaskDefinition& task = task_.Task();
   if (task_.Running()) {
     const int64_t left = task_.SecondsLeft().value_or(0);
-    main_.Clock().ShowTimeLeft(win::Widen(task.daily ? scheduler::RepeatCountdownText(task_.NextInstant(), left)
-                                                     : scheduler::CountdownText(left)));
+    main_.Clock().ShowTimeLeft(
+        win::Widen(task.daily ? scheduler::RepeatCountdownText(task_.When(), left) : scheduler::CountdownText(left)));
   } else {
     // A cancelled task's line is emptied; a carried-out one keeps its last text.
     main_.Clock().HideTimeLeft(!task_.CarriedOut());
   }
   if (!tray_) return;
-  const std::string due = task.daily ? scheduler::NextInstantLine(task_.NextInstant()) : win::Narrow(task_.DueTime());
+  const std::string due = task.daily ? scheduler::NextInstantLine(task_.When()) : task_.When();
   tray_->SetTip(
       win::Widen(TrayTipText(task_.Running(), system::InfoOf(task.action).caption, due, task_.SecondsLeft())));
 }

@@ -69,8 +69,8 @@ class RunningTask : public win::Window {
   std::optional<int64_t> SecondsLeft() const;
   // The time of day the task is due, "hh:mm:ss".
   std::wstring DueTime() const;
-  // A repeating task's next instant with its weekday, "周一 18:00:00" (UTF-8).
-  std::string NextInstant() const { return schedule_.NextInstantText(); }
+  // When it is due as the views say it: "周一 18:00:00" for a repeating task, "18:00:00" for any other (UTF-8).
+  std::string When() const { return schedule_.When(); }
 
   WarningWindow* Warning() const { return warning_.get(); }
   ReminderWindow* Reminder() const { return reminder_.get(); }

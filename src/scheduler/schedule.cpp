@@ -69,8 +69,7 @@ ScheduleActions Schedule::Resume(const std::optional<KeptTask>& kept, bool warni
     case StartDecision::Kind::ArmAgain:
       ArmAt(task, decision.dueUtc * kSecondMs, now, actions);
       actions.kept = KeptChange::None;  // the file has it as it is
-      actions.resumedText = "已恢复任务：" + std::string(system::InfoOf(task.action).caption) + ' ' +
-                            (task.daily ? NextInstantText() : DueTime());
+      actions.resumedText = "已恢复任务：" + std::string(system::InfoOf(task.action).caption) + ' ' + When();
       return actions;
     case StartDecision::Kind::MissedNextDay:
       ArmAt(task, decision.dueUtc * kSecondMs, now, actions);

@@ -81,6 +81,8 @@ class Schedule {
   std::string DueTime() const;
   // Its weekday and time of day, "周一 18:00:00": how a repeating task names its next instant.
   std::string NextInstantText() const;
+  // When it is due as the views say it: NextInstantText for a repeating task, DueTime for any other.
+  std::string When() const { return task_.daily ? NextInstantText() : DueTime(); }
   // The seconds left at `now`, rounded to the nearest; nothing when no task runs.
   std::optional<int64_t> SecondsLeft(TickTime now) const;
 
