@@ -201,12 +201,5 @@ bool Run(const std::wstring& exe) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    Print(L"usage: command_line_e2e <path of Tovrek2010.exe>");
-    return 2;
-  }
-  Run(WindowsPath(argv[1]));
-  Print(Failures() == 0 ? L"PASS: command line end to end"
-                        : L"FAIL: command line end to end (" + std::to_wstring(Failures()) + L" failed checks)");
-  return Failures() == 0 ? 0 : 1;
+  return RunDriver(argc, argv, L"command_line_e2e", L"command line end to end", Run);
 }

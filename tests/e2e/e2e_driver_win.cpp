@@ -121,6 +121,17 @@ bool Check(bool ok, const std::wstring& what) {
 
 int Failures() { return failures; }
 
+int RunDriver(int argc, wchar_t** argv, const wchar_t* name, const std::wstring& what,
+              const std::function<bool(const std::wstring& exe)>& run) {
+  if (argc != 2) {
+    Print(std::wstring(L"usage: ") + name + L" <path of Tovrek2010.exe>");
+    return 2;
+  }
+  run(WindowsPath(argv[1]));
+  Print(failures == 0 ? L"PASS: " + what : L"FAIL: " + what + L" (" + std::to_wstring(failures) + L" failed checks)");
+  return failures == 0 ? 0 : 1;
+}
+
 bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done, DWORD pollMs) {
   const ULONGLONG end = ::GetTickCount64() + timeoutMs;
   for (;;) {
@@ -489,6 +500,18 @@ bool OpenTaskPanel(MainControls& c) {
   c.actionList = ::GetDlgItem(c.taskPanel, panel_ids::kActionList);
   c.arm = ::GetDlgItem(c.taskPanel, panel_ids::kArm);
   return Check(c.delayOption && c.minutesBox && c.actionList && c.arm, L"the task panel's controls found by id");
+}
+
+bool AwaitMainWindowMade(const Process& program) {
+  return Check(WaitFor(kStartTimeoutMs,
+                       [&] {
+                         HWND main = ::FindWindowW(kMainClass, nullptr);
+                         DWORD pid = 0;
+                         if (main) ::GetWindowThreadProcessId(main, &pid);
+                         return pid == program.pid() || !program.Running();
+                       }) &&
+                   program.Running(),
+               L"the program made its main window");
 }
 
 bool AwaitMainControls(const Process& program, MainControls& controls) {

@@ -32,6 +32,12 @@ void Print(const std::wstring& line);
 bool Check(bool ok, const std::wstring& what);
 int Failures();
 
+// The whole of a driver's wmain for one exe: `name <path of Tovrek2010.exe>` runs `run` with the exe's path as
+// Windows sees it, then prints "PASS: what" or "FAIL: what (N failed checks)". 0 when every check passed, 1 when
+// one failed, 2 for a wrong command line.
+int RunDriver(int argc, wchar_t** argv, const wchar_t* name, const std::wstring& what,
+              const std::function<bool(const std::wstring& exe)>& run);
+
 // Polls `done` every `pollMs` until it holds or `timeoutMs` has passed; returns whether it held. Meanwhile the
 // driver's own messages are handled (the calls of its keyboard hook, see KeyWatch).
 bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done, DWORD pollMs = 50);
@@ -192,6 +198,9 @@ std::wstring TimeOfDayAhead(const AppFolder& folder, int64_t aheadMs, int number
 // Waits for the process's visible main window "Tovrek2010" and checks it showed. When the program shows
 // "重复启动" instead, it says that another Tovrek2010 runs in this Wine prefix.
 HWND WaitForMainWindow(const Process& program);
+// Waits until the process has made its main window, hidden or not (a start with /hide), and checks it did: a
+// command from another process then finds it.
+bool AwaitMainWindowMade(const Process& program);
 
 // The main window's controls that the drivers use.
 struct MainControls {

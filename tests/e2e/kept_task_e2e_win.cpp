@@ -18,19 +18,6 @@ namespace {
 
 using namespace tovrek::e2e;
 
-// Waits until the program has made its main window (hidden or not): a second start then finds it.
-bool AwaitMainWindow(const Process& program) {
-  return Check(WaitFor(kStartTimeoutMs,
-                       [&] {
-                         HWND main = ::FindWindowW(kMainClass, nullptr);
-                         DWORD pid = 0;
-                         if (main) ::GetWindowThreadProcessId(main, &pid);
-                         return pid == program.pid() || !program.Running();
-                       }) &&
-                   program.Running(),
-               L"the program made its main window");
-}
-
 // "消息提醒 12:34:56 还有 2分59秒" -> "12:34:56".
 std::wstring DueTimeIn(const std::wstring& status) {
   const size_t blank = status.find(L' ');
@@ -66,7 +53,7 @@ bool Run(const std::wstring& exe) {
   {
     Process program;
     if (!program.StartWithArguments(folder, L"/hide", L"output-1.txt", L"the program again")) return false;
-    if (!AwaitMainWindow(program)) return false;
+    if (!AwaitMainWindowMade(program)) return false;
     const Outcome status = RunToEnd(folder, L"/status", number++);
     Check(status.code == 0 && status.output.find(L"消息提醒 " + due + L" 还有 ") == 0,
           L"after the restart the reminder counts down to " + due + L" again");
@@ -110,7 +97,7 @@ bool Run(const std::wstring& exe) {
             text.find(L" " + time + L" 的任务：关闭计算机") != std::wstring::npos,
         L"the user is told of the missed shutdown");
   if (told) ::PostMessageW(told, WM_COMMAND, IDOK, 0);
-  if (!AwaitMainWindow(program)) return false;
+  if (!AwaitMainWindowMade(program)) return false;
   const Outcome status = RunToEnd(folder, L"/status", number++);
   // A repeating task names its next instant with the weekday: "关闭计算机 周日 13:50:05 还有 22小时59分59秒".
   Check(status.code == 0 && status.output.find(L"关闭计算机 周") == 0 &&
@@ -122,13 +109,4 @@ bool Run(const std::wstring& exe) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    Print(L"usage: kept_task_e2e <path of Tovrek2010.exe>");
-    return 2;
-  }
-  Run(WindowsPath(argv[1]));
-  Print(Failures() == 0 ? L"PASS: kept task end to end"
-                        : L"FAIL: kept task end to end (" + std::to_wstring(Failures()) + L" failed checks)");
-  return Failures() == 0 ? 0 : 1;
-}
+int wmain(int argc, wchar_t** argv) { return RunDriver(argc, argv, L"kept_task_e2e", L"kept task end to end", Run); }

@@ -143,13 +143,5 @@ bool Run(const std::wstring& exe) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    Print(L"usage: timesync_e2e <path of Tovrek2010.exe>");
-    return 2;
-  }
-  Run(WindowsPath(argv[1]));
-  Print(Failures() == 0
-            ? L"PASS: clock synchronisation end to end"
-            : L"FAIL: clock synchronisation end to end (" + std::to_wstring(Failures()) + L" failed checks)");
-  return Failures() == 0 ? 0 : 1;
+  return RunDriver(argc, argv, L"timesync_e2e", L"clock synchronisation end to end", Run);
 }

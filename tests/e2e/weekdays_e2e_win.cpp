@@ -142,13 +142,7 @@ bool Run(const std::wstring& exe) {
 
   Process program;
   if (!program.StartWithArguments(folder, L"/hide", L"output-restart.txt", L"the program again")) return false;
-  if (!WaitFor(kStartTimeoutMs, [&] {
-        HWND main = ::FindWindowW(kMainClass, nullptr);
-        DWORD pid = 0;
-        if (main) ::GetWindowThreadProcessId(main, &pid);
-        return pid == program.pid() || !program.Running();
-      }))
-    return Check(false, L"the program made its main window again");
+  if (!AwaitMainWindowMade(program)) return false;
   const Outcome status = RunToEnd(folder, L"/status", 2);
   Check(status.code == 0 && status.output.find(armed) == 0,
         L"after the restart /status names the same instant: got \"" + status.output + L"\"");
@@ -157,13 +151,4 @@ bool Run(const std::wstring& exe) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    Print(L"usage: weekdays_e2e <path of Tovrek2010.exe>");
-    return 2;
-  }
-  Run(WindowsPath(argv[1]));
-  Print(Failures() == 0 ? L"PASS: weekdays end to end"
-                        : L"FAIL: weekdays end to end (" + std::to_wstring(Failures()) + L" failed checks)");
-  return Failures() == 0 ? 0 : 1;
-}
+int wmain(int argc, wchar_t** argv) { return RunDriver(argc, argv, L"weekdays_e2e", L"weekdays end to end", Run); }
