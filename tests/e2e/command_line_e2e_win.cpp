@@ -14,6 +14,7 @@
 // cancel and a refused task starts no program. It prints one PASS or FAIL line per check and returns 0 when all passed.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 #include "command_driver_win.h"
@@ -128,7 +129,17 @@ bool Run(const std::wstring& exe) {
   // A cold start into a pipe: it starts the program, tells what is armed and ends; the program stays in the tray.
   const PipedRun armed = RunWithPipe(folder, L"/remind 测试 /in 1 /hide", kStartTimeoutMs);
   const LONGLONG armedAt = Counter();
-  Expect(armed, 0, L" 还有 1分00秒", L"a cold start arms the reminder");
+  // The minute counts from the arming; the answer is made at once, but a loaded machine may be slow to let it out
+  // of the program: what it says is left is a minute less what the start took at most.
+  const std::wstring answer = armed.Text();
+  int minutesLeft = -1, secondsLeft = -1;
+  const size_t left = answer.find(L" 还有 ");
+  if (left != std::wstring::npos) std::swscanf(answer.c_str() + left + 4, L"%d分%d秒", &minutesLeft, &secondsLeft);
+  const int secondsSaid = minutesLeft * 60 + secondsLeft;
+  Check(armed.code == 0 && answer.starts_with(L"消息提醒 ") && minutesLeft >= 0 && secondsSaid <= 60 &&
+            secondsSaid >= 60 - static_cast<int>(armed.exited) - 1,
+        L"a cold start arms the reminder: exit code 0, a minute left less the start's " +
+            std::to_wstring(armed.exited) + L" s (" + std::to_wstring(secondsSaid) + L" s said)");
   Returned(armed, L"a cold start");
   Check(armed.bytes.starts_with(InCodePage(L"消息提醒 ", 936)) && CrLfOnly(armed.bytes),
         L"its answer is in code page 936 with CR LF");
