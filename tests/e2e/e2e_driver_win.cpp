@@ -1,33 +1,17 @@
 #include "e2e_driver_win.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <vector>
 
-#include "app/control_ids.h"
-#include "scheduler/task_panel_ids.h"
-#include "scheduler/input_prompt_win.h"
-
 namespace tovrek::e2e {
 
 namespace {
 
-namespace ids = tovrek::app::ids;
-namespace panel_ids = tovrek::scheduler::ids;
-using tovrek::scheduler::InputPrompt;
-
 constexpr UINT kSendTimeoutMs = 5000;
-constexpr wchar_t kPromptCaption[] = L"请输入您要提醒的消息";
-constexpr int kReminderAction = 5;  // "消息提醒" in the action list
 
 int failures = 0;
-
-// What the driver's keyboard hook has seen: the keys since the last PassedOf, and whether F24 came by.
-std::vector<tovrek::testing::KeyStroke> watchedKeys;
-bool sentinelSeen = false;
 
 struct Search {
   DWORD pid;
@@ -53,38 +37,6 @@ void HandleOwnMessages() {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
-}
-
-void SendInputs(const std::vector<INPUT>& inputs) {
-  ::SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(inputs.data()), sizeof(INPUT));
-}
-
-// Where and when the driver last pressed the left button.
-POINT lastPress{};
-ULONGLONG lastPressTick = 0;
-constexpr DWORD kDoubleClickMarginMs = 100;
-
-// Presses the left button, as a click of its own. Two presses close together in time and place are a
-// double-click by the system's rules: the second comes to the window as WM_LBUTTONDBLCLK, which a closed
-// drop-down list takes no action on (under Wine). So a press near the one before waits until the double-click
-// time has passed since that one.
-void PressLeftButton(POINT screen) {
-  const bool nearby = std::abs(screen.x - lastPress.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
-                      std::abs(screen.y - lastPress.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK);
-  const ULONGLONG apart = ULONGLONG{::GetDoubleClickTime()} + kDoubleClickMarginMs;
-  const ULONGLONG since = ::GetTickCount64() - lastPressTick;
-  if (lastPressTick != 0 && nearby && since < apart)
-    WaitFor(
-        static_cast<DWORD>(apart - since), [] { return false; }, 10);
-  SendInputs({testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTDOWN)});
-  lastPress = screen;
-  lastPressTick = ::GetTickCount64();
-}
-
-bool PointerAt(POINT point) {
-  POINT now{};
-  ::GetCursorPos(&now);
-  return now.x == point.x && now.y == point.y;
 }
 
 void RemoveFolder(const std::wstring& folder) {
@@ -212,101 +164,6 @@ std::wstring WindowsPath(const std::wstring& path) {
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
 bool FileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void TypeKeys(const std::wstring& text) { SendInputs(testing::TextInputs(text)); }
-
-bool MovePointerTo(POINT screen) {
-  const INPUT move = testing::PointerMove(screen);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    ::SendInput(1, const_cast<INPUT*>(&move), sizeof move);
-    // The display reports the move back a little later: the pointer must still be there after that.
-    if (WaitFor(
-            3000, [&] { return PointerAt(screen); }, 10)) {
-      WaitFor(
-          60, [] { return false; }, 10);
-      if (PointerAt(screen)) return true;
-    }
-  }
-  return false;
-}
-
-bool ClickAt(POINT screen) {
-  if (!MovePointerTo(screen)) {
-    Print(L"NOTE: the pointer did not reach (" + std::to_wstring(screen.x) + L", " + std::to_wstring(screen.y) + L")");
-    return false;
-  }
-  PressLeftButton(screen);
-  SendInputs({testing::PointerButtonAt(screen, MOUSEEVENTF_LEFTUP)});
-  return true;
-}
-
-static POINT MiddleOf(HWND window) {
-  RECT frame{};
-  ::GetWindowRect(window, &frame);
-  return {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
-}
-
-bool Click(HWND window) {
-  const POINT middle = MiddleOf(window);
-  if (::WindowFromPoint(middle) != window)
-    Print(L"NOTE: another window lies over the middle of \"" + TextOf(window) + L"\"");
-  return ClickAt(middle);
-}
-
-bool PressButton(HWND button) {
-  const POINT middle = MiddleOf(button);
-  if (!MovePointerTo(middle)) {
-    Print(L"NOTE: the pointer did not reach \"" + TextOf(button) + L"\"");
-    return false;
-  }
-  auto shows = [button](LRESULT state) { return (Send(button, BM_GETSTATE, 0, 0) & state) != 0; };
-  // A resting pointer lights the button up after the hover time.
-  if (!WaitFor(
-          3000, [&] { return shows(BST_HOT); }, 20))
-    Print(L"NOTE: \"" + TextOf(button) + L"\" never lit up under the pointer");
-  PressLeftButton(middle);
-  const bool pressed = WaitFor(
-      3000, [&] { return shows(BST_PUSHED); }, 20);
-  if (!pressed) Print(L"NOTE: \"" + TextOf(button) + L"\" never showed pressed");
-  SendInputs({testing::PointerButtonAt(middle, MOUSEEVENTF_LEFTUP)});
-  return pressed;
-}
-
-void PressKeys(std::initializer_list<WORD> keys) { SendInputs(testing::KeyInputs(testing::Chord(keys))); }
-
-KeyWatch::KeyWatch() : hook_(::SetWindowsHookExW(WH_KEYBOARD_LL, &Proc, ::GetModuleHandleW(nullptr), 0)) {}
-
-KeyWatch::~KeyWatch() {
-  if (hook_) ::UnhookWindowsHookEx(hook_);
-}
-
-LRESULT CALLBACK KeyWatch::Proc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION) {
-    const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-    const bool up = wParam == WM_KEYUP || wParam == WM_SYSKEYUP;
-    if (key->vkCode == VK_F24) {
-      if (up) sentinelSeen = true;
-    } else {
-      watchedKeys.push_back({static_cast<WORD>(key->vkCode), up});
-    }
-  }
-  return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-bool KeyWatch::Settle() {
-  sentinelSeen = false;
-  PressKeys({VK_F24});
-  return WaitFor(
-      kStepTimeoutMs, [] { return sentinelSeen; }, 10);
-}
-
-std::vector<testing::KeyStroke> KeyWatch::PassedOf(std::initializer_list<WORD> keys) {
-  Settle();
-  watchedKeys.clear();
-  PressKeys(keys);
-  if (!Settle()) Check(false, L"F24 sent after the keys came by the driver's keyboard hook");
-  return watchedKeys;
-}
 
 bool WriteBytes(const std::wstring& path, std::string_view bytes) {
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -438,204 +295,6 @@ Outcome RunToEnd(const AppFolder& folder, const std::wstring& arguments, int num
     outcome.output.pop_back();
   Print(L"OUTPUT of \"" + arguments + L"\" (exit code " + std::to_wstring(outcome.code) + L"): " + outcome.output);
   return outcome;
-}
-
-int64_t WallClockMs() {
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  return ((now.wHour * 60 + now.wMinute) * 60 + now.wSecond) * 1000LL + now.wMilliseconds;
-}
-
-std::wstring TimeOfDayAhead(const AppFolder& folder, int64_t aheadMs, int number, int64_t& second) {
-  const LONGLONG asked = Counter();
-  RunToEnd(folder, L"/status", number);
-  const int64_t margin = aheadMs + static_cast<int64_t>(SecondsBetween(asked, Counter()) * 3000);
-  second = (WallClockMs() + margin) / 1000 + 1;  // a whole second, past midnight only in theory
-  wchar_t at[16];
-  std::swprintf(at, 16, L"%02d:%02d:%02d", static_cast<int>(second / 3600 % 24), static_cast<int>(second / 60 % 60),
-                static_cast<int>(second % 60));
-  return at;
-}
-
-HWND WaitForMainWindow(const Process& program) {
-  HWND main = nullptr;
-  WaitFor(kStartTimeoutMs, [&] {
-    main = FindTopLevel(program.pid(), kMainClass, kMainTitle);
-    return main != nullptr || FindTopLevel(program.pid(), nullptr, kAlreadyRunningTitle) != nullptr ||
-           !program.Running();
-  });
-  if (!main && FindTopLevel(program.pid(), nullptr, kAlreadyRunningTitle))
-    Print(L"NOTE: another Tovrek2010 runs in this Wine prefix; the program refused to start a second one");
-  Check(main != nullptr, std::wstring(L"main window \"") + kMainTitle + L"\" shown");
-  // Once its start-up is over and it waits for input, as a user sees it.
-  if (main) ::WaitForInputIdle(program.handle(), kStartTimeoutMs);
-  return main;
-}
-
-static bool FindMainControls(HWND main, MainControls& c) {
-  c.main = main;
-  c.clockPanel = ::GetDlgItem(main, ids::kClockPanel);
-  c.hide = ::GetDlgItem(main, ids::kHide);
-  c.toggle = ::GetDlgItem(main, ids::kTaskToggle);
-  c.timeSync = ::GetDlgItem(main, ids::kTimeSync);
-  c.settings = ::GetDlgItem(main, ids::kSettings);
-  c.lock = ::GetDlgItem(main, ids::kLock);
-  c.timeLeft = ::GetDlgItem(c.clockPanel, ids::kTimeLeft);
-  return Check(c.clockPanel && c.hide && c.toggle && c.timeSync && c.settings && c.lock && c.timeLeft,
-               L"controls found by id");
-}
-
-bool OpenTaskPanel(MainControls& c) {
-  // The panel and its controls are made when it first opens.
-  ::PostMessageW(c.toggle, BM_CLICK, 0, 0);
-  if (!Check(WaitFor(kStepTimeoutMs,
-                     [&] {
-                       c.taskPanel = ::GetDlgItem(c.main, panel_ids::kTaskPanel);
-                       return c.taskPanel && ::IsWindowVisible(c.taskPanel) && TextOf(c.toggle) == L"取消任务";
-                     }),
-             L"\"添加任务\" opens the task panel and reads \"取消任务\""))
-    return false;
-  c.delayOption = ::GetDlgItem(c.taskPanel, panel_ids::kDelayOption);
-  c.minutesBox = ::GetDlgItem(c.taskPanel, panel_ids::kMinutesBox);
-  c.actionList = ::GetDlgItem(c.taskPanel, panel_ids::kActionList);
-  c.arm = ::GetDlgItem(c.taskPanel, panel_ids::kArm);
-  return Check(c.delayOption && c.minutesBox && c.actionList && c.arm, L"the task panel's controls found by id");
-}
-
-bool AwaitMainWindowMade(const Process& program) {
-  return Check(WaitFor(kStartTimeoutMs,
-                       [&] {
-                         HWND main = ::FindWindowW(kMainClass, nullptr);
-                         DWORD pid = 0;
-                         if (main) ::GetWindowThreadProcessId(main, &pid);
-                         return pid == program.pid() || !program.Running();
-                       }) &&
-                   program.Running(),
-               L"the program made its main window");
-}
-
-bool AwaitMainControls(const Process& program, MainControls& controls) {
-  const HWND main = WaitForMainWindow(program);
-  return main && FindMainControls(main, controls);
-}
-
-bool SetUpDelayReminder(DWORD pid, MainControls& c, int minutes, const std::wstring& message) {
-  Check(TextOf(c.toggle) == L"添加任务", L"caption \"添加任务\"");
-  // "添加任务" opens the task panel.
-  if (!OpenTaskPanel(c)) return false;
-  Check(TextOf(c.delayOption) == L"延时时间" && TextOf(c.arm) == L"执行", L"captions \"延时时间\", \"执行\"");
-
-  // "延时时间" enables the minutes box; the minutes, typed over the selected default.
-  ::PostMessageW(c.delayOption, BM_CLICK, 0, 0);
-  if (!Check(WaitFor(kStepTimeoutMs, [&] { return ::IsWindowEnabled(c.minutesBox) != 0; }),
-             L"\"延时时间\" enables the minutes box"))
-    return false;
-  const std::wstring typed = std::to_wstring(minutes);
-  Send(c.minutesBox, EM_SETSEL, 0, -1);
-  Send(c.minutesBox, WM_CHAR, L'x', 0);  // refused by the digit filter
-  for (const wchar_t digit : typed) Send(c.minutesBox, WM_CHAR, digit, 0);
-  if (!Check(TextOf(c.minutesBox) == typed,
-             L"minutes box reads \"" + typed + L"\" (got \"" + TextOf(c.minutesBox) + L"\")"))
-    return false;
-
-  // "消息提醒" picked as a user does: a click opens the list, End goes to its last entry and Up back to it (the
-  // four actions after it), Enter takes it; the prompt opens once the list has closed.
-  Click(c.actionList);
-  if (!Check(WaitFor(kStepTimeoutMs, [&] { return Send(c.actionList, CB_GETDROPPEDSTATE, 0, 0) != 0; }),
-             L"a click opens the action list"))
-    return false;
-  PressKeys({VK_END});
-  for (int up = 0; up < 4; ++up) PressKeys({VK_UP});
-  Check(WaitFor(kStepTimeoutMs, [&] { return Send(c.actionList, CB_GETCURSEL, 0, 0) == kReminderAction; }),
-        L"End and Up go to \"消息提醒\"");
-  PressKeys({VK_RETURN});
-  HWND prompt = nullptr;
-  WaitFor(kStepTimeoutMs,
-          [&] { return (prompt = FindTopLevel(pid, InputPrompt::kClassName, kPromptCaption)) != nullptr; });
-  if (!Check(prompt != nullptr, std::wstring(L"prompt \"") + kPromptCaption + L"\" shown")) return false;
-  const HWND promptText = ::GetDlgItem(prompt, InputPrompt::kAnswerBox);
-  const HWND promptOk = ::GetDlgItem(prompt, InputPrompt::kOkButton);
-  Check(TextOf(promptText).empty() && TextOf(promptOk) == L"确定", L"prompt opens empty, with \"确定\"");
-  Check(!::IsWindowEnabled(c.main), L"main window takes no input while the prompt is open");
-
-  // The message, typed as keystrokes into the prompt's box (which has the focus once the prompt is active).
-  ::SetForegroundWindow(prompt);
-  WaitFor(2000, [&] { return ::GetForegroundWindow() == prompt; });
-  TypeKeys(message);
-  if (!WaitFor(3000, [&] { return TextOf(promptText) == message; })) {
-    Print(L"NOTE: the keystrokes did not reach the prompt (got \"" + TextOf(promptText) +
-          L"\"); typing with WM_CHAR instead");
-    Send(promptText, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    for (const wchar_t ch : message) Send(promptText, WM_CHAR, ch, 0);
-  }
-  Check(TextOf(promptText) == message, L"prompt box reads \"" + message + L"\"");
-  ::PostMessageW(promptOk, BM_CLICK, 0, 0);
-  if (!Check(WaitFor(kStepTimeoutMs, [&] { return !::IsWindow(prompt); }), L"\"确定\" closes the prompt")) return false;
-  Check(WaitFor(kStepTimeoutMs, [&] { return ::IsWindowEnabled(c.main) != 0; }), L"main window enabled again");
-  return true;
-}
-
-// Lets go of a mouse button or modifier key the system still holds down (left so by an earlier run of a driver
-// or a test that ended mid-press), as a user's hand is off the keyboard and mouse before a click; says so when
-// there was one.
-static void ReleaseHeldInput() {
-  std::vector<INPUT> releases;
-  if (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) {
-    INPUT up{};
-    up.type = INPUT_MOUSE;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    releases.push_back(up);
-  }
-  std::vector<testing::KeyStroke> keys;
-  for (const WORD vk : {VK_LMENU, VK_RMENU, VK_LCONTROL, VK_RCONTROL, VK_LSHIFT, VK_RSHIFT, VK_LWIN, VK_RWIN})
-    if (::GetAsyncKeyState(vk) & 0x8000) keys.push_back({vk, true});
-  for (const INPUT& key : testing::KeyInputs(keys)) releases.push_back(key);
-  if (releases.empty()) return;
-  Print(L"NOTE: " + std::to_wstring(releases.size()) + L" mouse button(s) or key(s) were still held; let go");
-  SendInputs(releases);
-}
-
-HWND OpenWithClick(DWORD pid, HWND button, const wchar_t* className, const wchar_t* caption) {
-  const std::wstring pressed = TextOf(button);
-  ReleaseHeldInput();
-  // The window in front first: Wine drops a click whose activation of the window fails, as it may while the
-  // program is activating the window itself.
-  const HWND root = ::GetAncestor(button, GA_ROOT);
-  if (!WaitFor(2000, [&] { return ::GetForegroundWindow() == root; })) ::SetForegroundWindow(root);
-  PressButton(button);
-  HWND window = nullptr;
-  WaitFor(kStepTimeoutMs, [&] { return (window = FindTopLevel(pid, className, caption)) != nullptr; });
-  if (!Check(window != nullptr, L"a click on \"" + pressed + L"\" opens the window \"" + caption + L"\"")) {
-    POINT pointer{};
-    ::GetCursorPos(&pointer);
-    const HWND under = ::WindowFromPoint(pointer), foreground = ::GetForegroundWindow();
-    Print(L"NOTE: under the pointer " + ClassOf(under) + L" \"" + TextOf(under) + L"\"; in front " +
-          ClassOf(foreground) + L" \"" + TextOf(foreground) + L"\"");
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof thread;
-    ::GetGUIThreadInfo(::GetWindowThreadProcessId(button, nullptr), &thread);
-    Print(L"NOTE: the program's thread: active " + ClassOf(thread.hwndActive) + L", focus " +
-          ClassOf(thread.hwndFocus) + L" \"" + TextOf(thread.hwndFocus) + L"\", capture " +
-          ClassOf(thread.hwndCapture) + L", flags " + std::to_wstring(thread.flags) + L"; button state " +
-          std::to_wstring(Send(button, BM_GETSTATE, 0, 0)) + (::IsWindowEnabled(button) ? L"" : L", disabled") +
-          (::FindWindowW(className, caption) ? L"; the window exists, hidden" : L""));
-    RECT clip{};
-    ::GetClipCursor(&clip);
-    Print(L"NOTE: the pointer is kept within (" + std::to_wstring(clip.left) + L", " + std::to_wstring(clip.top) +
-          L")-(" + std::to_wstring(clip.right) + L", " + std::to_wstring(clip.bottom) + L"); left button " +
-          ((::GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? L"down" : L"up") + L", Alt " +
-          ((::GetAsyncKeyState(VK_MENU) & 0x8000) ? L"down" : L"up") + L", Ctrl " +
-          ((::GetAsyncKeyState(VK_CONTROL) & 0x8000) ? L"down" : L"up"));
-  }
-  return window;
-}
-
-bool PressArm(const MainControls& c, LONGLONG& pressedAt) {
-  pressedAt = Counter();
-  ::PostMessageW(c.arm, BM_CLICK, 0, 0);
-  return Check(
-      WaitFor(kStepTimeoutMs, [&] { return !::IsWindowVisible(c.taskPanel) && ::IsWindowVisible(c.timeLeft); }),
-      L"\"执行\" hides the panel and shows the countdown line");
 }
 
 }  // namespace tovrek::e2e

@@ -65,6 +65,15 @@ std::wstring WindowsPath(const std::wstring& path);
 std::wstring FolderOf(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 
+// Sends these inputs at once (SendInput).
+void SendInputs(const std::vector<INPUT>& inputs);
+// Lets go of a mouse button or modifier key the system still holds down (left so by an earlier run of a driver
+// or a test that ended mid-press), as a user's hand is off the keyboard and mouse before a click; says so when
+// there was one.
+void ReleaseHeldInput();
+// The middle of a window, in screen coordinates.
+POINT MiddleOf(HWND window);
+
 // Types `text` into the focused control of the foreground window, as Unicode keystrokes (SendInput).
 void TypeKeys(const std::wstring& text);
 
