@@ -34,7 +34,8 @@ Application::Application(AppServices& services)
                     .config = services.config,
                     .zone = services.zone,
                     .background = services.background,
-                    .icon = services.icon},
+                    .icon = services.icon,
+                    .wakeTimer = services.wakeTimer},
       main_(
           MainWindowArgs{.clock = services.clock,
                          .taskPanel = panelServices_,

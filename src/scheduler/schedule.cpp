@@ -38,6 +38,10 @@ KeptTask KeptFrom(const TaskDefinition& task, int64_t dueUtc) {
 
 }  // namespace
 
+int64_t WakeInstantMs(int64_t dueUtcMs, int64_t nowUtcMs) {
+  return dueUtcMs - kWakeAheadMs > nowUtcMs ? dueUtcMs - kWakeAheadMs : dueUtcMs;
+}
+
 ScheduleActions Schedule::Arm(const TaskDefinition& task, ArmOptions options, ScheduleClock now) {
   ScheduleActions actions;
   actions.replaced = running_;

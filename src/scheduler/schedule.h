@@ -62,6 +62,11 @@ struct ArmOptions {
   bool keepable = true;    // the argument reads back whole from the settings file's code page
 };
 
+// A task may wake a sleeping machine (a setting): the wake timer is set this long before its instant ...
+inline constexpr int64_t kWakeAheadMs = 60'000;
+// ... that is for this instant, or for the task's own instant when less than that is left at `nowUtcMs`.
+int64_t WakeInstantMs(int64_t dueUtcMs, int64_t nowUtcMs);
+
 class Schedule {
  public:
   explicit Schedule(const TimeZone& zone) : zone_(zone) {}

@@ -7,9 +7,11 @@
 
 namespace tovrek::scheduler {
 
-WarningWindow::WarningWindow(HBITMAP background, HICON icon, std::function<void()> cancelTask)
+WarningWindow::WarningWindow(HBITMAP background, HICON icon, std::function<void()> cancelTask,
+                             std::function<void()> postponeTask)
     : SelfClosingWindow({kClassName, kCaption, 4335, 1560, kCancelTaskButton}, background, icon),
-      cancelTask_(std::move(cancelTask)) {}
+      cancelTask_(std::move(cancelTask)),
+      postponeTask_(std::move(postponeTask)) {}
 
 void WarningWindow::Show(const std::wstring& actionName) {
   Open(IsOpen() ? std::wstring() : win::Widen(WarningText(win::Narrow(actionName))));
@@ -26,6 +28,13 @@ void WarningWindow::CreateControls(UINT) {
                               .id = kCancelTaskButton,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
                               .font = font});
+  // Between the two, in the only room the window has for it: the gap between them and the strip above it, its
+  // caption on two lines. Tab reaches it between them.
+  win::CreateControl(window, {.text = L"推迟10分钟",
+                              .place = kPostponePlace,
+                              .id = kPostponeButton,
+                              .style = WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE,
+                              .font = font});
   win::CreateControl(window, {.text = L"关闭",
                               .place = {2520, 1080, 1455, 375},
                               .id = kCloseButton,
@@ -35,7 +44,9 @@ void WarningWindow::CreateControls(UINT) {
 
 void WarningWindow::OnButton(int id) {
   // "取消任务" cancels whatever task runs at this moment, then closes; "关闭" lets the task go on.
+  // "推迟10分钟" moves the task on and closes.
   if (id == kCancelTaskButton && cancelTask_) cancelTask_();
+  if (id == kPostponeButton && postponeTask_) postponeTask_();
   Close();
 }
 

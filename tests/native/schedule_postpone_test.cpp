@@ -294,5 +294,25 @@ TEST(ScheduleRemindAgain, AReminderJustShownComesBackOnceMore) {
   }
 }
 
+TEST(ScheduleWake, TheWakeTimerFallsAMinuteBeforeTheInstant) {
+  struct Row {
+    const char* name;
+    int64_t leftMs;  // from now to the instant
+    int64_t wakeInMs;
+  };
+  const Row rows[] = {
+      {"an hour ahead", 3'600'000, 3'540'000},
+      {"a minute and a second ahead", 61'000, 1'000},
+      {"a minute ahead: at the instant", 60'000, 60'000},
+      {"half a minute ahead: at the instant", 30'000, 30'000},
+      {"due now", 0, 0},
+  };
+  const int64_t now = UtcMs("2026-12-14T12:00:00Z");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(WakeInstantMs(now + row.leftMs, now) - now, row.wakeInMs);
+  }
+}
+
 }  // namespace
 }  // namespace tovrek::scheduler
