@@ -20,7 +20,9 @@ void WarningWindow::Show(const std::wstring& actionName) {
 void WarningWindow::CreateControls(UINT) {
   const HWND window = hwnd();
   const HFONT font = StandardFont();
-  win::CreateLabel(window, L"", {120, 120, 3375, 255}, kCountdownLabel, font, {});
+  // The countdown line ends short of the postponing button beside it (its text, "本窗口10秒后自动关闭    9", takes
+  // about two thirds of the width it had).
+  win::CreateLabel(window, L"", {120, 120, kCountdownWidth, 255}, kCountdownLabel, font, {});
   win::CreateLabel(window, L"", {120, 360, 4095, 495}, kTextLabel, font,
                    {.colour = win::kBlue, .border = true, .centred = true});
   win::CreateControl(window, {.text = L"取消任务",
@@ -28,12 +30,12 @@ void WarningWindow::CreateControls(UINT) {
                               .id = kCancelTaskButton,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
                               .font = font});
-  // Between the two, in the only room the window has for it: the gap between them and the strip above it, its
-  // caption on two lines. Tab reaches it between them.
+  // Above "关闭", right of the countdown line: the gap between the two buttons is too narrow for its caption. Tab
+  // reaches it between them.
   win::CreateControl(window, {.text = L"推迟10分钟",
                               .place = kPostponePlace,
                               .id = kPostponeButton,
-                              .style = WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE,
+                              .style = WS_TABSTOP | BS_PUSHBUTTON,
                               .font = font});
   win::CreateControl(window, {.text = L"关闭",
                               .place = {2520, 1080, 1455, 375},

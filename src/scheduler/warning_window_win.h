@@ -15,8 +15,10 @@ class WarningWindow : public SelfClosingWindow {
 
   // "推迟10分钟": the minutes the task moves on by.
   static constexpr int kPostponeMinutes = 10;
-  // Its place (twips): in the gap between "取消任务" and "关闭" and the strip above it, down to their bottom.
-  static constexpr win::Place kPostponePlace{1845, 900, 645, 555};
+  // Its place (twips): above "关闭" and as wide, at the top right, beside the countdown line ...
+  static constexpr win::Place kPostponePlace{2520, 15, 1455, 330};
+  // ... which ends short of it.
+  static constexpr int kCountdownWidth = 2340;
 
   // `cancelTask` cancels the running task ("取消任务"), `postponeTask` moves it kPostponeMinutes on ("推迟10分钟");
   // `background` and `icon` are shared, not owned.

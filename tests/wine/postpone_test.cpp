@@ -1,0 +1,381 @@
+// Postponing from the warning ("推迟10分钟") and the reminder once more ("10分钟后再提醒"), with real clicks and
+// keys; the running task with the real timers behind them, and the wake timer that follows its instant (through
+// a recording fake, and once for real).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/config_file.h"
+#include "memory_file_store.h"
+#include "scheduler/reminder_window_win.h"
+#include "scheduler/running_task.h"
+#include "scheduler/warning_window_win.h"
+#include "system/wake_timer_win.h"
+#include "win/controls.h"
+#include "win/layout.h"
+#include "wine/fakes.h"
+#include "wine/real_input.h"
+#include "wine/window_checks.h"
+
+namespace tovrek {
+namespace {
+
+using scheduler::ReminderWindow;
+using scheduler::RunningTask;
+using scheduler::SelfClosingWindow;
+using scheduler::TaskDefinition;
+using scheduler::WarningWindow;
+using system::TaskAction;
+
+HWND Item(HWND window, int id) { return ::GetDlgItem(window, id); }
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT both{};
+  return ::IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// The caption of `button` fits inside its borders.
+void ExpectCaptionFits(HWND button) {
+  RECT client{};
+  ::GetClientRect(button, &client);
+  const int border = 2 * ::GetSystemMetrics(SM_CXEDGE);
+  RECT text{0, 0, client.right - 2 * border, 0};
+  const std::wstring caption = win::WindowText(button);
+  const HDC dc = ::GetDC(button);
+  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(button, WM_GETFONT, 0, 0)));
+  const UINT breaks = (::GetWindowLongPtrW(button, GWL_STYLE) & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+  ::DrawTextW(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_CENTER | breaks);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(button, dc);
+  EXPECT_LE(text.right, client.right - 2 * border) << "as wide as its caption";
+  EXPECT_LE(text.bottom, client.bottom - 2 * border) << "as tall as its caption's lines";
+}
+
+// The new button `id` stands inside the window, apart from each of `others`.
+void ExpectApartAndInside(HWND window, int id, const std::vector<int>& others) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  const RECT place = testing::RectInParent(Item(window, id));
+  EXPECT_GE(place.left, 0);
+  EXPECT_GE(place.top, 0);
+  EXPECT_LE(place.right, client.right);
+  EXPECT_LE(place.bottom, client.bottom);
+  for (const int other : others) {
+    EXPECT_FALSE(Overlap(place, testing::RectInParent(Item(window, other)))) << "apart from " << other;
+  }
+}
+
+class PostponeButtonsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { testing::PumpPending(); }
+  int cancels = 0, postpones = 0, remindAgains = 0;
+  WarningWindow shut{nullptr, nullptr, [this] { ++cancels; }, [this] { ++postpones; }};
+  ReminderWindow tx{nullptr, nullptr, [this] { ++remindAgains; }};
+};
+
+TEST_F(PostponeButtonsTest, TheWarningsNewButtonStandsAboveCloseAndTheOthersWhereTheyStood) {
+  shut.Show(L"关闭计算机");
+  const HWND window = shut.hwnd();
+  const UINT dpi = win::DpiOf(window);
+  struct Row {
+    int id;
+    const wchar_t* caption;
+    win::Place place;
+  };
+  const Row rows[] = {
+      {SelfClosingWindow::kCountdownLabel, L"", {120, 120, 2340, 255}},
+      {SelfClosingWindow::kTextLabel, L"您的计算机将在30秒后关闭计算机", {120, 360, 4095, 495}},
+      {SelfClosingWindow::kCancelTaskButton, L"取消任务", {360, 1080, 1455, 375}},
+      {SelfClosingWindow::kCloseButton, L"关闭", {2520, 1080, 1455, 375}},
+      {SelfClosingWindow::kPostponeButton, L"推迟10分钟", {2520, 15, 1455, 330}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    EXPECT_EQ(row.caption, win::WindowText(Item(window, row.id)));
+    testing::ExpectStandsAt(Item(window, row.id), testing::PixelRect(row.place, dpi));
+  }
+  testing::ExpectFixedCentredWindow(window, 4335, 1560);
+  ExpectApartAndInside(window, SelfClosingWindow::kPostponeButton,
+                       {SelfClosingWindow::kCountdownLabel, SelfClosingWindow::kTextLabel,
+                        SelfClosingWindow::kCancelTaskButton, SelfClosingWindow::kCloseButton});
+  ExpectCaptionFits(Item(window, SelfClosingWindow::kPostponeButton));
+  EXPECT_TRUE(win::IsPushButton(Item(window, SelfClosingWindow::kPostponeButton)));
+  EXPECT_EQ(MAKELRESULT(SelfClosingWindow::kCancelTaskButton, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0))
+      << "Enter still cancels";
+}
+
+TEST_F(PostponeButtonsTest, TheRemindersNewButtonStandsRightOfCloseOnItsRowAndMovesDownWithIt) {
+  const std::wstring texts[] = {L"下午三点开会", std::wstring(84, L'长')};  // a short text, and one that grows it
+  for (const std::wstring& text : texts) {
+    SCOPED_TRACE(text.size());
+    tx.Show(text);
+    const HWND window = tx.hwnd();
+    const UINT dpi = win::DpiOf(window);
+    const HWND close = Item(window, SelfClosingWindow::kCloseButton);
+    const HWND again = Item(window, SelfClosingWindow::kRemindAgainButton);
+    EXPECT_EQ(L"10分钟后再提醒", win::WindowText(again));
+    const RECT closePlace = testing::RectInParent(close);
+    const RECT designed = testing::PixelRect({1680, 1200, 1935, 375}, dpi);
+    const int grown = closePlace.top - designed.top;
+    EXPECT_EQ(designed.left, closePlace.left);
+    RECT expected = testing::PixelRect(ReminderWindow::kRemindAgainPlace, dpi);
+    ::OffsetRect(&expected, 0, grown);
+    testing::ExpectStandsAt(again, expected);
+    if (text.size() > 10) {
+      EXPECT_GT(grown, 0) << "a long text grows the window";
+    }
+    ExpectApartAndInside(
+        window, SelfClosingWindow::kRemindAgainButton,
+        {SelfClosingWindow::kCountdownLabel, SelfClosingWindow::kTextLabel, SelfClosingWindow::kCloseButton});
+    ExpectCaptionFits(again);
+    EXPECT_EQ(MAKELRESULT(SelfClosingWindow::kCloseButton, DC_HASDEFID), ::SendMessageW(window, DM_GETDEFID, 0, 0))
+        << "Enter still closes";
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+  }
+  EXPECT_EQ(0, remindAgains) << "closing is not reminding again";
+}
+
+// Each way a user presses the new button: a click, Tab to it and Enter or Space; Escape never presses it.
+TEST_F(PostponeButtonsTest, AClickOrTabThenEnterOrSpacePressesEitherNewButtonOnce) {
+  enum class Way { Click, TabEnter, TabSpace, ShiftTabSpace, Escape };
+  struct Row {
+    const char* name;
+    bool warning;
+    Way way;
+  };
+  const Row rows[] = {
+      {"warning: click", true, Way::Click},
+      {"warning: Tab, Enter", true, Way::TabEnter},
+      {"warning: Tab, Space", true, Way::TabSpace},
+      {"warning: from 关闭 back with Shift+Tab, Space", true, Way::ShiftTabSpace},
+      {"warning: Escape", true, Way::Escape},
+      {"reminder: click", false, Way::Click},
+      {"reminder: Tab, Enter", false, Way::TabEnter},
+      {"reminder: Tab, Space", false, Way::TabSpace},
+      {"reminder: Escape", false, Way::Escape},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SelfClosingWindow& shown = row.warning ? static_cast<SelfClosingWindow&>(shut) : tx;
+    if (row.warning) {
+      shut.Show(L"重启计算机");
+    } else {
+      tx.Show(L"喝水");
+    }
+    const HWND window = shown.hwnd();
+    const HWND button =
+        Item(window, row.warning ? SelfClosingWindow::kPostponeButton : SelfClosingWindow::kRemindAgainButton);
+    ASSERT_TRUE(testing::BringToFront(window));
+    const int defaultButton = row.warning ? SelfClosingWindow::kCancelTaskButton : SelfClosingWindow::kCloseButton;
+    ASSERT_TRUE(testing::PumpUntil([&] { return ::GetFocus() == Item(window, defaultButton); }))
+        << "the focus starts on the default button";
+    switch (row.way) {
+      case Way::Click:
+        testing::Click(button);
+        break;
+      case Way::TabEnter:
+      case Way::TabSpace:
+        testing::PressKey(VK_TAB);
+        ASSERT_TRUE(testing::PumpUntil([&] { return ::GetFocus() == button; })) << "Tab reaches it next";
+        testing::PressKey(row.way == Way::TabEnter ? VK_RETURN : VK_SPACE);
+        break;
+      case Way::ShiftTabSpace:
+        ::SetFocus(Item(window, SelfClosingWindow::kCloseButton));
+        testing::PressKey(VK_TAB, {VK_SHIFT});
+        ASSERT_TRUE(testing::PumpUntil([&] { return ::GetFocus() == button; }));
+        testing::PressKey(VK_SPACE);
+        break;
+      case Way::Escape:
+        testing::PressKey(VK_ESCAPE);
+        break;
+    }
+    ASSERT_TRUE(testing::PumpUntil([&] { return !shown.IsOpen(); }, 3000)) << "the window closes";
+    const int pressed = row.way == Way::Escape ? 0 : 1;
+    EXPECT_EQ(row.warning ? pressed : 0, postpones);
+    EXPECT_EQ(row.warning ? 0 : pressed, remindAgains);
+    EXPECT_EQ(0, cancels);
+    postpones = remindAgains = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The running task behind the buttons: the real one-second timer, the test's clock.
+
+struct TaskRig {
+  testing::FakeClock clock;
+  testing::FakePower power;
+  testing::FakeLauncher launcher;
+  testing::FakeWakeTimer wake;
+  fakes::MemoryFileStore store;
+  config::ConfigFile config{L"C:\\test\\配置.ini", store};
+  testing::UtcZone zone;
+  scheduler::RunningTaskServices services{
+      .clock = clock, .power = power, .launcher = launcher, .config = config, .zone = zone, .wakeTimer = &wake};
+  explicit TaskRig(bool wakeForTask) { config.WriteSetting("FormSet", "WakeForTask", wakeForTask ? "1" : "0"); }
+  std::string KeptDue() const { return config.ReadSetting("Task", "Due", "(none)"); }
+  // The clock moves on by `ms`; the running task's own timer then ticks (waited for, not sent).
+  void PassThenTick(uint64_t ms, const std::function<bool()>& until) {
+    clock.Advance(ms);
+    EXPECT_TRUE(testing::PumpUntil(until, 3000));
+  }
+};
+
+std::string SetAt(int64_t utcMs) { return "set:" + std::to_string(utcMs); }
+
+TEST(PostponeRunningTask, TheWarningsButtonMovesTheShutdownTenMinutesOnWithItsWakeTimer) {
+  TaskRig rig(/*wakeForTask=*/true);
+  RunningTask task(rig.services, {});
+  const int64_t armedAt = rig.clock.UtcMs();
+  task.Arm({.action = TaskAction::ShutDown, .count = 90}, /*warningOn=*/true);
+  const int64_t due = armedAt + 90'000;
+  ASSERT_EQ(due, task.DueUtcMs());
+  EXPECT_EQ((std::vector<std::string>{SetAt(due - 60'000)}), rig.wake.calls) << "a minute before its instant";
+  EXPECT_EQ("2011-01-03T10:01:30Z", rig.KeptDue());
+
+  // 60.5 s on, the next tick of the real timer opens the warning.
+  rig.PassThenTick(60'500, [&] { return task.Warning() && task.Warning()->Shown(); });
+  ASSERT_TRUE(task.Warning() && task.Warning()->Shown());
+  const HWND warning = task.Warning()->hwnd();
+  testing::Click(Item(warning, SelfClosingWindow::kPostponeButton));
+  EXPECT_FALSE(::IsWindow(warning)) << "the warning closes";
+  EXPECT_TRUE(task.Running());
+  EXPECT_EQ(due + 600'000, task.DueUtcMs());
+  EXPECT_EQ("2011-01-03T10:11:30Z", rig.KeptDue()) << "kept over a restart";
+  EXPECT_EQ((std::vector<std::string>{SetAt(due - 60'000), SetAt(due + 600'000 - 60'000)}), rig.wake.calls);
+  EXPECT_EQ(630, task.SecondsLeft().value_or(0));
+
+  // Past the old instant (and a tick or two of the real timer) nothing happens; the warning comes again 30 s
+  // before the new one.
+  rig.clock.Advance(30'000);
+  testing::PumpUntil([] { return false; }, 2200);
+  EXPECT_TRUE(rig.power.calls.empty());
+  EXPECT_TRUE(task.Running());
+  EXPECT_FALSE(task.Warning() && task.Warning()->IsOpen());
+  rig.PassThenTick(570'000, [&] { return task.Warning() && task.Warning()->Shown(); });
+  EXPECT_TRUE(task.Warning() && task.Warning()->Shown());
+  EXPECT_TRUE(rig.power.calls.empty());
+
+  task.Cancel();
+  EXPECT_EQ("cancel", rig.wake.calls.back()) << "cancelled with the task";
+  EXPECT_EQ("(none)", rig.KeptDue());
+}
+
+TEST(PostponeRunningTask, TheWakeTimerFollowsTheInstantOnlyWhenTheSettingIsOn) {
+  struct Row {
+    const char* name;
+    bool wakeForTask;
+    TaskDefinition task;
+    std::vector<std::string> afterArm;  // the calls at arming, then after a postponement of 5 and the cancel
+    std::vector<std::string> afterAll;
+  };
+  const int64_t at = scheduler::SecondsFromCivil({2011, 1, 3, 10, 0, 0}) * 1000;
+  const TaskDefinition clockTime{.action = TaskAction::Restart, .clockTime = true, .targetTime = "12:00:00"};
+  const TaskDefinition daily{
+      .action = TaskAction::ShowReminder, .argument = "x", .clockTime = true, .targetTime = "10:00:30", .daily = true};
+  const TaskDefinition delay{.action = TaskAction::OpenAddress, .argument = "https://example.com", .count = 600};
+  const int64_t noon = at + 2 * 3'600'000;
+  const Row rows[] = {
+      {"a time of day",
+       true,
+       clockTime,
+       {SetAt(noon - 60'000)},
+       {SetAt(noon - 60'000), SetAt(noon + 300'000 - 60'000), "cancel"}},
+      {"a repeating one, due in 30 s: at its instant",
+       true,
+       daily,
+       {SetAt(at + 30'000)},
+       {SetAt(at + 30'000), SetAt(at + 330'000 - 60'000), "cancel"}},
+      {"a delay", true, delay, {SetAt(at + 540'000)}, {SetAt(at + 540'000), SetAt(at + 840'000), "cancel"}},
+      {"the setting off", false, clockTime, {"cancel"}, {"cancel", "cancel", "cancel"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TaskRig rig(row.wakeForTask);
+    RunningTask task(rig.services, {});
+    task.Arm(row.task, true);
+    EXPECT_EQ(row.afterArm, rig.wake.calls);
+    testing::PumpUntilQuiet(100, 1200);  // a tick or so of the real timer: the instant stands, so does the timer
+    EXPECT_EQ(row.afterArm, rig.wake.calls);
+    EXPECT_TRUE(task.Postpone(5));
+    task.Cancel();
+    EXPECT_FALSE(task.Postpone(5)) << "nothing runs";
+    EXPECT_EQ(row.afterAll, rig.wake.calls);
+  }
+}
+
+TEST(PostponeRunningTask, TheRemindersButtonShowsItAgainTenMinutesLater) {
+  struct Row {
+    const char* name;
+    TaskDefinition task;
+    const char* keptAfter;  // the kept instant after the press (10:00:03 + 10 min), then after its second showing
+    const char* keptAtEnd;
+  };
+  const Row rows[] = {
+      {"one-off",
+       {.action = TaskAction::ShowReminder, .argument = "喝水", .count = 2},
+       "2011-01-03T10:10:03Z",
+       "(none)"},
+      {"daily: this time only",
+       {.action = TaskAction::ShowReminder,
+        .argument = "喝水",
+        .clockTime = true,
+        .targetTime = "10:00:02",
+        .daily = true},
+       "2011-01-03T10:10:03Z",
+       "2011-01-04T10:00:02Z"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TaskRig rig(true);
+    RunningTask task(rig.services, {});
+    task.Arm(row.task, false);
+    rig.PassThenTick(2'000, [&] { return task.Reminder() && task.Reminder()->Shown(); });
+    ASSERT_TRUE(task.Reminder() && task.Reminder()->Shown());
+    rig.clock.Advance(1'000);  // the user reads it for a second
+    const HWND shown = task.Reminder()->hwnd();
+    testing::Click(Item(shown, SelfClosingWindow::kRemindAgainButton));
+    EXPECT_FALSE(::IsWindow(shown));
+    ASSERT_TRUE(task.Running());
+    EXPECT_EQ(row.keptAfter, rig.KeptDue());
+    EXPECT_EQ(SetAt(*scheduler::ParseUtcText(row.keptAfter) * 1000 - 60'000), rig.wake.calls.back());
+    rig.PassThenTick(600'000, [&] { return task.Reminder() && task.Reminder()->Shown(); });
+    ASSERT_TRUE(task.Reminder() && task.Reminder()->Shown()) << "ten minutes later it shows again";
+    EXPECT_EQ(L"喝水", win::WindowText(Item(task.Reminder()->hwnd(), SelfClosingWindow::kTextLabel)));
+    EXPECT_EQ(row.keptAtEnd, rig.KeptDue());
+    ::SendMessageW(task.Reminder()->hwnd(), WM_CLOSE, 0, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The system's own waitable timer, once for real.
+
+TEST(WinWakeTimer, ASetTimerFallsDueAtItsInstantAndACancelledOneNever) {
+  EXPECT_EQ(116'444'736'000'000'000, system::AbsoluteDueTime(0).QuadPart) << "1970 in 100-ns units since 1601";
+  EXPECT_EQ(116'444'736'000'000'000 + 10'000, system::AbsoluteDueTime(1).QuadPart);
+
+  system::WinWakeTimer timer;
+  EXPECT_EQ(nullptr, timer.Handle());
+  timer.Cancel();  // none set yet: nothing happens
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  const int64_t nowMs =
+      static_cast<int64_t>((static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime) / 10'000) -
+      11'644'473'600'000;
+
+  ASSERT_TRUE(timer.Set(nowMs + 400));
+  ASSERT_NE(nullptr, timer.Handle());
+  EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(timer.Handle(), 100)) << "not before its instant";
+  const ULONGLONG before = ::GetTickCount64();
+  EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(timer.Handle(), 3000));
+  EXPECT_LE(::GetTickCount64() - before, 1500u);
+
+  ASSERT_TRUE(timer.Set(nowMs + 2'000'000));  // set again: no longer signalled, and moved on
+  EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(timer.Handle(), 0));
+  ASSERT_TRUE(timer.Set(nowMs + 600));
+  timer.Cancel();
+  EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(timer.Handle(), 1500)) << "cancelled: never due";
+}
+
+}  // namespace
+}  // namespace tovrek
