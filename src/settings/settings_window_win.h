@@ -52,8 +52,8 @@ class SettingsWindow : public win::Window {
   static constexpr int kBrowseButton = 131;         // "..."
   static constexpr int kSaveButton = 132;           // "保存设置"
 
-  // The wake box's place (twips), right of the warning's box on its row.
-  static constexpr win::Place kWakeBoxPlace{2640, 840, 2295, 255};
+  // The wake box's place (twips): right of the warning's box on its row, in line with the text boxes below.
+  static constexpr win::Place kWakeBoxPlace{2400, 840, 2040, 255};
 
   static constexpr wchar_t kPictureFilter[] = L"图片(*.jpg)|*.jpg";
 
