@@ -76,7 +76,10 @@ Application::Application(AppServices& services)
                         .icon = services.icon,
                         .previewTransparency = [this](int choice) {
                           Lock().ApplyTransparency(lock::TransparencyAmountFor(choice));
-                        }} {}
+                        }} {
+  // The settings window has written its values: the running task's wake timer follows "唤醒计算机执行任务".
+  settingsServices_.written = [this] { task_.FollowWakeSetting(); };
+}
 
 Application::~Application() = default;
 

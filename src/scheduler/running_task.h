@@ -70,6 +70,8 @@ class RunningTask : public win::Window {
   // The reminder just shown, once more `minutes` from now ("10分钟后再提醒"). False when the last thing done was
   // not showing it (a task armed or cancelled since).
   bool RemindAgain(int64_t minutes);
+  // The setting "唤醒计算机执行任务" may have changed: the wake timer of a running task is set or cancelled by it.
+  void FollowWakeSetting();
   // The instant the running task is due, ms since 1970 (UTC).
   int64_t DueUtcMs() const { return schedule_.DueUtcMs(); }
 

@@ -175,12 +175,17 @@ void RunningTask::FollowWithWakeTimer() {
   const std::optional<int64_t> due = schedule_.Running() ? std::optional(schedule_.DueUtcMs()) : std::nullopt;
   if (due == wakeFollows_) return;  // the instant stands: the timer too
   wakeFollows_ = due;
-  // The setting is read when the instant moves: a change takes effect from the next task or instant.
+  // The setting is read when the instant moves, and when the settings window has written it.
   if (due && config::ReadWakeForTask(services_.config)) {
     services_.wakeTimer->Set(WakeInstantMs(*due, services_.clock.UtcMs()));
   } else {
     services_.wakeTimer->Cancel();
   }
+}
+
+void RunningTask::FollowWakeSetting() {
+  wakeFollows_.reset();
+  FollowWithWakeTimer();
 }
 
 void RunningTask::ShowWarning() {

@@ -213,6 +213,7 @@ void SettingsWindow::CloseWritingValues() {
       services_.config.ReadSetting(config::kWakeForTask.section, config::kWakeForTask.key, kNoValue) != kNoValue;
   if (stored || CheckValueOf(kWakeBox) != 0) values.push_back({config::kWakeForTask, decimal(CheckValueOf(kWakeBox))});
   config::WriteSettings(services_.config, values);
+  if (services_.written) services_.written();
   Destroy();
 }
 

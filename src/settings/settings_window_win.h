@@ -30,6 +30,8 @@ struct SettingsServices {
   // Previews a choice of the transparency list (0 to 7) on the lock window, loading it hidden when needed.
   // Called once when the window opens and once for each change of the list's choice.
   std::function<void(int choice)> previewTransparency;
+  // The values have been written (every close): whoever reads them may read them again. None: nobody.
+  std::function<void()> written;
 };
 
 class SettingsWindow : public win::Window {

@@ -128,6 +128,21 @@ TEST(PostponeRunningTask, TheWakeTimerFollowsTheInstantOnlyWhenTheSettingIsOn) {
   }
 }
 
+TEST(PostponeRunningTask, ASettingChangedMeanwhileSetsOrCancelsTheRunningTasksWakeTimer) {
+  TaskRig rig(/*wakeForTask=*/false);
+  RunningTask task(rig.services, {});
+  task.FollowWakeSetting();  // no task: nothing to do
+  EXPECT_TRUE(rig.wake.calls.empty());
+  task.Arm({.action = TaskAction::ShutDown, .count = 600}, true);
+  const int64_t wakeAt = task.DueUtcMs() - 60'000;
+  rig.config.WriteSetting("FormSet", "WakeForTask", "1");
+  task.FollowWakeSetting();
+  rig.config.WriteSetting("FormSet", "WakeForTask", "0");
+  task.FollowWakeSetting();
+  EXPECT_EQ((std::vector<std::string>{"cancel", SetAt(wakeAt), "cancel"}), rig.wake.calls);
+  task.Cancel();
+}
+
 TEST(PostponeRunningTask, TheRemindersButtonShowsItAgainTenMinutesLater) {
   struct Row {
     const char* name;

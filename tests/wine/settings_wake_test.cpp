@@ -33,7 +33,8 @@ class SettingsWakeTest : public ::testing::Test {
                                                                           .registry = registry_,
                                                                           .exePath = L"C:\\a\\Tovrek2010.exe",
                                                                           .icon = ::LoadIconW(nullptr, IDI_APPLICATION),
-                                                                          .previewTransparency = [](int) {}});
+                                                                          .previewTransparency = [](int) {},
+                                                                          .written = [this] { ++written_; }});
     window_->Show();
     ASSERT_TRUE(testing::BringToFront(window_->hwnd()));
   }
@@ -51,6 +52,7 @@ class SettingsWakeTest : public ::testing::Test {
   testing::FakeDialogs dialogs_;
   testing::RefusableRunRegistry registry_;
   std::unique_ptr<SettingsWindow> window_;
+  int written_ = 0;  // the window's word that it has written its values
 };
 
 TEST_F(SettingsWakeTest, StandsBesideTheWarningsBoxInTheFreeSpace) {
@@ -98,7 +100,9 @@ TEST_F(SettingsWakeTest, OpensWithTheStoredValueAndACloseWritesItOnlyOnceItMatte
       testing::Click(Box());
       ASSERT_TRUE(testing::PumpUntil([&] { return Check() != before; }));
     }
+    const int before = written_;
     CloseWithItsBox();
+    EXPECT_EQ(before + 1, written_) << "the program hears of the close, to follow the box";
     EXPECT_EQ(row.written, Stored());
     EXPECT_EQ(std::string(row.written) == "1", config::ReadWakeForTask(config_));
   }
