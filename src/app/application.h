@@ -48,6 +48,7 @@ struct AppServices {
   HICON smallIcon = nullptr;                  // the program icon at the system's small-icon size (not owned)
   HBITMAP background = nullptr;               // the common background picture (not owned)
   std::function<HBITMAP()> taskPanelPicture;  // the task panel's picture, decoded on first use (not owned)
+  system::WakeTimer* wakeTimer = nullptr;     // wakes the machine for the running task (not owned; none: never)
 };
 
 class Application {

@@ -18,6 +18,11 @@ Answer Application::CarryOut(std::span<const std::string> arguments) {
 Answer Application::CarryOut(const Command& command) {
   if (command.help) return {ExitCode::Done, std::string(UsageText())};
   if (command.status) return Status();
+  if (command.postponeMinutes) {
+    if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
+    task_.Postpone(*command.postponeMinutes);
+    return {ExitCode::Done, PostponedLine(*command.postponeMinutes, Status().text)};
+  }
   if (!command.action) {
     if (!command.cancel) return {ExitCode::Done, ""};  // "/hide" alone
     if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};

@@ -34,7 +34,8 @@ Application::Application(AppServices& services)
                     .config = services.config,
                     .zone = services.zone,
                     .background = services.background,
-                    .icon = services.icon},
+                    .icon = services.icon,
+                    .wakeTimer = services.wakeTimer},
       main_(
           MainWindowArgs{.clock = services.clock,
                          .taskPanel = panelServices_,
@@ -75,7 +76,10 @@ Application::Application(AppServices& services)
                         .icon = services.icon,
                         .previewTransparency = [this](int choice) {
                           Lock().ApplyTransparency(lock::TransparencyAmountFor(choice));
-                        }} {}
+                        }} {
+  // The settings window has written its values: the running task's wake timer follows "唤醒计算机执行任务".
+  settingsServices_.written = [this] { task_.FollowWakeSetting(); };
+}
 
 Application::~Application() = default;
 

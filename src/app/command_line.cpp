@@ -126,6 +126,7 @@ class LineReader {
   bool help_ = false;
   std::optional<std::string> fault_;
   std::string actionSwitch_, timeSwitch_, tomorrowSwitch_, dailySwitch_, daysSwitch_, statusSwitch_, syncTimeSwitch_;
+  std::string postponeSwitch_;
   scheduler::Weekdays days_ = scheduler::kEveryDay;
   std::size_t switches_ = 0;
   std::array<bool, kSwitches.size()> seen_{};
@@ -203,6 +204,17 @@ void LineReader::Take(const Switch& known, std::size_t index, const std::string&
       command_.syncTime = true;
       syncTimeSwitch_ = written;
       break;
+    case Role::Postpone: {
+      const int minutes = value.size() >= 1 && value.size() <= 3 ? win::DigitsAt(value, 0, value.size()) : -1;
+      if (minutes < 1 || minutes > kMaxPostponeMinutes) {
+        Fail("参数 " + written + " 的分钟数应为 1 到 " + std::to_string(kMaxPostponeMinutes) + " 的整数：" +
+             Shown(value));
+      } else {
+        command_.postponeMinutes = minutes;
+        postponeSwitch_ = written;
+      }
+      break;
+    }
   }
 }
 
@@ -213,6 +225,10 @@ std::optional<std::string> LineReader::WholeLineFault() {
   if (command_.status && (command_.action || hasTime || !tomorrowSwitch_.empty() || !dailySwitch_.empty() ||
                           !daysSwitch_.empty() || command_.cancel)) {
     return statusSwitch_ + " 不能与任务、时间或 /cancel 一起使用";
+  }
+  if (command_.postponeMinutes && (command_.action || hasTime || !tomorrowSwitch_.empty() || !dailySwitch_.empty() ||
+                                   !daysSwitch_.empty() || command_.cancel || command_.status)) {
+    return postponeSwitch_ + " 不能与任务、时间、/cancel 或 /status 一起使用";
   }
   ClockTime* at = std::get_if<ClockTime>(&command_.time);
   if (!tomorrowSwitch_.empty()) {

@@ -53,12 +53,17 @@ struct Command {
   bool help = false;      // "/?" or "/help": the usage text, and nothing else happens
   bool syncTime = false;  // "/synctime": correct the clock from the time servers, without a window, alone
   bool utf8 = false;      // "/utf8": what is printed into a pipe or a file is UTF-8, not the OEM code page
+  // "/postpone MINUTES": the running task's instant moves that many minutes on (1 to kMaxPostponeMinutes).
+  std::optional<int> postponeMinutes;
   friend bool operator==(const Command&, const Command&) = default;
 
   // Whether the line asks the running program for something (a task, /cancel or /status), rather than only
   // how the program starts (/hide, /utf8).
-  bool ForTheProgram() const { return action.has_value() || cancel || status; }
+  bool ForTheProgram() const { return action.has_value() || cancel || status || postponeMinutes.has_value(); }
 };
+
+// The most minutes /postpone moves a task on by.
+inline constexpr int kMaxPostponeMinutes = 299;
 
 // An empty line: the program starts as usual.
 struct NoCommand {
@@ -99,6 +104,8 @@ std::optional<std::string> LineFault(std::span<const std::string> arguments);
 //  - a value of /days that ParseWeekdays refuses;
 //  - /status with an action, a time, /tomorrow, /daily, /days or /cancel;
 //  - /synctime with anything else;
+//  - /postpone with an action, a time, /tomorrow, /daily, /days, /cancel or /status; its value not a whole number
+//    from 1 to kMaxPostponeMinutes in ASCII digits (found along the line);
 //  - /tomorrow, /daily or /days without /at; /daily with /days;
 //  - an action without a time, a time without an action.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
@@ -126,6 +133,10 @@ inline constexpr std::string_view kIdleStatus = "没有正在执行的任务";
 // repeating task's due time names its weekday: "消息提醒 周一 18:00:00 还有 …".
 // A negative time left is shown as 0.
 std::string StatusLine(std::string_view actionCaption, std::string_view dueTime, int64_t secondsLeft);
+
+// The answer to /postpone: how far, then the task's status line with its new instant, e.g.
+// "已推迟 10 分钟：关闭计算机 23:10:00 还有 10分29秒".
+std::string PostponedLine(int minutes, std::string_view statusLine);
 
 // The answer to a task that replaced the running one: the new task's status line, then what it replaced, e.g.
 // "消息提醒 10:09:00 还有 9分00秒（已取代原任务：消息提醒 10:07:00）".

@@ -10,7 +10,7 @@ namespace tovrek::app::command_switches {
 
 using system::TaskAction;
 
-enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime };
+enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime, Postpone };
 
 // The groups of the usage text, in its order.
 enum class Group { Task, Time, Other };
@@ -25,7 +25,7 @@ struct Switch {
   std::string_view meaning;  // what it does, in the usage text
 };
 
-inline constexpr std::array<Switch, 22> kSwitches{{
+inline constexpr std::array<Switch, 23> kSwitches{{
     {"shutdown", Role::Action, TaskAction::ShutDown, "", Group::Task, "/shutdown", "关闭计算机"},
     {"restart", Role::Action, TaskAction::Restart, "", Group::Task, "/restart", "重启计算机"},
     {"logoff", Role::Action, TaskAction::LogOff, "", Group::Task, "/logoff", "注销计算机"},
@@ -45,6 +45,8 @@ inline constexpr std::array<Switch, 22> kSwitches{{
     {"in", Role::In, std::nullopt, "缺少分钟数", Group::Time, "/in 分钟数",
      "多少分钟之后（大于 0、小于 300，可带小数）"},
     {"cancel", Role::Cancel, std::nullopt, "", Group::Other, "/cancel", "取消正在执行的任务；可与新任务一起使用"},
+    {"postpone", Role::Postpone, std::nullopt, "缺少分钟数", Group::Other, "/postpone 分钟数",
+     "把正在执行的任务推迟这么多分钟（1 到 299 的整数；每天的任务只推迟这一次）"},
     {"status", Role::Status, std::nullopt, "", Group::Other, "/status",
      "报告正在执行的任务和剩余时间；不能与任务、时间或 /cancel 一起使用"},
     {"hide", Role::Hide, std::nullopt, "", Group::Other, "/hide", "程序留在通知区域，不显示主窗口"},

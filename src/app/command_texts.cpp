@@ -11,7 +11,8 @@ using namespace command_switches;
 
 std::string_view UsageText() {
   static const std::string text = [] {
-    std::string usage = "用法：Tovrek2010.exe [任务 时间] [/cancel] [/status] [/hide] [/utf8] [/?]\n";
+    std::string usage =
+        "用法：Tovrek2010.exe [任务 时间] [/cancel] [/postpone 分钟数] [/status] [/hide] [/utf8] [/?]\n";
     constexpr std::pair<Group, std::string_view> kHeadings[] = {
         {Group::Task, "任务（至多一个，须与一个时间一起给出）："},
         {Group::Time, "时间（至多一个，须与一个任务一起给出）："},
@@ -52,6 +53,7 @@ std::string_view UsageText() {
         "  Tovrek2010.exe /restart /in 5\n"
         "  Tovrek2010.exe /remind \"该休息了\" /at 7:30 /tomorrow\n"
         "  Tovrek2010.exe /status /utf8\n"
+        "  Tovrek2010.exe /postpone 10\n"
         "  Tovrek2010.exe /cancel\n";
     return usage;
   }();
@@ -66,6 +68,10 @@ std::string StatusLine(std::string_view actionCaption, std::string_view dueTime,
   line += " 还有 ";
   line += left;
   return line;
+}
+
+std::string PostponedLine(int minutes, std::string_view statusLine) {
+  return "已推迟 " + std::to_string(minutes) + " 分钟：" + std::string(statusLine);
 }
 
 std::string ReplacedLine(std::string_view statusLine, std::string_view oldCaption, std::string_view oldDueTime) {

@@ -26,6 +26,7 @@
 #include "system/dialogs_win.h"
 #include "system/launcher_win.h"
 #include "system/power_win.h"
+#include "system/wake_timer_win.h"
 #include "timesync/sync_command_win.h"
 #include "win/picture.h"
 #include "win/startup_trace.h"
@@ -107,6 +108,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   config::ConfigFile configFile(config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store), store);
   system::WinClock clock;
   system::WinPower power;
+  system::WinWakeTimer wakeTimer;
   system::WinLauncher launcher;
   system::WinDialogs dialogs;
   system::WinClockSetter clockSetter;
@@ -138,7 +140,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                 [&taskPanelPicture] {
                                   if (!taskPanelPicture) taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
                                   return taskPanelPicture.get();
-                                }};
+                                },
+                            .wakeTimer = &wakeTimer};
   services.prompt = [&](HWND owner, const std::wstring& caption) {
     return scheduler::InputPrompt::Ask(owner, caption, background.get(), icons.largeIcon);
   };

@@ -35,6 +35,8 @@ inline constexpr SettingKey kTaskDays{kSectionTaskMode, "Days", "1,2,3,4,5,6,7"}
 inline constexpr SettingKey kStartWithWindows{kSectionSettings, "CK_1", "1"};
 inline constexpr SettingKey kStartHidden{kSectionSettings, "CK_2", "0"};
 inline constexpr SettingKey kWarnBeforePowerAction{kSectionSettings, "CK_6", "1"};
+// "唤醒计算机执行任务": 1 lets the running task wake a sleeping machine a minute before its instant.
+inline constexpr SettingKey kWakeForTask{kSectionSettings, "WakeForTask", "0"};
 inline constexpr SettingKey kLockTransparency{kSectionSettings, "FrmTransparency", "0"};
 inline constexpr SettingKey kLockMessage{kSectionSettings, "Prompt", "感谢使用Tovrek2010屏幕锁定功能..."};
 // BackPic has two readers with different defaults: the settings window shows an invitation in
@@ -50,7 +52,7 @@ inline constexpr SettingKey kTimeSyncServers{kSectionTimeSync, "Servers", ""};
 inline constexpr SettingKey kTimeSyncList{kSectionTimeSync, "List", ""};
 
 // In the order the windows write them: main window close, then settings window close.
-inline constexpr std::array<SettingKey, 15> kAllSettings{
+inline constexpr std::array<SettingKey, 16> kAllSettings{
     kTaskHour,
     kTaskMinute,
     kTaskSecond,
@@ -66,6 +68,7 @@ inline constexpr std::array<SettingKey, 15> kAllSettings{
     kStartHidden,
     kWarnBeforePowerAction,
     kLockMessage,
+    kWakeForTask,
 };
 
 }  // namespace tovrek::config

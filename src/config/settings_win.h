@@ -23,6 +23,9 @@ inline std::int16_t ReadWarnBeforePowerAction(const ConfigFile& file) {
   return ReadWholeNumberSetting(file, kWarnBeforePowerAction);
 }
 
+// WakeForTask, "唤醒计算机执行任务": 1 sets a wake timer for the running task.
+inline bool ReadWakeForTask(const ConfigFile& file) { return ReadWholeNumberSetting(file, kWakeForTask) == 1; }
+
 struct SettingValue {
   SettingKey key;
   std::wstring value;

@@ -1,13 +1,15 @@
 #include "scheduler/reminder_window_win.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "win/label.h"
 
 namespace tovrek::scheduler {
 
-ReminderWindow::ReminderWindow(HBITMAP background, HICON icon)
-    : SelfClosingWindow({kClassName, kCaption, 5565, 1650, kCloseButton}, background, icon) {}
+ReminderWindow::ReminderWindow(HBITMAP background, HICON icon, std::function<void()> remindAgain)
+    : SelfClosingWindow({kClassName, kCaption, 5565, 1650, kCloseButton}, background, icon),
+      remindAgain_(std::move(remindAgain)) {}
 
 // Closed here, while the text font is still alive.
 ReminderWindow::~ReminderWindow() { Close(); }
@@ -28,12 +30,21 @@ void ReminderWindow::CreateControls(UINT dpi) {
                               .id = kCloseButton,
                               .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
                               .font = font});
+  win::CreateControl(window, {.text = L"10分钟后再提醒",
+                              .place = kRemindAgainPlace,
+                              .id = kRemindAgainButton,
+                              .style = WS_TABSTOP | BS_PUSHBUTTON,
+                              .font = font});
 }
 
-void ReminderWindow::OnButton(int) { Close(); }
+void ReminderWindow::OnButton(int id) {
+  // "10分钟后再提醒" closes too: the reminder comes back as a window of its own.
+  Close();
+  if (id == kRemindAgainButton && remindAgain_) remindAgain_();
+}
 
 // A text longer than its box makes room for itself: the box, and the window with it, grow downward by what the
-// text needs (the close button moves down with the bottom), never past the work area (the window moves up
+// text needs (the buttons move down with the bottom), never past the work area (the window moves up
 // where its bottom would pass it). What still does not fit is drawn a size smaller, as every label's text is.
 // A text that fits leaves the window as it was made.
 void ReminderWindow::FitText() {
@@ -55,11 +66,13 @@ void ReminderWindow::FitText() {
   const int top = std::max<int>(work.top, std::min<int>(frame.top, work.bottom - height));
   constexpr UINT kSizeOnly = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
   ::SetWindowPos(label, nullptr, 0, 0, box.right, box.bottom + grow, kSizeOnly);
-  const HWND button = Item(kCloseButton);
-  RECT place{};
-  ::GetWindowRect(button, &place);
-  ::MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&place), 2);
-  ::SetWindowPos(button, nullptr, place.left, place.top + grow, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  for (const int id : {kCloseButton, kRemindAgainButton}) {
+    const HWND button = Item(id);
+    RECT place{};
+    ::GetWindowRect(button, &place);
+    ::MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&place), 2);
+    ::SetWindowPos(button, nullptr, place.left, place.top + grow, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  }
   ::SetWindowPos(hwnd(), nullptr, frame.left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

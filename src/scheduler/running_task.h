@@ -17,6 +17,7 @@
 #include "scheduler/schedule.h"
 #include "scheduler/task_definition.h"
 #include "system/services.h"
+#include "system/wake_timer.h"
 #include "win/window.h"
 
 namespace tovrek::scheduler {
@@ -32,6 +33,9 @@ struct RunningTaskServices {
   const TimeZone& zone;          // the wall clock's time zone
   HBITMAP background = nullptr;  // the warning and reminder windows' picture (not owned)
   HICON icon = nullptr;          // their icon (not owned)
+  // With the setting "唤醒计算机执行任务" on, set for a minute before each instant of the running task (not owned;
+  // none: no machine is woken).
+  system::WakeTimer* wakeTimer = nullptr;
 };
 
 class RunningTask : public win::Window {
@@ -60,6 +64,16 @@ class RunningTask : public win::Window {
   void Resume(bool warningOn);
   // Stops the countdown (whether or not one runs) and tells the listener.
   void Cancel();
+  // Moves the running task's instant `minutes` on, this time only ("推迟10分钟", /postpone); the warning closes
+  // and opens again before the new instant. False when no task runs.
+  bool Postpone(int64_t minutes);
+  // The reminder just shown, once more `minutes` from now ("10分钟后再提醒"). False when the last thing done was
+  // not showing it (a task armed or cancelled since).
+  bool RemindAgain(int64_t minutes);
+  // The setting "唤醒计算机执行任务" may have changed: the wake timer of a running task is set or cancelled by it.
+  void FollowWakeSetting();
+  // The instant the running task is due, ms since 1970 (UTC).
+  int64_t DueUtcMs() const { return schedule_.DueUtcMs(); }
 
   bool Running() const { return schedule_.Running(); }
   // True when the last task ended by being carried out rather than cancelled.
@@ -86,14 +100,18 @@ class RunningTask : public win::Window {
   // Carries the task out; the text to tell the user when it could not be.
   std::optional<std::wstring> CarryOut(const TaskDefinition& task);
   void PrepareDispatch();
+  void MakeReminder();
   void DropPrepared();
   void ShowWarning();
+  // The wake timer follows the running task's instant (set, moved, cancelled).
+  void FollowWithWakeTimer();
 
   RunningTaskServices& services_;
   Callbacks callbacks_;
   Schedule schedule_;
   std::unique_ptr<WarningWindow> warning_;
   std::unique_ptr<ReminderWindow> reminder_;
+  std::optional<int64_t> wakeFollows_;  // the instant the wake timer was last set or cancelled for
 };
 
 }  // namespace tovrek::scheduler

@@ -71,6 +71,22 @@ void RunningTask::Cancel() {
   Apply(actions);
 }
 
+bool RunningTask::Postpone(int64_t minutes) {
+  if (!schedule_.Running()) return false;
+  const ScheduleActions actions = schedule_.Postpone(minutes, Now());
+  StartTimer();
+  Apply(actions);
+  return true;
+}
+
+bool RunningTask::RemindAgain(int64_t minutes) {
+  const ScheduleActions actions = schedule_.RemindAgain(minutes, Now());
+  if (!actions.changed) return false;
+  StartTimer();
+  Apply(actions);
+  return true;
+}
+
 void RunningTask::StartTimer() {
   // The one-second ticks count from the arming.
   ::KillTimer(hwnd(), kDelayTimer);
@@ -105,7 +121,9 @@ void RunningTask::Apply(const ScheduleActions& actions) {
   } else {
     WriteKept(actions);
   }
+  if (actions.closeWarning && warning_) warning_->Dismiss();
   if (actions.openWarning) ShowWarning();
+  FollowWithWakeTimer();
   if (actions.changed && callbacks_.changed) callbacks_.changed();
   if (failure && callbacks_.failed) callbacks_.failed(*failure);
   if (actions.missedText && callbacks_.missed) callbacks_.missed(win::Widen(*actions.missedText));
@@ -126,7 +144,7 @@ void RunningTask::WriteKept(const ScheduleActions& actions) {
 std::optional<std::wstring> RunningTask::CarryOut(const TaskDefinition& task) {
   const std::wstring argument = win::Widen(task.argument);
   if (task.action == system::TaskAction::ShowReminder) {
-    if (!reminder_) reminder_ = std::make_unique<ReminderWindow>(services_.background, services_.icon);
+    MakeReminder();
     reminder_->Show(argument);
     return std::nullopt;
   }
@@ -138,16 +156,43 @@ std::optional<std::wstring> RunningTask::CarryOut(const TaskDefinition& task) {
 // at the instant it only has to be shown.
 void RunningTask::PrepareDispatch() {
   if (Task().action != system::TaskAction::ShowReminder) return;
-  if (!reminder_) reminder_ = std::make_unique<ReminderWindow>(services_.background, services_.icon);
+  MakeReminder();
   reminder_->Prepare(win::Widen(Task().argument));
+}
+
+void RunningTask::MakeReminder() {
+  if (!reminder_)
+    reminder_ = std::make_unique<ReminderWindow>(services_.background, services_.icon,
+                                                 [this] { RemindAgain(ReminderWindow::kRemindAgainMinutes); });
 }
 
 void RunningTask::DropPrepared() {
   if (reminder_) reminder_->DropPrepared();
 }
 
+void RunningTask::FollowWithWakeTimer() {
+  if (!services_.wakeTimer) return;
+  const std::optional<int64_t> due = schedule_.Running() ? std::optional(schedule_.DueUtcMs()) : std::nullopt;
+  if (due == wakeFollows_) return;  // the instant stands: the timer too
+  wakeFollows_ = due;
+  // The setting is read when the instant moves, and when the settings window has written it.
+  if (due && config::ReadWakeForTask(services_.config)) {
+    services_.wakeTimer->Set(WakeInstantMs(*due, services_.clock.UtcMs()));
+  } else {
+    services_.wakeTimer->Cancel();
+  }
+}
+
+void RunningTask::FollowWakeSetting() {
+  wakeFollows_.reset();
+  FollowWithWakeTimer();
+}
+
 void RunningTask::ShowWarning() {
-  if (!warning_) warning_ = std::make_unique<WarningWindow>(services_.background, services_.icon, [this] { Cancel(); });
+  if (!warning_)
+    warning_ = std::make_unique<WarningWindow>(
+        services_.background, services_.icon, [this] { Cancel(); },
+        [this] { Postpone(WarningWindow::kPostponeMinutes); });
   warning_->Show(win::Widen(system::InfoOf(Task().action).caption));
 }
 

@@ -8,6 +8,7 @@ namespace tovrek::scheduler {
 namespace {
 
 constexpr int64_t kSecondMs = 1000;
+constexpr int64_t kMinuteMs = 60 * kSecondMs;
 
 int64_t SecondsOf(int64_t ms) { return system::FloorDiv(ms, kSecondMs); }
 
@@ -36,6 +37,10 @@ KeptTask KeptFrom(const TaskDefinition& task, int64_t dueUtc) {
 }
 
 }  // namespace
+
+int64_t WakeInstantMs(int64_t dueUtcMs, int64_t nowUtcMs) {
+  return dueUtcMs - kWakeAheadMs > nowUtcMs ? dueUtcMs - kWakeAheadMs : dueUtcMs;
+}
 
 ScheduleActions Schedule::Arm(const TaskDefinition& task, ArmOptions options, ScheduleClock now) {
   ScheduleActions actions;
@@ -117,6 +122,24 @@ ScheduleActions Schedule::Tick(ScheduleClock now) {
   if (countdown_.DueMs() != dueBefore)
     dueUtcMs_ = now.utcMs + static_cast<int64_t>(countdown_.DueMs() - now.tick.monotonicMs);
   actions.changed = tick.secondsLeft.has_value();
+  return actions;
+}
+
+ScheduleActions Schedule::Postpone(int64_t minutes, ScheduleClock now) {
+  ScheduleActions actions;
+  if (!running_ || minutes <= 0) return actions;
+  // From the instant as it stands (a wake-up's extra seconds included); the task itself, a repeating one's time of
+  // day included, stays as it was.
+  ArmAt(task_, dueUtcMs_ + minutes * kMinuteMs, now, actions);
+  actions.closeWarning = true;
+  return actions;
+}
+
+ScheduleActions Schedule::RemindAgain(int64_t minutes, ScheduleClock now) {
+  ScheduleActions actions;
+  if (!carriedOut_ || task_.action != system::TaskAction::ShowReminder || minutes <= 0) return actions;
+  // A one-off reminder has ended and a repeating one waits for its next instant; either runs once more.
+  ArmAt(task_, now.utcMs + minutes * kMinuteMs, now, actions);
   return actions;
 }
 

@@ -14,6 +14,11 @@
 // daily one moves to its next instant, carried out or missed), removed when a task ends, is cancelled or is
 // dropped at start. A daily task's next instant is written before it is carried out: a shutdown or a restart
 // ends the program, and the next start must find the next instant rather than a missed one.
+//
+// Postponed, a task's instant moves on from where it stood by the minutes asked, this time only: the kept
+// section gets the new instant in one write (a restart resumes there), the warning closes and opens again 30 s
+// before the new instant, and a repeating task's following instant is the first of its regular ones after the
+// postponed run. A postponement past that regular instant swallows it: the postponed run takes its place.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,12 +53,19 @@ struct ScheduleActions {
   std::optional<std::string> resumedText;
   bool replaced = false;  // Arm: a running task was replaced
   bool changed = false;   // what the views show changed: armed, ended, or a new second to show
+  // Postpone: the warning that may be open goes; it opens again before the new instant.
+  bool closeWarning = false;
 };
 
 struct ArmOptions {
   bool warningOn = false;  // the warning setting is on
   bool keepable = true;    // the argument reads back whole from the settings file's code page
 };
+
+// A task may wake a sleeping machine (a setting): the wake timer is set this long before its instant ...
+inline constexpr int64_t kWakeAheadMs = 60'000;
+// ... that is for this instant, or for the task's own instant when less than that is left at `nowUtcMs`.
+int64_t WakeInstantMs(int64_t dueUtcMs, int64_t nowUtcMs);
 
 class Schedule {
  public:
@@ -69,6 +81,12 @@ class Schedule {
   ScheduleActions Cancel();
   // A timer tick (the one-second timer's, or the one aimed at the due instant).
   ScheduleActions Tick(ScheduleClock now);
+  // Moves the running task's instant `minutes` on (see Postpone rules below); nothing when none runs.
+  ScheduleActions Postpone(int64_t minutes, ScheduleClock now);
+  // The reminder just shown once more, `minutes` from now: a one-off reminder runs again, a repeating one gets a
+  // run of its own before its next instant, which stays. Nothing unless the last thing the schedule did was carry
+  // a reminder out (no task armed or cancelled since).
+  ScheduleActions RemindAgain(int64_t minutes, ScheduleClock now);
 
   bool Running() const { return running_; }
   // True when the last task to end was carried out rather than cancelled or missed.

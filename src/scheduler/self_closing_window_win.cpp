@@ -91,7 +91,9 @@ bool SelfClosingWindow::OnTimer(UINT_PTR id) {
 }
 
 bool SelfClosingWindow::OnCommand(int id, int code, HWND) {
-  if (code != BN_CLICKED || (id != kCloseButton && id != kCancelTaskButton)) return false;
+  if (code != BN_CLICKED ||
+      (id != kCloseButton && id != kCancelTaskButton && id != kPostponeButton && id != kRemindAgainButton))
+    return false;
   OnButton(id);
   return true;
 }

@@ -22,6 +22,8 @@ class SelfClosingWindow : public win::Window {
   static constexpr int kTextLabel = 102;       // the window's text
   static constexpr int kCloseButton = 111;
   static constexpr int kCancelTaskButton = 112;
+  static constexpr int kPostponeButton = 113;     // the warning's "推迟10分钟"
+  static constexpr int kRemindAgainButton = 114;  // the reminder's "10分钟后再提醒"
   static constexpr int16_t kCloseSeconds = 10;
 
   // Seconds before the window closes itself; 10 at load, counted down by its one-second timer.

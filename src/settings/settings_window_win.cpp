@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <utility>
+#include <vector>
 
 #include "config/conversions.h"
 #include "config/settings_keys.h"
@@ -29,9 +30,14 @@ constexpr CheckBox kCheckBoxes[] = {
     {SettingsWindow::kStartWithWindowsBox, L"开机自启动", {240, 120, 1215, 255}},
     {SettingsWindow::kStartHiddenBox, L"启动后最小化到托盘", {240, 480, 2295, 255}},
     {SettingsWindow::kWarningBox, L"启用倒计时30秒提醒", {240, 840, 1950, 255}},
+    // Beside the warning's box, in the free right half of the upper rows: the other setting of a task.
+    {SettingsWindow::kWakeBox, L"唤醒计算机执行任务", SettingsWindow::kWakeBoxPlace},
 };
 
-bool IsCheckBox(int id) { return id >= SettingsWindow::kStartWithWindowsBox && id <= SettingsWindow::kWarningBox; }
+bool IsCheckBox(int id) { return id >= SettingsWindow::kStartWithWindowsBox && id <= SettingsWindow::kWakeBox; }
+
+// Read back with this when the file has no WakeForTask at all.
+constexpr std::string_view kNoValue = "\x01";
 
 // A check box shows a stored 0, 1 or 2 as it is; any other number shows the key's own default.
 int CheckStateOf(std::int16_t stored, const config::SettingKey& key) {
@@ -131,6 +137,10 @@ void SettingsWindow::Load() {
   ::SendMessageW(
       Control(kWarningBox), BM_SETCHECK,
       static_cast<WPARAM>(CheckStateOf(config::ReadWarnBeforePowerAction(file), config::kWarnBeforePowerAction)), 0);
+  ::SendMessageW(Control(kWakeBox), BM_SETCHECK,
+                 static_cast<WPARAM>(
+                     CheckStateOf(config::ReadWholeNumberSetting(file, config::kWakeForTask), config::kWakeForTask)),
+                 0);
   // The captions' boxes stand grayed, as designed; nothing reads or stores them.
   for (int id : {kPictureCaption, kMessageCaption, kTransparencyCaption})
     ::SendMessageW(Control(id), BM_SETCHECK, BST_INDETERMINATE, 0);
@@ -190,14 +200,20 @@ void SettingsWindow::CloseWritingValues() {
   const auto decimal = [](int value) { return std::to_wstring(value); };
   const std::wstring message = win::Widen(OneLineMessage(win::Narrow(win::WindowText(Control(kLockMessageBox)))));
   const auto choice = static_cast<int>(::SendMessageW(Control(kTransparencyList), CB_GETCURSEL, 0, 0));
-  config::WriteSettings(services_.config, {
-                                              {config::kLockPictureBoxText, win::WindowText(Control(kPictureBox))},
-                                              {config::kLockTransparency, decimal(choice < 0 ? 0 : choice)},
-                                              {config::kStartWithWindows, decimal(CheckValueOf(kStartWithWindowsBox))},
-                                              {config::kStartHidden, decimal(CheckValueOf(kStartHiddenBox))},
-                                              {config::kWarnBeforePowerAction, decimal(CheckValueOf(kWarningBox))},
-                                              {config::kLockMessage, message},
-                                          });
+  std::vector<config::SettingValue> values{
+      {config::kLockPictureBoxText, win::WindowText(Control(kPictureBox))},
+      {config::kLockTransparency, decimal(choice < 0 ? 0 : choice)},
+      {config::kStartWithWindows, decimal(CheckValueOf(kStartWithWindowsBox))},
+      {config::kStartHidden, decimal(CheckValueOf(kStartHiddenBox))},
+      {config::kWarnBeforePowerAction, decimal(CheckValueOf(kWarningBox))},
+      {config::kLockMessage, message},
+  };
+  // The wake box's value once it is ticked or the file has one: a file that never had it stays as it was.
+  const bool stored =
+      services_.config.ReadSetting(config::kWakeForTask.section, config::kWakeForTask.key, kNoValue) != kNoValue;
+  if (stored || CheckValueOf(kWakeBox) != 0) values.push_back({config::kWakeForTask, decimal(CheckValueOf(kWakeBox))});
+  config::WriteSettings(services_.config, values);
+  if (services_.written) services_.written();
   Destroy();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The settings window "软件设置": start with Windows, start hidden, the 30-second warning, and the
-// lock window's picture, message and transparency (previewed at once on the lock window). Every close writes
-// its six values to the configuration file in one write; "保存设置" first registers or unregisters the
-// program at logon.
+// lock window's picture, message and transparency (previewed at once on the lock window), and whether a task
+// may wake the machine. Every close writes its six values to the configuration file in one write (and the wake
+// box's, once it is ticked or stored); "保存设置" first registers or unregisters the program at logon.
 #include <windows.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "system/services.h"
 #include "win/controls.h"
 #include "win/dialog_keys.h"
+#include "win/layout.h"
 #include "win/unique_handle.h"
 #include "win/window.h"
 
@@ -29,6 +30,8 @@ struct SettingsServices {
   // Previews a choice of the transparency list (0 to 7) on the lock window, loading it hidden when needed.
   // Called once when the window opens and once for each change of the list's choice.
   std::function<void(int choice)> previewTransparency;
+  // The values have been written (every close): whoever reads them may read them again. None: nobody.
+  std::function<void()> written;
 };
 
 class SettingsWindow : public win::Window {
@@ -44,11 +47,15 @@ class SettingsWindow : public win::Window {
   static constexpr int kMessageCaption = 104;       // caption of the message
   static constexpr int kTransparencyCaption = 105;  // caption of the transparency list
   static constexpr int kWarningBox = 106;           // "启用倒计时30秒提醒"  CK_6
+  static constexpr int kWakeBox = 107;              // "唤醒计算机执行任务"  WakeForTask
   static constexpr int kPictureBox = 111;           // picture path          BackPic
   static constexpr int kLockMessageBox = 112;       // lock message          Prompt
   static constexpr int kTransparencyList = 121;     // transparency "0%".."70%"  FrmTransparency
   static constexpr int kBrowseButton = 131;         // "..."
   static constexpr int kSaveButton = 132;           // "保存设置"
+
+  // The wake box's place (twips): right of the warning's box on its row, in line with the text boxes below.
+  static constexpr win::Place kWakeBoxPlace{2400, 840, 2040, 255};
 
   static constexpr wchar_t kPictureFilter[] = L"图片(*.jpg)|*.jpg";
 

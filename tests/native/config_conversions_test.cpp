@@ -128,13 +128,15 @@ TEST(SettingKeys, DefaultsGiveTheFirstStartState) {
   EXPECT_EQ(CheckValue(kStartWithWindows.defaultValue, 0), 1);
   EXPECT_EQ(CheckValue(kStartHidden.defaultValue, 1), 0);
   EXPECT_EQ(CheckValue(kWarnBeforePowerAction.defaultValue, 0), 1);
+  EXPECT_EQ(CheckValue(kWakeForTask.defaultValue, 1), 0) << "the machine is woken only when asked";
   EXPECT_EQ(ToInt16(kLockTransparency.defaultValue), 0);
 }
 
 TEST(SettingKeys, EveryKeyBelongsToItsSection) {
   const std::set<std::string_view> shtuTime = {"DtHh", "DtMm", "DtSs", "TxtMm"};
   const std::set<std::string_view> timeStyle = {"Opt1", "Opt2", "Daily", "Days"};
-  const std::set<std::string_view> formSet = {"CK_1", "CK_2", "CK_6", "BackPic", "FrmTransparency", "Prompt"};
+  const std::set<std::string_view> formSet = {"CK_1",   "CK_2",       "CK_6", "BackPic", "FrmTransparency",
+                                              "Prompt", "WakeForTask"};
   std::set<std::string_view> seen;
   for (const SettingKey& setting : kAllSettings) {
     SCOPED_TRACE(testing::Message() << setting.key);

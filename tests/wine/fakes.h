@@ -12,6 +12,7 @@
 #include "settings/run_registry_win.h"
 #include "system/clock_setter.h"
 #include "system/services.h"
+#include "system/wake_timer.h"
 #include "win/dialog_keys.h"
 
 namespace tovrek::testing {
@@ -89,6 +90,17 @@ class FakePower : public system::Power {
     calls.push_back("lock");
     return !refuse;
   }
+};
+
+// Records each setting ("set:<utc ms>") and cancelling ("cancel") of the wake timer.
+class FakeWakeTimer : public system::WakeTimer {
+ public:
+  std::vector<std::string> calls;
+  bool Set(int64_t utcMs) override {
+    calls.push_back("set:" + std::to_string(utcMs));
+    return true;
+  }
+  void Cancel() override { calls.push_back("cancel"); }
 };
 
 class FakeLauncher : public system::Launcher {
