@@ -40,11 +40,13 @@ KeptTask KeptFrom(const TaskDefinition& task, int64_t dueUtc) {
 ScheduleActions Schedule::Arm(const TaskDefinition& task, ArmOptions options, ScheduleClock now) {
   ScheduleActions actions;
   actions.replaced = running_;
+  if (running_) actions.ended = EndOf(TaskEnding::Replaced);
   warningOn_ = options.warningOn;
   keepable_ = options.keepable;
   std::optional<int64_t> due;
   if (task.clockTime) due = ClockTimeDueMs(task, now.utcMs, zone_);
   ArmAt(task, due.value_or(now.utcMs + task.count * kSecondMs), now, actions);
+  if (actions.ended) actions.ended->detail = std::string(system::InfoOf(task.action).caption) + ' ' + When();
   return actions;
 }
 
@@ -80,13 +82,17 @@ ScheduleActions Schedule::Resume(const std::optional<KeptTask>& kept, bool warni
       break;
   }
   actions.missedText = MissedText(decision.missedDueUtc);
+  actions.ended = {.ending = TaskEnding::MissedNotRunning, .task = task, .dueUtcMs = decision.missedDueUtc * kSecondMs};
   return actions;
 }
 
 ScheduleActions Schedule::Cancel() {
   ScheduleActions actions;
   carriedOut_ = false;
-  if (running_) Stop(actions);
+  if (running_) {
+    actions.ended = EndOf(TaskEnding::Cancelled);
+    Stop(actions);
+  }
   return actions;
 }
 
@@ -100,11 +106,13 @@ ScheduleActions Schedule::Tick(ScheduleClock now) {
   if (tick.missed) {
     // A daily task woken past its instant: not carried out late; the next day's instant, from now.
     actions.missedText = MissedText(SecondsOf(dueUtcMs_));
+    actions.ended = EndOf(TaskEnding::MissedWokenLate);
     MoveToNextDay(NextDailyInstant(task_.targetTime, SecondsOf(now.utcMs), zone_, task_.days), now, actions);
     return actions;
   }
   if (tick.dispatch) {
     actions.carryOut = task_;
+    actions.ended = EndOf(TaskEnding::CarriedOut);
     if (task_.daily) {
       MoveToNextDay(NextDay(SecondsOf(dueUtcMs_), now), now, actions);
     } else {
@@ -147,7 +155,8 @@ void Schedule::ArmAt(const TaskDefinition& task, int64_t dueUtcMs, ScheduleClock
   if (leftMs < Countdown::kAimWindowMs) actions.aimInMs = leftMs > 0 ? leftMs : 0;
   const KeptTask kept = KeptFrom(task_, SecondsOf(dueUtcMs));
   const int64_t nowUtc = SecondsOf(now.utcMs);
-  if (keepable_ && CanKeep(kept, nowUtc)) {
+  kept_ = keepable_ && CanKeep(kept, nowUtc);
+  if (kept_) {
     actions.kept = KeptChange::Write;
     actions.keptValues = KeptTaskValues(kept, nowUtc);
   } else {
