@@ -105,6 +105,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   config::WinFileStore store;
   config::ConfigFile configFile(config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store), store);
+  scheduler::HistoryFile history(config::HistoryFileBeside(configFile.Path()), store);
   system::WinClock clock;
   system::WinPower power;
   system::WinLauncher launcher;
@@ -134,6 +135,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             .icon = icons.largeIcon,
                             .smallIcon = icons.smallIcon,
                             .background = background.get(),
+                            .history = &history,
                             .taskPanelPicture =
                                 [&taskPanelPicture] {
                                   if (!taskPanelPicture) taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+
 #include "config/posix_file_store.h"
+#endif
 #include "memory_file_store.h"
 #include "scheduler/civil_time.h"
 #include "system/task_actions.h"
@@ -17,7 +21,7 @@
 namespace tovrek::scheduler {
 namespace {
 
-const config::FilePath kFile = "任务记录.txt";
+const config::FilePath kFile = std::filesystem::path(u8"任务记录.txt").native();
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string Numbered(std::size_t from, std::size_t to) {  // lines "line <from>" .. "line <to - 1>", CR LF each
@@ -170,6 +174,7 @@ TEST(TaskHistory, ARefusedPowerRequestTakesThePlaceOfItsLineWrittenAhead) {
                                                          "系统拒绝了重启计算机的请求，请确认您有此权限后重试。"});
 }
 
+#ifndef _WIN32
 // The real store on this machine's files: a thousand and one ends leave the last thousand, in the file's form.
 TEST(HistoryFile, OnRealFilesTheLastThousandLinesStay) {
   char folder[] = "/tmp/tovrek-history-XXXXXX";
@@ -186,6 +191,7 @@ TEST(HistoryFile, OnRealFilesTheLastThousandLinesStay) {
   ::unlink(path.c_str());
   EXPECT_EQ(::rmdir(folder), 0) << "no temporary file left beside it";
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace tovrek::scheduler
