@@ -10,7 +10,7 @@ namespace tovrek::app::command_switches {
 
 using system::TaskAction;
 
-enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime };
+enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime, History };
 
 // The groups of the usage text, in its order.
 enum class Group { Task, Time, Other };
@@ -25,7 +25,7 @@ struct Switch {
   std::string_view meaning;  // what it does, in the usage text
 };
 
-inline constexpr std::array<Switch, 22> kSwitches{{
+inline constexpr std::array<Switch, 23> kSwitches{{
     {"shutdown", Role::Action, TaskAction::ShutDown, "", Group::Task, "/shutdown", "关闭计算机"},
     {"restart", Role::Action, TaskAction::Restart, "", Group::Task, "/restart", "重启计算机"},
     {"logoff", Role::Action, TaskAction::LogOff, "", Group::Task, "/logoff", "注销计算机"},
@@ -53,6 +53,9 @@ inline constexpr std::array<Switch, 22> kSwitches{{
     {"synctime", Role::SyncTime, std::nullopt, "", Group::Other, "/synctime",
      "不打开窗口，从时间服务器校正系统时间（单独使用；退出代码 0 已校正或无需校正，2 没有可用的回答，3 "
      "系统拒绝修改时间）"},
+    // Its value may be left out: the next argument is its value only when it is no switch.
+    {"history", Role::History, std::nullopt, "", Group::Other, "/history [行数]",
+     "显示任务记录的最后若干行（默认 20 行，至多 1000 行；程序是否运行均可；只能与 /utf8 一起使用）"},
     {"?", Role::Help, std::nullopt, "", Group::Other, "/? 或 /help", "显示本说明"},
     {"help", Role::Help, std::nullopt, "", Group::Other, "", ""},
 }};

@@ -13,6 +13,7 @@
 #include "config/win_file_store.h"
 #include "app/application.h"
 #include "app/command_channel.h"
+#include "app/command_history.h"
 #include "app/command_line.h"
 #include "app/command_start_win.h"
 #include "app/single_instance_win.h"
@@ -88,6 +89,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     app::TellCaller({static_cast<app::ExitCode>(outcome.exitCode), outcome.text}, command->utf8,
                     /*alwaysShow=*/false, /*boxAllowed=*/false);
     return outcome.exitCode;
+  }
+  if (command && command->history) {
+    // Read by this start itself, whether or not the program runs: the file beside the settings file it would use.
+    config::WinFileStore store;
+    const config::FilePath configFile = config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store);
+    scheduler::HistoryFile history(config::HistoryFileBeside(configFile), store);
+    const app::Answer answer =
+        app::HistoryAnswer(history.Last(static_cast<std::size_t>(command->history)), win::Narrow(history.Path()));
+    app::TellCaller(answer, command->utf8, /*alwaysShow=*/true);
+    return static_cast<int>(answer.code);
   }
   if (command && command->ForTheProgram()) {
     // The program that runs (or one started for it) carries the command out; this process passes on its answer
