@@ -104,7 +104,9 @@ std::string HistoryLine(const TaskEnd& end, int64_t atUtcMs, const TimeZone& zon
   std::string line = DateText(at) + ' ' + TimeText(at.hour, at.minute, at.second) + "  ";
   line += system::InfoOf(end.task.action).caption;
   line += ' ' + InstantText(end.dueUtcMs, at, zone);
-  const std::string argument = OneLine(end.task.argument, kHistoryTextLimit);
+  // Only an action that takes a text shows it (the panel's text box may still hold one for a shutdown).
+  const bool takesText = system::InfoOf(end.task.action).argument != system::ActionArgument::None;
+  const std::string argument = takesText ? OneLine(end.task.argument, kHistoryTextLimit) : std::string();
   if (!argument.empty()) line += " 「" + argument + "」";
   return line + "  " + EndingText(end, atUtcMs, zone);
 }
