@@ -67,8 +67,6 @@ std::string_view PlaceText(CancelPlace place) {
       return "任务面板";
     case CancelPlace::Warning:
       return "警告窗口";
-    case CancelPlace::Tray:
-      return "托盘";
     case CancelPlace::CommandLine:
       return "命令行";
     case CancelPlace::Quit:

@@ -27,7 +27,6 @@ enum class TaskEnding {
 enum class CancelPlace {
   TaskPanel,    // the command column's "取消任务" beside the task panel
   Warning,      // the 30-second warning's "取消任务"
-  Tray,         // the notification area's menu
   CommandLine,  // "/cancel"
   Quit,         // the program was quit while a task not kept over a restart ran
 };

@@ -57,9 +57,14 @@ TEST_F(TaskHistoryTest, EachEndIsOneLineOfTheHistory) {
       {"a shutdown carried out",
        "[FormSet]\r\nCK_6=0\r\n",
        [this] {
+         // The forced request may end the program at once: its line is in the file by then.
+         std::vector<std::string> atTheRequest;
+         power_.whileExiting = [&] { atTheRequest = HistoryLines(); };
          ASSERT_EQ(CarryOut({"/shutdown", "/in", "1"}).code, ExitCode::Done);
          SecondsPass(60);
          EXPECT_EQ(power_.calls, (std::vector<std::string>{"privilege", "exit:12"}));
+         EXPECT_EQ(atTheRequest, std::vector<std::string>{"2011-01-03 10:01:00  关闭计算机 10:01:00  已执行"});
+         power_.whileExiting = nullptr;
        },
        {"2011-01-03 10:01:00  关闭计算机 10:01:00  已执行"}},
       {"a shutdown the system refused: one line, its reason",
