@@ -15,6 +15,7 @@
 #include "config/posix_file_store.h"
 #endif
 #include "memory_file_store.h"
+#include "fixed_zones.h"
 #include "scheduler/civil_time.h"
 #include "system/task_actions.h"
 
@@ -125,13 +126,6 @@ TEST(HistoryFile, TheLastLineIsReplacedOnlyWhenItIsTheOneWritten) {
     EXPECT_EQ(store.files[kFile], bom + "一\r\n" + (same ? "" : "别的\r\n") + "失败\r\n");
   }
 }
-
-// A history over a fake clock: what Record writes, and the one notice of a file that cannot be written.
-class UtcZone final : public TimeZone {
- public:
-  system::LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc); }
-  int64_t ToUtc(const system::LocalTime& local) const override { return SecondsFromCivil(local); }
-};
 
 TEST(TaskHistory, AFileThatCannotBeWrittenIsToldOnceAndWrittenAgainWhenItCan) {
   fakes::MemoryFileStore store;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "fixed_zones.h"
 #include "scheduler/civil_time.h"
 #include "scheduler/schedule.h"
 #include "system/task_actions.h"
@@ -11,12 +12,6 @@ namespace tovrek::scheduler {
 namespace {
 
 using system::TaskAction;
-
-class UtcZone final : public TimeZone {
- public:
-  system::LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc); }
-  int64_t ToUtc(const system::LocalTime& local) const override { return SecondsFromCivil(local); }
-};
 
 int64_t UtcMs(const char* text) { return ParseUtcText(text).value() * 1000; }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fixed_zones.h"
 #include "scheduler/civil_time.h"
 #include "system/task_actions.h"
 
@@ -11,13 +12,6 @@ namespace tovrek::scheduler {
 namespace {
 
 using system::TaskAction;
-
-// China Standard Time, UTC+8.
-class ChinaZone final : public TimeZone {
- public:
-  system::LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc + 8 * 3600); }
-  int64_t ToUtc(const system::LocalTime& local) const override { return SecondsFromCivil(local) - 8 * 3600; }
-};
 
 int64_t UtcMs(const char* text, int ms = 0) { return ParseUtcText(text).value() * 1000 + ms; }
 
