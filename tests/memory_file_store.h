@@ -36,10 +36,20 @@ class MemoryFileStore : public config::FileStore {
     return true;
   }
 
+  // One write at the end of the file; `failAppend` refuses it, as a file that cannot be opened for writing is.
+  bool Append(const config::FilePath& file, std::string_view bytes) override {
+    ++appends;
+    if (failAppend) return false;
+    files[file] += bytes;
+    return true;
+  }
+
   std::map<config::FilePath, std::string> files;
   std::map<config::FilePath, std::string> tempFiles;
   bool failReplace = false;
   bool unreadable = false;
+  bool failAppend = false;
+  int appends = 0;
   int reads = 0;
   int replaceAttempts = 0;
   std::size_t lastMaxBytes = 0;

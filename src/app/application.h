@@ -47,6 +47,7 @@ struct AppServices {
   HICON icon = nullptr;                       // the program icon (not owned)
   HICON smallIcon = nullptr;                  // the program icon at the system's small-icon size (not owned)
   HBITMAP background = nullptr;               // the common background picture (not owned)
+  scheduler::HistoryFile* history = nullptr;  // the task history beside the settings file; none: not written
   std::function<HBITMAP()> taskPanelPicture;  // the task panel's picture, decoded on first use (not owned)
   system::WakeTimer* wakeTimer = nullptr;     // wakes the machine for the running task (not owned; none: never)
 };
@@ -91,7 +92,9 @@ class Application {
   Answer Status() const;
   void OnTrayCommand(tray::MenuCommand command);
   void ToggleTask();
-  void CancelTask();
+  void CancelTask(scheduler::CancelPlace place);
+  // The task history could not be written: said once a run.
+  void TellHistoryUnwritable();
   void CloseTaskPanel();
   void ArmTask();
   // Arms `task` (replacing one that runs); the task panel is no longer being filled in.
@@ -104,6 +107,7 @@ class Application {
   int Message(const std::wstring& text, const std::wstring& title, unsigned style);
 
   AppServices& services_;
+  std::unique_ptr<scheduler::TaskHistory> history_;  // before the running task, which writes into it
   AnsweringDialogs panelDialogs_;
   scheduler::TaskPanelServices panelServices_;
   scheduler::RunningTaskServices taskServices_;

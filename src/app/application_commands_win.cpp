@@ -26,7 +26,7 @@ Answer Application::CarryOut(const Command& command) {
   if (!command.action) {
     if (!command.cancel) return {ExitCode::Done, ""};  // "/hide" alone
     if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
-    CancelTask();
+    CancelTask(scheduler::CancelPlace::CommandLine);
     return {ExitCode::Done, "已取消任务"};
   }
 

@@ -21,6 +21,9 @@ using system::TaskAction;
 
 Application::Application(AppServices& services)
     : services_(services),
+      history_(services.history ? std::make_unique<scheduler::TaskHistory>(*services.history, services.zone,
+                                                                           [this] { TellHistoryUnwritable(); })
+                                : nullptr),
       panelDialogs_(services.dialogs),
       panelServices_{.clock = services.clock,
                      .dialogs = panelDialogs_,
@@ -35,6 +38,7 @@ Application::Application(AppServices& services)
                     .zone = services.zone,
                     .background = services.background,
                     .icon = services.icon,
+                    .history = history_.get(),
                     .wakeTimer = services.wakeTimer},
       main_(
           MainWindowArgs{.clock = services.clock,
@@ -121,12 +125,14 @@ int Application::Message(const std::wstring& text, const std::wstring& title, un
 void Application::QuitProgram() {
   if (task_.Running() && Message(L"您有任务在运行,是否确定退出程序？", L"提示", MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
+  task_.EndWithProgram();
   tray_.reset();
   services_.endProcess();
 }
 
 void Application::RequestClose() {
   if (Message(L"您是否要退出本软件  ", L"提示", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  task_.EndWithProgram();
   tray_.reset();
   if (win::SkinAttached(main_.hwnd())) win::ResetSkin(main_.hwnd());
   main_.Tasks().Save();
@@ -195,7 +201,7 @@ void Application::ToggleTask() {
     ShowTaskState();
     main_.ShowTaskPanel(true);
   } else {
-    CancelTask();
+    CancelTask(scheduler::CancelPlace::TaskPanel);
     main_.ShowTaskPanel(false);
   }
 }
@@ -208,9 +214,18 @@ void Application::CloseTaskPanel() {
   main_.ShowTaskPanel(false);
 }
 
-void Application::CancelTask() {
+void Application::CancelTask(scheduler::CancelPlace place) {
   defining_ = false;
-  task_.Cancel();  // tells ShowTaskState, which returns the command column to idle
+  task_.Cancel(place);  // tells ShowTaskState, which returns the command column to idle
+}
+
+void Application::TellHistoryUnwritable() {
+  const std::wstring text = L"无法写入任务记录：" + services_.history->Path() + L"，任务照常执行。";
+  if (tray_) {
+    tray_->ShowBalloon(text);
+  } else {
+    Message(text, L"提示", MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void Application::ArmTask() {

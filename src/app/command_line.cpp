@@ -125,8 +125,10 @@ class LineReader {
   Command command_;
   bool help_ = false;
   std::optional<std::string> fault_;
-  std::string actionSwitch_, timeSwitch_, tomorrowSwitch_, dailySwitch_, daysSwitch_, statusSwitch_, syncTimeSwitch_;
+  std::string actionSwitch_, timeSwitch_, tomorrowSwitch_, dailySwitch_, daysSwitch_, statusSwitch_, syncTimeSwitch_,
+      historySwitch_;
   std::string postponeSwitch_;
+  bool utf8Switch_ = false;
   scheduler::Weekdays days_ = scheduler::kEveryDay;
   std::size_t switches_ = 0;
   std::array<bool, kSwitches.size()> seen_{};
@@ -197,6 +199,7 @@ void LineReader::Take(const Switch& known, std::size_t index, const std::string&
       break;
     case Role::Utf8:
       command_.utf8 = true;
+      utf8Switch_ = true;
       break;
     case Role::Help:
       break;
@@ -215,12 +218,24 @@ void LineReader::Take(const Switch& known, std::size_t index, const std::string&
       }
       break;
     }
+    case Role::History: {
+      historySwitch_ = written;
+      const int lines = !value.empty() && value.size() <= 4 ? win::DigitsAt(value, 0, value.size()) : -1;
+      if (lines < 1 || lines > kMaxHistoryLines) {
+        Fail("参数 " + written + " 的行数应为 1 到 " + std::to_string(kMaxHistoryLines) + " 之间的整数：" +
+             Shown(value));
+      } else {
+        command_.history = lines;
+      }
+      break;
+    }
   }
 }
 
 // The rules of the line as a whole; the day and the repeat go into the command's time of day.
 std::optional<std::string> LineReader::WholeLineFault() {
   if (command_.syncTime && switches_ > 1) return syncTimeSwitch_ + " 只能单独使用";
+  if (!historySwitch_.empty() && switches_ > (utf8Switch_ ? 2u : 1u)) return historySwitch_ + " 只能与 /utf8 一起使用";
   const bool hasTime = !std::holds_alternative<std::monostate>(command_.time);
   if (command_.status && (command_.action || hasTime || !tomorrowSwitch_.empty() || !dailySwitch_.empty() ||
                           !daysSwitch_.empty() || command_.cancel)) {
@@ -273,7 +288,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     }
     const Switch& known = kSwitches[*found];
     std::string_view value;
-    if (!known.missing.empty()) {
+    if (known.role == Role::History) {
+      // A value of its own only when one follows that is no switch: "/history 50", "/history /utf8".
+      value = i + 1 < arguments.size() && !IsSwitchLike(arguments[i + 1]) ? std::string_view(arguments[++i])
+                                                                          : kDefaultHistoryLinesText;
+    } else if (!known.missing.empty()) {
       if (i + 1 == arguments.size()) {
         reader.Fail("参数 " + written + " " + std::string(known.missing));
         continue;

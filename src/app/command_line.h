@@ -55,6 +55,7 @@ struct Command {
   bool utf8 = false;      // "/utf8": what is printed into a pipe or a file is UTF-8, not the OEM code page
   // "/postpone MINUTES": the running task's instant moves that many minutes on (1 to kMaxPostponeMinutes).
   std::optional<int> postponeMinutes;
+  int history = 0;        // "/history [N]": print the last N lines of the task history (0: not asked), alone
   friend bool operator==(const Command&, const Command&) = default;
 
   // Whether the line asks the running program for something (a task, /cancel or /status), rather than only
@@ -103,12 +104,16 @@ std::optional<std::string> LineFault(std::span<const std::string> arguments);
 // and then at the line as a whole:
 //  - a value of /days that ParseWeekdays refuses;
 //  - /status with an action, a time, /tomorrow, /daily, /days or /cancel;
-//  - /synctime with anything else;
+//  - /synctime with anything else; /history with anything but /utf8, or a number of lines that is no whole number
+//    from 1 to kMaxHistoryLines (its value is the next argument when that is no switch, else kDefaultHistoryLinesText);
 //  - /postpone with an action, a time, /tomorrow, /daily, /days, /cancel or /status; its value not a whole number
 //    from 1 to kMaxPostponeMinutes in ASCII digits (found along the line);
 //  - /tomorrow, /daily or /days without /at; /daily with /days;
 //  - an action without a time, a time without an action.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
+
+inline constexpr std::string_view kDefaultHistoryLinesText = "20";
+inline constexpr int kMaxHistoryLines = 1000;  // all the task history keeps
 
 // Whether any argument names "/utf8": the answer to a wrong line follows it too, wherever it stands.
 bool AsksForUtf8(std::span<const std::string> arguments);

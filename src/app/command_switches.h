@@ -10,7 +10,8 @@ namespace tovrek::app::command_switches {
 
 using system::TaskAction;
 
-enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime, Postpone };
+enum class Role {
+  Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime, Postpone, History };
 
 // The groups of the usage text, in its order.
 enum class Group { Task, Time, Other };
@@ -55,6 +56,9 @@ inline constexpr std::array<Switch, 23> kSwitches{{
     {"synctime", Role::SyncTime, std::nullopt, "", Group::Other, "/synctime",
      "不打开窗口，从时间服务器校正系统时间（单独使用；退出代码 0 已校正或无需校正，2 没有可用的回答，3 "
      "系统拒绝修改时间）"},
+    // Its value may be left out: the next argument is its value only when it is no switch.
+    {"history", Role::History, std::nullopt, "", Group::Other, "/history [行数]",
+     "显示任务记录的最后若干行（默认 20 行，至多 1000 行；程序是否运行均可；只能与 /utf8 一起使用）"},
     {"?", Role::Help, std::nullopt, "", Group::Other, "/? 或 /help", "显示本说明"},
     {"help", Role::Help, std::nullopt, "", Group::Other, "", ""},
 }};

@@ -13,6 +13,7 @@ std::string_view UsageText() {
   static const std::string text = [] {
     std::string usage =
         "用法：Tovrek2010.exe [任务 时间] [/cancel] [/postpone 分钟数] [/status] [/hide] [/utf8] [/?]\n";
+    usage += "  或：Tovrek2010.exe /history [行数] [/utf8]\n";
     constexpr std::pair<Group, std::string_view> kHeadings[] = {
         {Group::Task, "任务（至多一个，须与一个时间一起给出）："},
         {Group::Time, "时间（至多一个，须与一个任务一起给出）："},
@@ -45,7 +46,7 @@ std::string_view UsageText() {
         "  0  已执行（/status：有任务正在执行）\n"
         "  1  无事可做（/status：没有任务；/cancel：没有可取消的任务）\n"
         "  2  命令行有误，或命令被拒绝\n"
-        "  3  正在运行的程序没有回应\n"
+        "  3  正在运行的程序没有回应（/history：无法读取任务记录）\n"
         "\n"
         "示例：\n"
         "  Tovrek2010.exe /shutdown /at 23:00 /daily\n"
@@ -54,7 +55,8 @@ std::string_view UsageText() {
         "  Tovrek2010.exe /remind \"该休息了\" /at 7:30 /tomorrow\n"
         "  Tovrek2010.exe /status /utf8\n"
         "  Tovrek2010.exe /postpone 10\n"
-        "  Tovrek2010.exe /cancel\n";
+        "  Tovrek2010.exe /cancel\n"
+        "  Tovrek2010.exe /history 50\n";
     return usage;
   }();
   return text;

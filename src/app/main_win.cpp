@@ -13,6 +13,7 @@
 #include "config/win_file_store.h"
 #include "app/application.h"
 #include "app/command_channel.h"
+#include "app/command_history.h"
 #include "app/command_line.h"
 #include "app/command_start_win.h"
 #include "app/single_instance_win.h"
@@ -90,6 +91,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                     /*alwaysShow=*/false, /*boxAllowed=*/false);
     return outcome.exitCode;
   }
+  if (command && command->history) {
+    // Read by this start itself, whether or not the program runs: the file beside the settings file it would use.
+    config::WinFileStore store;
+    const config::FilePath configFile = config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store);
+    scheduler::HistoryFile history(config::HistoryFileBeside(configFile), store);
+    const app::Answer answer =
+        app::HistoryAnswer(history.Last(static_cast<std::size_t>(command->history)), win::Narrow(history.Path()));
+    app::TellCaller(answer, command->utf8, /*alwaysShow=*/true);
+    return static_cast<int>(answer.code);
+  }
   if (command && command->ForTheProgram()) {
     // The program that runs (or one started for it) carries the command out; this process passes on its answer
     // and ends, making no window and taking no command itself.
@@ -106,6 +117,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   config::WinFileStore store;
   config::ConfigFile configFile(config::ChooseConfigFile(exePath.substr(0, exePath.find_last_of(L'\\')), store), store);
+  scheduler::HistoryFile history(config::HistoryFileBeside(configFile.Path()), store);
   system::WinClock clock;
   system::WinPower power;
   system::WinWakeTimer wakeTimer;
@@ -136,6 +148,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             .icon = icons.largeIcon,
                             .smallIcon = icons.smallIcon,
                             .background = background.get(),
+                            .history = &history,
                             .taskPanelPicture =
                                 [&taskPanelPicture] {
                                   if (!taskPanelPicture) taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);

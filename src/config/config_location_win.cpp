@@ -80,6 +80,10 @@ FilePath ChooseConfigFile(const std::wstring& exeFolder, const std::wstring& app
       exeFolder, [&appDataFolder] { return appDataFolder; }, store);
 }
 
+FilePath HistoryFileBeside(const FilePath& configFile) {
+  return win::JoinPath(win::FolderOf(configFile), kHistoryFileName);
+}
+
 FilePath ChooseConfigFile(const std::wstring& exeFolder, WinFileStore& store) {
   return ChooseConfigFileWith(exeFolder, RoamingAppDataFolder, store);
 }

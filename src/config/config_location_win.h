@@ -12,12 +12,17 @@ namespace tovrek::config {
 
 inline constexpr wchar_t kConfigFileName[] = L"配置.ini";
 inline constexpr wchar_t kUserConfigFolderName[] = L"Tovrek2010";
+inline constexpr wchar_t kHistoryFileName[] = L"任务记录.txt";
 
 // The settings file for the exe in `exeFolder`. When the user's application data folder cannot be found or
 // made, the file beside the exe is kept. Makes that folder, and copies the values, as needed; reads `store`.
 FilePath ChooseConfigFile(const std::wstring& exeFolder, WinFileStore& store);
 // The same with `appDataFolder` standing for the user's application data folder (%APPDATA%).
 FilePath ChooseConfigFile(const std::wstring& exeFolder, const std::wstring& appDataFolder, WinFileStore& store);
+
+// The task history's file: beside the settings file, wherever ChooseConfigFile put that (the user's own folder
+// included), so that the two always move together.
+FilePath HistoryFileBeside(const FilePath& configFile);
 
 // Whether a new file can be created in `folder`: one is created there under a name of its own, and goes
 // again when it is closed.

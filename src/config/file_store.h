@@ -38,6 +38,10 @@ class FileStore {
   // is flushed to disk and then renamed over the file. On failure the old file is left as it
   // was, the temporary file is removed, and the result is false.
   virtual bool ReplaceAtomically(const FilePath& file, std::string_view bytes) = 0;
+
+  // Adds `bytes` at the end of the file (creating it when missing) with one write, flushed to disk: a reader
+  // finds the file as it was or with all of them. False when the file could not be opened or written.
+  virtual bool Append(const FilePath& file, std::string_view bytes) = 0;
 };
 
 }  // namespace tovrek::config

@@ -94,6 +94,13 @@ bool PosixFileStore::ReplaceAtomically(const FilePath& filePath, std::string_vie
   return true;
 }
 
+bool PosixFileStore::Append(const FilePath& file, std::string_view bytes) {
+  Descriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  if (!fd.Valid()) return false;
+  const bool written = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+  return fd.Close() && written;
+}
+
 }  // namespace tovrek::config
 
 #endif  // _WIN32

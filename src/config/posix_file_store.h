@@ -11,6 +11,7 @@ class PosixFileStore final : public FileStore {
  public:
   ReadResult ReadAll(const FilePath& file, std::size_t maxBytes) override;
   bool ReplaceAtomically(const FilePath& file, std::string_view bytes) override;
+  bool Append(const FilePath& file, std::string_view bytes) override;
 };
 
 }  // namespace tovrek::config

@@ -14,6 +14,7 @@ class WinFileStore final : public FileStore {
   // between writing one and renaming it); reads never look at them. One that a running write holds open is
   // left to it.
   bool ReplaceAtomically(const FilePath& file, std::string_view bytes) override;
+  bool Append(const FilePath& file, std::string_view bytes) override;
 };
 
 }  // namespace tovrek::config

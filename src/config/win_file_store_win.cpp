@@ -102,4 +102,13 @@ bool WinFileStore::ReplaceAtomically(const FilePath& file, std::string_view byte
   return true;
 }
 
+bool WinFileStore::Append(const FilePath& file, std::string_view bytes) {
+  // FILE_APPEND_DATA alone: every write goes to the end of the file, wherever another writer left it.
+  win::UniqueFile handle(CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) return false;
+  const bool written = WriteAll(handle.get(), bytes) && FlushFileBuffers(handle.get());
+  return CloseHandle(handle.release()) != FALSE && written;
+}
+
 }  // namespace tovrek::config

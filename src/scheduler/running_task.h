@@ -14,6 +14,7 @@
 
 #include "config/config_file.h"
 #include "scheduler/civil_time.h"
+#include "scheduler/history_file.h"
 #include "scheduler/schedule.h"
 #include "scheduler/task_definition.h"
 #include "system/services.h"
@@ -29,10 +30,11 @@ struct RunningTaskServices {
   system::Clock& clock;
   system::Power& power;
   system::Launcher& launcher;
-  config::ConfigFile& config;    // keeps the task over a restart
-  const TimeZone& zone;          // the wall clock's time zone
-  HBITMAP background = nullptr;  // the warning and reminder windows' picture (not owned)
-  HICON icon = nullptr;          // their icon (not owned)
+  config::ConfigFile& config;      // keeps the task over a restart
+  const TimeZone& zone;            // the wall clock's time zone
+  HBITMAP background = nullptr;    // the warning and reminder windows' picture (not owned)
+  HICON icon = nullptr;            // their icon (not owned)
+  TaskHistory* history = nullptr;  // where each end of a task is written; none: not written
   // With the setting "唤醒计算机执行任务" on, set for a minute before each instant of the running task (not owned;
   // none: no machine is woken).
   system::WakeTimer* wakeTimer = nullptr;
@@ -62,8 +64,12 @@ class RunningTask : public win::Window {
   bool Arm(const TaskDefinition& task, bool warningOn);
   // At start: takes up the task the settings file keeps, or drops it as missed.
   void Resume(bool warningOn);
-  // Stops the countdown (whether or not one runs) and tells the listener.
-  void Cancel();
+  // Stops the countdown (whether or not one runs) and tells the listener; a task that ran is written to the
+  // history as cancelled at `place`.
+  void Cancel(CancelPlace place);
+  // The program is about to end: a task it does not keep over a restart ends with it (written as cancelled by
+  // quitting); a kept one is taken up again, or told as missed, at the next start.
+  void EndWithProgram();
   // Moves the running task's instant `minutes` on, this time only ("推迟10分钟", /postpone); the warning closes
   // and opens again before the new instant. False when no task runs.
   bool Postpone(int64_t minutes);
@@ -97,6 +103,9 @@ class RunningTask : public win::Window {
   void StartTimer();
   void Apply(const ScheduleActions& actions);
   void WriteKept(const ScheduleActions& actions);
+  // The history's line for `end` (every end the schedule reports goes through here, a postponed instant's too);
+  // `amend`: in place of the line written ahead of a power request the system then refused.
+  void Record(const TaskEnd& end, int64_t atUtcMs, bool amend = false);
   // Carries the task out; the text to tell the user when it could not be.
   std::optional<std::wstring> CarryOut(const TaskDefinition& task);
   void PrepareDispatch();

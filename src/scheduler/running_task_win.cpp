@@ -65,8 +65,9 @@ void RunningTask::Resume(bool warningOn) {
   Apply(actions);
 }
 
-void RunningTask::Cancel() {
+void RunningTask::Cancel(CancelPlace place) {
   ScheduleActions actions = schedule_.Cancel();
+  if (actions.ended) actions.ended->place = place;
   actions.changed = true;  // the views return to idle whether or not a task ran
   Apply(actions);
 }
@@ -85,6 +86,13 @@ bool RunningTask::RemindAgain(int64_t minutes) {
   StartTimer();
   Apply(actions);
   return true;
+}
+
+void RunningTask::EndWithProgram() {
+  if (!schedule_.Running() || schedule_.Kept()) return;
+  TaskEnd end{
+      .ending = TaskEnding::Cancelled, .task = Task(), .dueUtcMs = schedule_.DueUtcMs(), .place = CancelPlace::Quit};
+  Record(end, services_.clock.UtcMs());
 }
 
 void RunningTask::StartTimer() {
@@ -107,12 +115,20 @@ void RunningTask::Apply(const ScheduleActions& actions) {
   // A task that ends, moves on or is replaced without being carried out leaves nothing prepared behind.
   if (!actions.carryOut && !actions.aimInMs) DropPrepared();
   std::optional<std::wstring> failure;
+  // When it ended: taken before the action, which may take its time (a sleep returns on waking).
+  const int64_t endedAtMs = actions.ended ? services_.clock.UtcMs() : 0;
+  bool recordedAhead = false;
   if (actions.carryOut) {
     // A power action may end the session with its request: the file has the next day, or no task, first.
     // Anything else is carried out at once and the file written after.
     if (system::IsPowerAction(actions.carryOut->action)) {
       WriteKept(actions);
-      if (system::EndsSession(actions.carryOut->action) && callbacks_.beforePowerAction) callbacks_.beforePowerAction();
+      if (system::EndsSession(actions.carryOut->action)) {
+        // The forced request may end the program at any moment after it is made: its line is written first.
+        if (actions.ended) Record(*actions.ended, endedAtMs);
+        recordedAhead = true;
+        if (callbacks_.beforePowerAction) callbacks_.beforePowerAction();
+      }
       failure = CarryOut(*actions.carryOut);
     } else {
       failure = CarryOut(*actions.carryOut);
@@ -122,6 +138,14 @@ void RunningTask::Apply(const ScheduleActions& actions) {
     WriteKept(actions);
   }
   if (actions.closeWarning && warning_) warning_->Dismiss();
+  if (actions.ended && (failure || !recordedAhead)) {
+    TaskEnd end = *actions.ended;
+    if (failure) {
+      end.ending = TaskEnding::Failed;
+      end.detail = win::Narrow(*failure);
+    }
+    Record(end, endedAtMs, /*amend=*/recordedAhead);
+  }
   if (actions.openWarning) ShowWarning();
   FollowWithWakeTimer();
   if (actions.changed && callbacks_.changed) callbacks_.changed();
@@ -138,6 +162,16 @@ void RunningTask::WriteKept(const ScheduleActions& actions) {
     for (const auto& [key, value] : actions.keptValues)
       values.push_back({config::SettingKey{kTaskSection, key, ""}, win::Widen(value)});
     config::WriteSettings(services_.config, values);
+  }
+}
+
+void RunningTask::Record(const TaskEnd& end, int64_t atUtcMs, bool amend) {
+  if (!services_.history) return;
+  // Whatever the file does, the task goes on: a file that cannot be written is told once by the history itself.
+  if (amend) {
+    services_.history->Amend(end, atUtcMs);
+  } else {
+    services_.history->Record(end, atUtcMs);
   }
 }
 
@@ -191,7 +225,7 @@ void RunningTask::FollowWakeSetting() {
 void RunningTask::ShowWarning() {
   if (!warning_)
     warning_ = std::make_unique<WarningWindow>(
-        services_.background, services_.icon, [this] { Cancel(); },
+        services_.background, services_.icon, [this] { Cancel(CancelPlace::Warning); },
         [this] { Postpone(WarningWindow::kPostponeMinutes); });
   warning_->Show(win::Widen(system::InfoOf(Task().action).caption));
 }

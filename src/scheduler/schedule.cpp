@@ -45,11 +45,13 @@ int64_t WakeInstantMs(int64_t dueUtcMs, int64_t nowUtcMs) {
 ScheduleActions Schedule::Arm(const TaskDefinition& task, ArmOptions options, ScheduleClock now) {
   ScheduleActions actions;
   actions.replaced = running_;
+  if (running_) actions.ended = EndOf(TaskEnding::Replaced);
   warningOn_ = options.warningOn;
   keepable_ = options.keepable;
   std::optional<int64_t> due;
   if (task.clockTime) due = ClockTimeDueMs(task, now.utcMs, zone_);
   ArmAt(task, due.value_or(now.utcMs + task.count * kSecondMs), now, actions);
+  if (actions.ended) actions.ended->detail = std::string(system::InfoOf(task.action).caption) + ' ' + When();
   return actions;
 }
 
@@ -85,13 +87,17 @@ ScheduleActions Schedule::Resume(const std::optional<KeptTask>& kept, bool warni
       break;
   }
   actions.missedText = MissedText(decision.missedDueUtc);
+  actions.ended = {.ending = TaskEnding::MissedNotRunning, .task = task, .dueUtcMs = decision.missedDueUtc * kSecondMs};
   return actions;
 }
 
 ScheduleActions Schedule::Cancel() {
   ScheduleActions actions;
   carriedOut_ = false;
-  if (running_) Stop(actions);
+  if (running_) {
+    actions.ended = EndOf(TaskEnding::Cancelled);
+    Stop(actions);
+  }
   return actions;
 }
 
@@ -105,11 +111,13 @@ ScheduleActions Schedule::Tick(ScheduleClock now) {
   if (tick.missed) {
     // A daily task woken past its instant: not carried out late; the next day's instant, from now.
     actions.missedText = MissedText(SecondsOf(dueUtcMs_));
+    actions.ended = EndOf(TaskEnding::MissedWokenLate);
     MoveToNextDay(NextDailyInstant(task_.targetTime, SecondsOf(now.utcMs), zone_, task_.days), now, actions);
     return actions;
   }
   if (tick.dispatch) {
     actions.carryOut = task_;
+    actions.ended = EndOf(TaskEnding::CarriedOut);
     if (task_.daily) {
       MoveToNextDay(NextDay(SecondsOf(dueUtcMs_), now), now, actions);
     } else {
@@ -130,7 +138,10 @@ ScheduleActions Schedule::Postpone(int64_t minutes, ScheduleClock now) {
   if (!running_ || minutes <= 0) return actions;
   // From the instant as it stands (a wake-up's extra seconds included); the task itself, a repeating one's time of
   // day included, stays as it was.
+  TaskEnd postponed = EndOf(TaskEnding::Postponed);
   ArmAt(task_, dueUtcMs_ + minutes * kMinuteMs, now, actions);
+  postponed.postponedToUtcMs = dueUtcMs_;
+  actions.ended = postponed;
   actions.closeWarning = true;
   return actions;
 }
@@ -170,7 +181,8 @@ void Schedule::ArmAt(const TaskDefinition& task, int64_t dueUtcMs, ScheduleClock
   if (leftMs < Countdown::kAimWindowMs) actions.aimInMs = leftMs > 0 ? leftMs : 0;
   const KeptTask kept = KeptFrom(task_, SecondsOf(dueUtcMs));
   const int64_t nowUtc = SecondsOf(now.utcMs);
-  if (keepable_ && CanKeep(kept, nowUtc)) {
+  kept_ = keepable_ && CanKeep(kept, nowUtc);
+  if (kept_) {
     actions.kept = KeptChange::Write;
     actions.keptValues = KeptTaskValues(kept, nowUtc);
   } else {

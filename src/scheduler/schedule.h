@@ -27,6 +27,7 @@
 #include "scheduler/countdown.h"
 #include "scheduler/kept_task.h"
 #include "scheduler/task_definition.h"
+#include "scheduler/task_history.h"
 
 namespace tovrek::scheduler {
 
@@ -52,7 +53,12 @@ struct ScheduleActions {
   // Resume: a kept task taken up again, for the user to see once: "已恢复任务：关闭计算机 23:00:00".
   std::optional<std::string> resumedText;
   bool replaced = false;  // Arm: a running task was replaced
-  bool changed = false;   // what the views show changed: armed, ended, or a new second to show
+  // A task that ended, or an instant of it that passed, for the task history (history_file.h): carried out (the
+  // Windows layer makes it Failed when the action could not be), cancelled (the Windows layer knows where),
+  // replaced, missed at start or on waking, or postponed (TaskEnding::Postponed, the new instant in
+  // `postponedToUtcMs`).
+  std::optional<TaskEnd> ended;
+  bool changed = false;  // what the views show changed: armed, ended, or a new second to show
   // Postpone: the warning that may be open goes; it opens again before the new instant.
   bool closeWarning = false;
 };
@@ -89,6 +95,8 @@ class Schedule {
   ScheduleActions RemindAgain(int64_t minutes, ScheduleClock now);
 
   bool Running() const { return running_; }
+  // True when the running task is kept in the settings file, to be taken up again at the next start.
+  bool Kept() const { return running_ && kept_; }
   // True when the last task to end was carried out rather than cancelled or missed.
   bool CarriedOut() const { return carriedOut_; }
   // The running task, or the one that ran last.
@@ -111,6 +119,7 @@ class Schedule {
   std::optional<int64_t> NextDay(int64_t afterUtc, ScheduleClock now) const;
   void MoveToNextDay(std::optional<int64_t> next, ScheduleClock now, ScheduleActions& actions);
   std::string MissedText(int64_t dueUtc) const;
+  TaskEnd EndOf(TaskEnding ending) const { return {.ending = ending, .task = task_, .dueUtcMs = dueUtcMs_}; }
 
   const TimeZone& zone_;
   Countdown countdown_;
@@ -119,6 +128,7 @@ class Schedule {
   bool carriedOut_ = false;
   bool warningOn_ = false;
   bool keepable_ = true;
+  bool kept_ = false;
   int64_t dueUtcMs_ = 0;
 };
 

@@ -72,8 +72,10 @@ class FakePower : public system::Power {
     calls.push_back("privilege");
     return !refuse;
   }
+  std::function<void()> whileExiting;  // runs when the session's end is asked for, before the answer
   bool ExitSession(unsigned flags) override {
     calls.push_back("exit:" + std::to_string(flags));
+    if (whileExiting) whileExiting();
     return !refuse;
   }
   bool hibernateAllowed = true;

@@ -46,6 +46,7 @@ class MainWindowTest : public ::testing::Test {
     folder_ = FreshFolder(L"tovrek-main-");
     configPath_ = folder_ / L"配置.ini";
     config_ = std::make_unique<config::ConfigFile>(configPath_.native(), store_);
+    history_ = std::make_unique<scheduler::HistoryFile>((folder_ / L"任务记录.txt").native(), store_);
     background_ = win::LoadBitmapResource(IDR_BACKGROUND);
     taskPicture_ = win::LoadJpegResource(IDR_TASKPANEL);
   }
@@ -90,6 +91,7 @@ class MainWindowTest : public ::testing::Test {
         .icon = icons_.largeIcon,
         .smallIcon = icons_.smallIcon,
         .background = background_.get(),
+        .history = history_.get(),
         .taskPanelPicture = [this] { return taskPicture_.get(); }});
     app_ = std::make_unique<app::Application>(*services_);
     EXPECT_EQ(app_->Start(), expectLoaded);
@@ -163,6 +165,7 @@ class MainWindowTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path configPath_;
   std::unique_ptr<config::ConfigFile> config_;
+  std::unique_ptr<scheduler::HistoryFile> history_;  // the task history beside the configuration file
   app::ProgramIcons icons_ = app::LoadProgramIcons(::GetModuleHandleW(nullptr));
   win::UniqueBitmap background_;
   win::UniqueBitmap taskPicture_;

@@ -116,7 +116,8 @@ TEST(ReminderOnTime, WhatIsPreparedGoesWhenTheTaskEndsBeforeItsInstant) {
   };
   const Row rows[] = {
       {"carried out", Reminder("开会", 5), true, nullptr, true},
-      {"cancelled in its last second", Reminder("开会", 5), true, [](RunningTask& t) { t.Cancel(); }, false},
+      {"cancelled in its last second", Reminder("开会", 5), true,
+       [](RunningTask& t) { t.Cancel(scheduler::CancelPlace::TaskPanel); }, false},
       {"a program to run",
        {.action = TaskAction::RunProgram, .argument = "C:\\a.exe", .count = 5},
        false,

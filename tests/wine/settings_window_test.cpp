@@ -87,6 +87,10 @@ class CountingStore : public config::FileStore {
     ++writes;
     return real_.ReplaceAtomically(file, bytes);
   }
+  bool Append(const config::FilePath& file, std::string_view bytes) override {
+    ++writes;
+    return real_.Append(file, bytes);
+  }
 
  private:
   config::WinFileStore real_;

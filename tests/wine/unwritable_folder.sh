@@ -45,12 +45,13 @@ done
 check "$refused" "the system refuses a new file in $locked/*"
 [ "$refused" = 1 ] || exit 1
 
-# The rule, in the Win32 tests: they skip unless told where the folder is (Wine's drive Z: is the root).
-out="$(TOVREK_UNWRITABLE_FOLDER="Z:${locked//\//\\}" "$wine_run" "$tests" --gtest_filter='UnwritableExeFolderTest.*' 2>&1)"
+# The rule, in the Win32 tests (the settings file and the task history beside it): they skip unless told where the
+# folder is (Wine's drive Z: is the root).
+out="$(TOVREK_UNWRITABLE_FOLDER="Z:${locked//\//\\}" "$wine_run" "$tests" --gtest_filter='UnwritableExeFolderTest.*:UnwritableHistoryFolderTest.*' 2>&1)"
 status=$?
 echo "$out"
 ran=0
-if [ "$status" = 0 ] && grep -q '^\[  PASSED  \] 1 test' <<<"$out" && ! grep -q 'SKIPPED' <<<"$out"; then ran=1; fi
+if [ "$status" = 0 ] && grep -q '^\[  PASSED  \] 2 tests' <<<"$out" && ! grep -q 'SKIPPED' <<<"$out"; then ran=1; fi
 check "$ran" "the Win32 tests of the rule ran in the folder and passed"
 
 # The real exe.
