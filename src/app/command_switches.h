@@ -11,7 +11,21 @@ namespace tovrek::app::command_switches {
 using system::TaskAction;
 
 enum class Role {
-  Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime, Postpone, History };
+  Action,
+  At,
+  In,
+  Tomorrow,
+  Daily,
+  Days,
+  Cancel,
+  Status,
+  Hide,
+  Utf8,
+  Help,
+  SyncTime,
+  Postpone,
+  History
+};
 
 // The groups of the usage text, in its order.
 enum class Group { Task, Time, Other };
@@ -26,7 +40,7 @@ struct Switch {
   std::string_view meaning;  // what it does, in the usage text
 };
 
-inline constexpr std::array<Switch, 23> kSwitches{{
+inline constexpr std::array<Switch, 24> kSwitches{{
     {"shutdown", Role::Action, TaskAction::ShutDown, "", Group::Task, "/shutdown", "关闭计算机"},
     {"restart", Role::Action, TaskAction::Restart, "", Group::Task, "/restart", "重启计算机"},
     {"logoff", Role::Action, TaskAction::LogOff, "", Group::Task, "/logoff", "注销计算机"},

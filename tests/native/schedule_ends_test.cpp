@@ -121,6 +121,30 @@ TEST(ScheduleEnds, EachEndIsReportedWithTheTaskAndTheInstantItWasDue) {
        TaskEnd{.ending = TaskEnding::MissedNotRunning,
                .task = {.action = TaskAction::ShutDown, .clockTime = true, .targetTime = "11:00:00", .daily = true},
                .dueUtcMs = UtcMs("2026-12-13T11:00:00Z")}},
+      {"postponed: the instant it had and the one it moved to",
+       [](Schedule& s, Clocks& c) {
+         s.Arm(kReminder, {}, c.now);
+         c.Run(10'000);
+         return s.Postpone(10, c.now).ended;
+       },
+       TaskEnd{.ending = TaskEnding::Postponed,
+               .task = {.action = TaskAction::ShowReminder, .argument = "喝水", .count = 90},
+               .dueUtcMs = UtcMs("2026-12-14T12:01:30Z"),
+               .postponedToUtcMs = UtcMs("2026-12-14T12:11:30Z")}},
+      {"postponed twice: the second line starts from the first postponement",
+       [](Schedule& s, Clocks& c) {
+         s.Arm(kDaily, {}, c.now);
+         s.Postpone(10, c.now);
+         std::optional<TaskEnd> ended = s.Postpone(5, c.now).ended;
+         if (ended) ended->task.count = kDaily.count;  // the seconds counted at each move are the schedule's own
+         return ended;
+       },
+       TaskEnd{.ending = TaskEnding::Postponed,
+               .task = kDaily,
+               .dueUtcMs = UtcMs("2026-12-14T12:40:00Z"),
+               .postponedToUtcMs = UtcMs("2026-12-14T12:45:00Z")}},
+      {"nothing to postpone ends nothing", [](Schedule& s, Clocks& c) { return s.Postpone(10, c.now).ended; },
+       std::nullopt},
       {"a kept task still ahead at start ends nothing",
        [](Schedule& s, Clocks& c) {
          const KeptTask kept{.action = TaskAction::ShutDown, .dueUtc = UtcMs("2026-12-14T13:00:00Z") / 1000};
