@@ -56,8 +56,10 @@ bool Run(const std::wstring& exe) {
   AppFolder folder;
   if (!folder.Create(exe, L"tovrek history")) return false;
 
-  const PipedRun none = RunWithPipe(folder, L"/history", kStartTimeoutMs);
-  Check(none.code == 0 && none.Text().find(L"还没有任务记录") == 0, L"/history before any task: none yet, exit 0");
+  // Into a file, not a pipe: the first window of a Wine session starts its desktop process, which keeps the
+  // handles it was started with, a pipe's included, and the pipe would not end while it runs.
+  const Outcome none = RunToEnd(folder, L"/history", 1);
+  Check(none.code == 0 && none.output.find(L"还没有任务记录") == 0, L"/history before any task: none yet, exit 0");
   Check(WaitForProgram(2000) == 0, L"/history starts no program");
   const PipedRun zero = RunWithPipe(folder, L"/history 0", kStepTimeoutMs);
   Check(zero.code == 2 && zero.Text().find(L"参数 /history 的行数应为 1 到 1000 之间的整数：0") == 0,
