@@ -80,7 +80,7 @@ TEST(PostponeRunningTask, TheWarningsButtonMovesTheShutdownTenMinutesOnWithItsWa
   EXPECT_TRUE(task.Warning() && task.Warning()->Shown());
   EXPECT_TRUE(rig.power.calls.empty());
 
-  task.Cancel();
+  task.Cancel(scheduler::CancelPlace::TaskPanel);
   EXPECT_EQ("cancel", rig.wake.calls.back()) << "cancelled with the task";
   EXPECT_EQ("(none)", rig.KeptDue());
 }
@@ -122,7 +122,7 @@ TEST(PostponeRunningTask, TheWakeTimerFollowsTheInstantOnlyWhenTheSettingIsOn) {
     testing::PumpUntilQuiet(100, 1200);  // a tick or so of the real timer: the instant stands, so does the timer
     EXPECT_EQ(row.afterArm, rig.wake.calls);
     EXPECT_TRUE(task.Postpone(5));
-    task.Cancel();
+    task.Cancel(scheduler::CancelPlace::TaskPanel);
     EXPECT_FALSE(task.Postpone(5)) << "nothing runs";
     EXPECT_EQ(row.afterAll, rig.wake.calls);
   }
@@ -140,7 +140,7 @@ TEST(PostponeRunningTask, ASettingChangedMeanwhileSetsOrCancelsTheRunningTasksWa
   rig.config.WriteSetting("FormSet", "WakeForTask", "0");
   task.FollowWakeSetting();
   EXPECT_EQ((std::vector<std::string>{"cancel", SetAt(wakeAt), "cancel"}), rig.wake.calls);
-  task.Cancel();
+  task.Cancel(scheduler::CancelPlace::TaskPanel);
 }
 
 TEST(PostponeRunningTask, TheRemindersButtonShowsItAgainTenMinutesLater) {
