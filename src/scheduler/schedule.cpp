@@ -42,6 +42,10 @@ ScheduleActions Schedule::Arm(const TaskDefinition& task, ArmOptions options, Sc
   actions.replaced = running_;
   warningOn_ = options.warningOn;
   keepable_ = options.keepable;
+  if (task.condition) {
+    ArmCondition(task, options.processes, now, actions);
+    return actions;
+  }
   std::optional<int64_t> due;
   if (task.clockTime) due = ClockTimeDueMs(task, now.utcMs, zone_);
   ArmAt(task, due.value_or(now.utcMs + task.count * kSecondMs), now, actions);
@@ -131,7 +135,7 @@ std::string Schedule::NextInstantText() const {
 }
 
 std::optional<int64_t> Schedule::SecondsLeft(TickTime now) const {
-  if (!running_) return std::nullopt;
+  if (!running_ || watch_) return std::nullopt;
   return countdown_.SecondsLeftAt(now);
 }
 
@@ -139,6 +143,7 @@ void Schedule::ArmAt(const TaskDefinition& task, int64_t dueUtcMs, ScheduleClock
   task_ = task;
   running_ = true;
   carriedOut_ = false;
+  watch_.reset();
   dueUtcMs_ = dueUtcMs;
   const int64_t leftMs = dueUtcMs - now.utcMs;
   task_.count = leftMs > 0 ? (leftMs + kSecondMs - 1) / kSecondMs : 0;
@@ -158,6 +163,7 @@ void Schedule::ArmAt(const TaskDefinition& task, int64_t dueUtcMs, ScheduleClock
 
 void Schedule::Stop(ScheduleActions& actions) {
   running_ = false;
+  watch_.reset();
   countdown_.Cancel();
   actions.kept = KeptChange::Remove;
   actions.changed = true;

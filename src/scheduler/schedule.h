@@ -16,10 +16,14 @@
 // ends the program, and the next start must find the next instant rather than a missed one.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "scheduler/civil_time.h"
+#include "scheduler/conditions.h"
 #include "scheduler/countdown.h"
+#include "scheduler/kept_condition.h"
 #include "scheduler/kept_task.h"
 #include "scheduler/task_definition.h"
 
@@ -53,6 +57,7 @@ struct ScheduleActions {
 struct ArmOptions {
   bool warningOn = false;  // the warning setting is on
   bool keepable = true;    // the argument reads back whole from the settings file's code page
+  std::vector<uint32_t> processes;  // a task waiting for a program's end: its processes, taken at arming
 };
 
 class Schedule {
@@ -70,6 +75,22 @@ class Schedule {
   // A timer tick (the one-second timer's, or the one aimed at the due instant).
   ScheduleActions Tick(ScheduleClock now);
 
+  // A task armed on a condition (its definition's `condition`) waits for it: the rule takes readings of the
+  // system, or the ends of the program's processes. When the condition holds the task runs as a due task does:
+  // a power action with the warning setting on opens the warning and is due 30 s later ("取消任务" cancels),
+  // anything else is carried out at once. Kept in [Task] with the mode kModeCondition.
+  ScheduleActions Reading(const ConditionReading& reading, ScheduleClock now);
+  ScheduleActions ProcessEnded(uint32_t processId, ScheduleClock now);
+  // At start, with a condition task the settings file keeps, and the processes of its program running now (for a
+  // program's end). It waits afresh; a program none of whose processes runs any more is not waited for: its
+  // task is missed, not carried out late.
+  ScheduleActions ResumeCondition(const KeptConditionTask& kept, bool warningOn, std::span<const uint32_t> processes,
+                                  ScheduleClock now);
+  // Whether the running task waits for its condition still (not yet held).
+  bool Awaiting() const { return watch_.has_value(); }
+  // Whether that condition wants readings each second (all but a program's end).
+  bool AwaitsReadings() const { return watch_ && watch_->NeedsReadings(); }
+
   bool Running() const { return running_; }
   // True when the last task to end was carried out rather than cancelled or missed.
   bool CarriedOut() const { return carriedOut_; }
@@ -81,9 +102,13 @@ class Schedule {
   std::string DueTime() const;
   // Its weekday and time of day, "周一 18:00:00": how a repeating task names its next instant.
   std::string NextInstantText() const;
-  // When it is due as the views say it: NextInstantText for a repeating task, DueTime for any other.
-  std::string When() const { return task_.daily ? NextInstantText() : DueTime(); }
-  // The seconds left at `now`, rounded to the nearest; nothing when no task runs.
+  // When it is due as the views say it: NextInstantText for a repeating task, DueTime for any other; what a
+  // task waiting for its condition waits for ("等待：无人操作 12/30 分钟").
+  std::string When() const {
+    if (watch_) return watch_->State().text;
+    return task_.daily ? NextInstantText() : DueTime();
+  }
+  // The seconds left at `now`, rounded to the nearest; nothing when no task runs or it waits for a condition.
   std::optional<int64_t> SecondsLeft(TickTime now) const;
 
  private:
@@ -93,6 +118,9 @@ class Schedule {
   std::optional<int64_t> NextDay(int64_t afterUtc, ScheduleClock now) const;
   void MoveToNextDay(std::optional<int64_t> next, ScheduleClock now, ScheduleActions& actions);
   std::string MissedText(int64_t dueUtc) const;
+  void ArmCondition(const TaskDefinition& task, std::span<const uint32_t> processes, ScheduleClock now,
+                    ScheduleActions& actions);
+  void Watched(const ConditionState& state, ScheduleClock now, ScheduleActions& actions);
 
   const TimeZone& zone_;
   Countdown countdown_;
@@ -102,6 +130,8 @@ class Schedule {
   bool warningOn_ = false;
   bool keepable_ = true;
   int64_t dueUtcMs_ = 0;
+  std::optional<ConditionWatch> watch_;  // the condition awaited, until it holds
+  std::string watchText_;                // what the views show of it
 };
 
 }  // namespace tovrek::scheduler
