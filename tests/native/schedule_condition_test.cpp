@@ -186,17 +186,19 @@ TEST(ScheduleConditionTest, AClockTaskReplacesAWaitingOneAndTheOtherWayRound) {
 TEST(ScheduleConditionTest, ResumedAtStart) {
   struct Row {
     const char* what;
-    Condition condition;
-    std::vector<uint32_t> processes;
-    bool waits;
+    ConditionKind kind;
+    int minutes;
+    int limit;
+    const char* program;
+    bool running;  // a process of the program runs at start
     const char* note;  // the resumed or the missed text
   };
-  const std::vector<Row> rows = {
-      {"idle", {ConditionKind::Idle, 30, 0, ""}, {}, true, "已恢复任务：关闭计算机 无人操作 30 分钟"},
-      {"the network", {ConditionKind::NetIdle, 3, 10, ""}, {}, true, "已恢复任务：关闭计算机 网络空闲 < 10 KB/s 3 分钟"},
-      {"a program still running", {ConditionKind::ProgramEnd, 0, 0, "backup.exe"}, {77}, true,
+  const Row rows[] = {
+      {"idle", ConditionKind::Idle, 30, 0, "", false, "已恢复任务：关闭计算机 无人操作 30 分钟"},
+      {"the network", ConditionKind::NetIdle, 3, 10, "", false, "已恢复任务：关闭计算机 网络空闲 < 10 KB/s 3 分钟"},
+      {"a program still running", ConditionKind::ProgramEnd, 0, 0, "backup.exe", true,
        "已恢复任务：关闭计算机 程序结束 backup.exe"},
-      {"a program no longer running", {ConditionKind::ProgramEnd, 0, 0, "backup.exe"}, {}, false,
+      {"a program no longer running", ConditionKind::ProgramEnd, 0, 0, "backup.exe", false,
        "已错过的任务：关闭计算机（等待结束的程序 backup.exe 已不在运行）"},
   };
   for (const Row& row : rows) {
@@ -204,13 +206,15 @@ TEST(ScheduleConditionTest, ResumedAtStart) {
     UtcZone zone;
     Schedule schedule(zone);
     Clocks clocks;
-    const ScheduleActions actions =
-        schedule.ResumeCondition({TaskAction::ShutDown, "", row.condition}, true, row.processes, clocks.now);
-    EXPECT_EQ(schedule.Running(), row.waits);
-    EXPECT_EQ(schedule.Awaiting(), row.waits);
+    const std::vector<uint32_t> processes = row.running ? std::vector<uint32_t>{77} : std::vector<uint32_t>{};
+    const KeptConditionTask kept{TaskAction::ShutDown, "", {row.kind, row.minutes, row.limit, row.program}};
+    const ScheduleActions actions = schedule.ResumeCondition(kept, true, processes, clocks.now);
+    const bool waits = row.kind != ConditionKind::ProgramEnd || row.running;
+    EXPECT_EQ(schedule.Running(), waits);
+    EXPECT_EQ(schedule.Awaiting(), waits);
     EXPECT_FALSE(actions.carryOut.has_value());  // never carried out late
-    EXPECT_EQ(actions.kept, row.waits ? KeptChange::None : KeptChange::Remove);
-    EXPECT_EQ(row.waits ? actions.resumedText.value_or("") : actions.missedText.value_or(""), row.note);
+    EXPECT_EQ(actions.kept, waits ? KeptChange::None : KeptChange::Remove);
+    EXPECT_EQ(waits ? actions.resumedText.value_or("") : actions.missedText.value_or(""), row.note);
   }
 }
 
