@@ -24,6 +24,7 @@
 #include "settings/start_with_windows.h"
 #include "settings/settings_window_win.h"
 #include "system/clock_setter.h"
+#include "system/condition_probes.h"
 #include "system/services.h"
 #include "timesync/time_window_win.h"
 #include "tray/tray_icon.h"
@@ -48,6 +49,7 @@ struct AppServices {
   HICON smallIcon = nullptr;                  // the program icon at the system's small-icon size (not owned)
   HBITMAP background = nullptr;               // the common background picture (not owned)
   std::function<HBITMAP()> taskPanelPicture;  // the task panel's picture, decoded on first use (not owned)
+  system::ConditionProbes* probes = nullptr;  // what a task waiting for a condition reads of the machine
 };
 
 class Application {

@@ -23,6 +23,7 @@
 #include "settings/run_registry_win.h"
 #include "system/clock_setter_win.h"
 #include "system/clock_win.h"
+#include "system/condition_probes.h"
 #include "system/dialogs_win.h"
 #include "system/launcher_win.h"
 #include "system/power_win.h"
@@ -111,6 +112,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   system::WinDialogs dialogs;
   system::WinClockSetter clockSetter;
   settings::WinRunRegistry runRegistry;
+  system::WinConditionProbes probes;
   scheduler::SystemTimeZone zone;
   win::MarkStartupStep("settings_file");
   win::UniqueBitmap background = win::LoadBitmapResource(IDR_BACKGROUND);
@@ -138,7 +140,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                 [&taskPanelPicture] {
                                   if (!taskPanelPicture) taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
                                   return taskPanelPicture.get();
-                                }};
+                                },
+                            .probes = &probes};
   services.prompt = [&](HWND owner, const std::wstring& caption) {
     return scheduler::InputPrompt::Ask(owner, caption, background.get(), icons.largeIcon);
   };

@@ -217,7 +217,7 @@ ConditionState CpuIdleRule::State() const {
 namespace {
 
 std::variant<IdleRule, ProgramEndRule, NetIdleRule, CpuIdleRule> RuleFor(const Condition& condition,
-                                                                          std::span<const uint32_t> processIds) {
+                                                                         std::span<const uint32_t> processIds) {
   switch (condition.kind) {
     case ConditionKind::ProgramEnd:
       return ProgramEndRule(condition.program, processIds);
@@ -237,7 +237,8 @@ ConditionWatch::ConditionWatch(const Condition& condition, std::span<const uint3
     : rule_(RuleFor(condition, processIds)) {}
 
 ConditionState ConditionWatch::Reading(const ConditionReading& reading) {
-  if (auto* idle = std::get_if<IdleRule>(&rule_)) return idle->Reading(reading.at, reading.tickCount, reading.lastInputTick);
+  if (auto* idle = std::get_if<IdleRule>(&rule_))
+    return idle->Reading(reading.at, reading.tickCount, reading.lastInputTick);
   if (auto* net = std::get_if<NetIdleRule>(&rule_)) return net->Reading(reading.at, reading.counters);
   if (auto* cpu = std::get_if<CpuIdleRule>(&rule_)) return cpu->Reading(reading.at, reading.times);
   return State();

@@ -160,8 +160,8 @@ class CpuIdleRule {
 // One reading of the system for whichever rule waits; the rule takes the part it needs.
 struct ConditionReading {
   TickTime at;
-  uint32_t tickCount = 0;      // Idle
-  uint32_t lastInputTick = 0;  // Idle
+  uint32_t tickCount = 0;                                         // Idle
+  uint32_t lastInputTick = 0;                                     // Idle
   std::optional<std::vector<system::InterfaceCounter>> counters;  // NetIdle
   std::optional<system::ProcessorTimes> times;                    // CpuIdle
 };

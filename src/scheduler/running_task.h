@@ -11,11 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/config_file.h"
 #include "scheduler/civil_time.h"
 #include "scheduler/schedule.h"
 #include "scheduler/task_definition.h"
+#include "system/condition_probes.h"
+#include "system/process_end_watch_win.h"
 #include "system/services.h"
 #include "win/window.h"
 
@@ -32,6 +35,8 @@ struct RunningTaskServices {
   const TimeZone& zone;          // the wall clock's time zone
   HBITMAP background = nullptr;  // the warning and reminder windows' picture (not owned)
   HICON icon = nullptr;          // their icon (not owned)
+  // What a task waiting for a condition reads of the machine.
+  system::ConditionProbes* probes = nullptr;
 };
 
 class RunningTask : public win::Window {
@@ -39,6 +44,8 @@ class RunningTask : public win::Window {
   static constexpr UINT_PTR kDelayTimer = 2;      // delay
   static constexpr UINT_PTR kClockTimeTimer = 3;  // time of day
   static constexpr UINT_PTR kAimTimer = 4;        // one shot at the due instant, set in the last second
+  // A process a task waits for has ended (wParam: its id), posted from the system's wait thread.
+  static constexpr UINT kProcessEndedMessage = WM_APP + 29;
 
   struct Callbacks {
     std::function<void()> beforePowerAction;  // a shutdown, restart or log-off is about to be requested
@@ -62,6 +69,8 @@ class RunningTask : public win::Window {
   void Cancel();
 
   bool Running() const { return schedule_.Running(); }
+  // The running task waits for its condition still: the views show what it waits for (When()).
+  bool Awaiting() const { return schedule_.Awaiting(); }
   // True when the last task ended by being carried out rather than cancelled.
   bool CarriedOut() const { return schedule_.CarriedOut(); }
   const TaskDefinition& Task() const { return schedule_.Task(); }
@@ -77,6 +86,7 @@ class RunningTask : public win::Window {
 
  protected:
   bool OnTimer(UINT_PTR id) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   ScheduleClock Now() const;
@@ -88,12 +98,18 @@ class RunningTask : public win::Window {
   void PrepareDispatch();
   void DropPrepared();
   void ShowWarning();
+  // A task waiting for a condition: the processes of its program, waited on (their ids); a reading of the
+  // machine each second for the others.
+  std::vector<uint32_t> WatchProgram(const std::string& program);
+  void TakeReading();
+  void ResumeCondition(const KeptConditionTask& kept, bool warningOn);
 
   RunningTaskServices& services_;
   Callbacks callbacks_;
   Schedule schedule_;
   std::unique_ptr<WarningWindow> warning_;
   std::unique_ptr<ReminderWindow> reminder_;
+  std::unique_ptr<system::ProcessEndWatch> processes_;
 };
 
 }  // namespace tovrek::scheduler

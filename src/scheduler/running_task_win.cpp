@@ -45,10 +45,13 @@ std::optional<int64_t> RunningTask::SecondsLeft() const {
 std::wstring RunningTask::DueTime() const { return win::Widen(schedule_.DueTime()); }
 
 bool RunningTask::Arm(const TaskDefinition& task, bool warningOn) {
-  const ScheduleActions actions =
-      schedule_.Arm(task, {.warningOn = warningOn, .keepable = ReadsBackFromTheFile(task.argument)}, Now());
+  ArmOptions options{.warningOn = warningOn, .keepable = ReadsBackFromTheFile(task.argument)};
+  if (task.condition && task.condition->kind == ConditionKind::ProgramEnd)
+    options.processes = WatchProgram(task.condition->program);
+  const ScheduleActions actions = schedule_.Arm(task, options, Now());
   StartTimer();
   Apply(actions);
+  if (schedule_.AwaitsReadings()) TakeReading();  // the first reading at once: the idle time, the base counters
   return actions.replaced;
 }
 
@@ -59,6 +62,10 @@ void RunningTask::Resume(bool warningOn) {
     if (raw == kMissing) return std::nullopt;
     return win::Narrow(win::FromCodePage(raw, win::kChineseCodePage));
   };
+  if (const std::optional<KeptConditionTask> kept = ReadKeptCondition(value)) {
+    ResumeCondition(*kept, warningOn);
+    return;
+  }
   const ScheduleClock now = Now();
   const ScheduleActions actions = schedule_.Resume(ReadKeptTask(value, now.utcMs / 1000), warningOn, now);
   if (schedule_.Running()) StartTimer();
@@ -76,7 +83,9 @@ void RunningTask::StartTimer() {
   ::KillTimer(hwnd(), kDelayTimer);
   ::KillTimer(hwnd(), kClockTimeTimer);
   ::KillTimer(hwnd(), kAimTimer);
-  if (schedule_.Running()) ::SetTimer(hwnd(), Task().clockTime ? kClockTimeTimer : kDelayTimer, 1000, nullptr);
+  // A program's end comes by itself: no timer while the task waits for it.
+  if (schedule_.Running() && (!schedule_.Awaiting() || schedule_.AwaitsReadings()))
+    ::SetTimer(hwnd(), Task().clockTime ? kClockTimeTimer : kDelayTimer, 1000, nullptr);
 }
 
 void RunningTask::Apply(const ScheduleActions& actions) {
@@ -105,6 +114,9 @@ void RunningTask::Apply(const ScheduleActions& actions) {
   } else {
     WriteKept(actions);
   }
+  if (!schedule_.Awaiting()) processes_.reset();
+  // A condition held: its warning's 30 s count on the second timer from now.
+  if (actions.openWarning && Task().condition) ::SetTimer(hwnd(), kDelayTimer, 1000, nullptr);
   if (actions.openWarning) ShowWarning();
   if (actions.changed && callbacks_.changed) callbacks_.changed();
   if (failure && callbacks_.failed) callbacks_.failed(*failure);
@@ -152,6 +164,10 @@ void RunningTask::ShowWarning() {
 }
 
 bool RunningTask::OnTimer(UINT_PTR id) {
+  if (schedule_.Awaiting()) {
+    if (id == kDelayTimer) TakeReading();
+    return true;
+  }
   if (id == kAimTimer) ::KillTimer(hwnd(), kAimTimer);
   const UINT_PTR secondTimer = Task().clockTime ? kClockTimeTimer : kDelayTimer;
   if (schedule_.Running() && (id == secondTimer || id == kAimTimer)) Apply(schedule_.Tick(Now()));

@@ -57,7 +57,8 @@ struct ScheduleActions {
 struct ArmOptions {
   bool warningOn = false;  // the warning setting is on
   bool keepable = true;    // the argument reads back whole from the settings file's code page
-  std::vector<uint32_t> processes;  // a task waiting for a program's end: its processes, taken at arming
+  // A task waiting for a program's end: its processes, taken at arming.
+  std::vector<uint32_t> processes;
 };
 
 class Schedule {
