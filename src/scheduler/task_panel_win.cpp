@@ -101,7 +101,6 @@ void TaskPanel::CreateControls() {
                                             .font = plain});
   ::SetWindowSubclass(minutes, DigitFilterProc, kDigitFilterId, 0);
   win::CreateLabel(panel, L"分钟", Place{3360, 1080, 495, 255}, ids::kMinutesLabel, plain, {.colour = win::kBlue});
-  conditions_.Create(panel, Item(ids::kDelayOption), minutes, plain, services_.probes);
   win::CreateLabel(panel, L"设置执行操作", Place{600, 2160, 1575, 255}, ids::kActionLabel, plain, {});
   HWND actionList = win::CreateControl(panel, {.className = WC_COMBOBOXW,
                                                .place = Place{2160, 2160, 2415, 2400},
@@ -119,6 +118,8 @@ void TaskPanel::CreateControls() {
                              .id = ids::kArm,
                              .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
                              .font = plain});
+  // "条件触发" last, each control put in its place in the Tab order.
+  conditions_.Create(panel, Item(ids::kDelayOption), minutes, plain, services_.probes);
 }
 
 bool TaskPanel::OnCommand(int id, int code, HWND control) {

@@ -23,6 +23,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/program_icons.h"
+#include "condition_fakes.h"
 #include "fakes.h"
 #include "file_contents.h"
 #include "modal_script.h"
@@ -90,7 +91,8 @@ class MainWindowTest : public ::testing::Test {
         .icon = icons_.largeIcon,
         .smallIcon = icons_.smallIcon,
         .background = background_.get(),
-        .taskPanelPicture = [this] { return taskPicture_.get(); }});
+        .taskPanelPicture = [this] { return taskPicture_.get(); },
+        .probes = probes_});
     app_ = std::make_unique<app::Application>(*services_);
     EXPECT_EQ(app_->Start(), expectLoaded);
     return *app_;
@@ -159,6 +161,8 @@ class MainWindowTest : public ::testing::Test {
   FakeDialogs dialogs_;
   RecordingClockSetter clockSetter_;
   RefusableRunRegistry runRegistry_;
+  FakeConditionProbes conditionProbes_;
+  system::ConditionProbes* probes_ = &conditionProbes_;  // the machine's own for a test that reads it for real
   config::WinFileStore store_;
   std::filesystem::path folder_;
   std::filesystem::path configPath_;
