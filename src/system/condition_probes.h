@@ -36,7 +36,7 @@ class ConditionProbes {
 };
 
 // The probes of the machine the program runs on.
-class WinConditionProbes final : public ConditionProbes {
+class WinConditionProbes : public ConditionProbes {
  public:
   bool LastInput(uint32_t& tickCount, uint32_t& lastInputTick, unsigned long& error) override;
   std::optional<std::vector<InterfaceCounter>> Traffic(unsigned long& error) override;
