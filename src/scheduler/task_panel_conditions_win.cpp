@@ -3,8 +3,8 @@
 // cannot be opened); nothing is armed then.
 #include "scheduler/task_panel.h"
 
+#include "scheduler/condition_check_win.h"
 #include "scheduler/task_panel_ids.h"
-#include "system/system_words_win.h"
 #include "win/text.h"
 
 namespace tovrek::scheduler {
@@ -28,41 +28,9 @@ std::optional<Condition> TaskPanel::DefineCondition() {
                                          : ids::kProgramBox);
   }
   const Condition condition = std::get<Condition>(entered);
-  system::ConditionProbes* probes = services_.probes;
-  if (!probes) return condition;
-  unsigned long error = 0;
-  switch (condition.kind) {
-    case ConditionKind::Idle: {
-      uint32_t tickCount = 0, lastInput = 0;
-      if (!probes->LastInput(tickCount, lastInput, error))
-        return refuse("无法读取最后一次键盘或鼠标输入的时间：" + system::SystemWords(error), 0);
-      break;
-    }
-    case ConditionKind::NetIdle:
-      if (!probes->Traffic(error)) return refuse("无法读取网络流量计数：" + system::SystemWords(error), 0);
-      break;
-    case ConditionKind::CpuIdle:
-      if (!probes->Processors(error)) return refuse("无法读取处理器的使用时间：" + system::SystemWords(error), 0);
-      break;
-    case ConditionKind::ProgramEnd: {
-      const std::optional<std::vector<system::ProcessEntry>> processes = probes->Processes(error);
-      if (!processes) return refuse("无法列出正在运行的程序：" + system::SystemWords(error), 0);
-      size_t running = 0;
-      for (const system::ProcessEntry& process : *processes) {
-        if (!SameProgramName(win::Narrow(process.exeName), condition.program)) continue;
-        HANDLE handle = probes->OpenToWait(process.id, error);
-        if (handle) {
-          ::CloseHandle(handle);
-          ++running;
-        } else if (error != ERROR_INVALID_PARAMETER) {  // one that has just ended is no reason to refuse
-          return refuse("无法等待 " + condition.program + " 的进程 " + std::to_string(process.id) + " 结束：" +
-                            system::SystemWords(error),
-                        0);
-        }
-      }
-      if (running == 0) return refuse("没有正在运行的 " + condition.program + "，无法等待它结束。", ids::kProgramBox);
-      break;
-    }
+  if (services_.probes) {
+    if (const std::optional<std::string> refusal = WhyNotAwaitable(condition, *services_.probes))
+      return refuse(*refusal, condition.kind == ConditionKind::ProgramEnd ? ids::kProgramBox : 0);
   }
   return condition;
 }
