@@ -38,7 +38,8 @@ helper="tovrek_bench_helper.exe"
 cp "$prefix/drive_c/windows/system32/ping.exe" "$work/$helper"
 clock_ticks="$(getconf CLK_TCK)"
 
-host_pid() {  # the Linux process of a Wine process whose command line names $1
+windows_path() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
+host_pid() {  # the Linux process of the Wine process whose command line holds $1 (not its launcher's)
   local p
   for p in /proc/[0-9]*; do
     case "$({ tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null)" in
@@ -62,13 +63,12 @@ switches() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '$1 ~ /ctxt_switches
 command() { (cd "$work" && wine Tovrek2010.exe "$@" /utf8 </dev/null 2>/dev/null | tr -d '\r') || true; }
 
 echo "starting the program in the tray" >&2
-(cd "$work" && wine Tovrek2010.exe /hide </dev/null >/dev/null 2>&1 &)
+(cd "$work" && wine "$(windows_path "$work/Tovrek2010.exe")" /hide </dev/null >/dev/null 2>&1 &)
 for _ in $(seq 1 600); do
-  program="$(host_pid 'Tovrek2010.exe /hide')" && break
-  sleep 0.1
+  [ "$(command /status)" = "没有正在执行的任务" ] && break
+  sleep 0.5
 done
-[ -n "${program:-}" ] || { echo "the program did not start" >&2; exit 1; }
-until [ "$(command /status)" = "没有正在执行的任务" ]; do sleep 0.5; done
+program="$(host_pid "$(windows_path "$work/Tovrek2010.exe") /hide")" || { echo "the program did not start" >&2; exit 1; }
 (cd "$work" && wine "$helper" -n 100000 127.0.0.1 </dev/null >/dev/null 2>&1 &)
 sleep 2
 server="$(server_pid)" || { echo "no wineserver found for $prefix" >&2; exit 1; }

@@ -102,6 +102,9 @@ class RunningTask : public win::Window {
   // machine each second for the others.
   std::vector<uint32_t> WatchProgram(const std::string& program);
   void TakeReading();
+  // How often the condition awaited is read: the last input each second; the traffic and the processors every
+  // five seconds, each interval's average against the limit (a shorter burst counts over its five seconds).
+  UINT ReadingMs() const;
   void ResumeCondition(const KeptConditionTask& kept, bool warningOn);
 
   RunningTaskServices& services_;

@@ -31,6 +31,10 @@ void RunningTask::ResumeCondition(const KeptConditionTask& kept, bool warningOn)
   if (schedule_.AwaitsReadings()) TakeReading();
 }
 
+UINT RunningTask::ReadingMs() const {
+  return Task().condition && Task().condition->kind == ConditionKind::Idle ? 1000 : 5000;
+}
+
 void RunningTask::TakeReading() {
   if (!services_.probes || !schedule_.Awaiting()) return;
   const ScheduleClock now = Now();

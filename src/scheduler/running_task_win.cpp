@@ -85,7 +85,8 @@ void RunningTask::StartTimer() {
   ::KillTimer(hwnd(), kAimTimer);
   // A program's end comes by itself: no timer while the task waits for it.
   if (schedule_.Running() && (!schedule_.Awaiting() || schedule_.AwaitsReadings()))
-    ::SetTimer(hwnd(), Task().clockTime ? kClockTimeTimer : kDelayTimer, 1000, nullptr);
+    ::SetTimer(hwnd(), Task().clockTime ? kClockTimeTimer : kDelayTimer, schedule_.Awaiting() ? ReadingMs() : 1000,
+               nullptr);
 }
 
 void RunningTask::Apply(const ScheduleActions& actions) {
