@@ -50,6 +50,7 @@ struct AppServices {
   HBITMAP background = nullptr;               // the common background picture (not owned)
   std::function<HBITMAP()> taskPanelPicture;  // the task panel's picture, decoded on first use (not owned)
   system::ConditionProbes* probes = nullptr;  // what a task waiting for a condition reads of the machine
+  uint32_t idleMinuteMs = 60'000;             // a minute of "无人操作" (a test's short real wait takes less)
 };
 
 class Application {

@@ -36,7 +36,8 @@ Application::Application(AppServices& services)
                     .zone = services.zone,
                     .background = services.background,
                     .icon = services.icon,
-                    .probes = services.probes},
+                    .probes = services.probes,
+                    .idleMinuteMs = services.idleMinuteMs},
       main_(
           MainWindowArgs{.clock = services.clock,
                          .taskPanel = panelServices_,

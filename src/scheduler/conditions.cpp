@@ -128,9 +128,16 @@ ConditionState IdleRule::Reading(TickTime at, uint32_t tickCount, uint32_t lastI
   return State();
 }
 
+uint32_t IdleRule::NextReadingMs() const {
+  const uint64_t limit = static_cast<uint64_t>(minutes_) * minuteMs_;
+  uint64_t next = minuteMs_ - idleMs_ % minuteMs_;
+  if (idleMs_ < limit && limit - idleMs_ < next) next = limit - idleMs_;
+  return static_cast<uint32_t>(next < 1000 ? 1000 : next > 60'000 ? 60'000 : next);
+}
+
 ConditionState IdleRule::State() const {
-  const int minutes = static_cast<int>(idleMs_ / kMinuteMs);
-  return {idleMs_ >= static_cast<uint64_t>(minutes_) * kMinuteMs,
+  const int minutes = static_cast<int>(idleMs_ / minuteMs_);
+  return {idleMs_ >= static_cast<uint64_t>(minutes_) * minuteMs_,
           "等待：无人操作 " + MinutesOf(minutes < minutes_ ? minutes : minutes_, minutes_)};
 }
 
@@ -217,7 +224,8 @@ ConditionState CpuIdleRule::State() const {
 namespace {
 
 std::variant<IdleRule, ProgramEndRule, NetIdleRule, CpuIdleRule> RuleFor(const Condition& condition,
-                                                                         std::span<const uint32_t> processIds) {
+                                                                         std::span<const uint32_t> processIds,
+                                                                         uint32_t idleMinuteMs) {
   switch (condition.kind) {
     case ConditionKind::ProgramEnd:
       return ProgramEndRule(condition.program, processIds);
@@ -228,13 +236,19 @@ std::variant<IdleRule, ProgramEndRule, NetIdleRule, CpuIdleRule> RuleFor(const C
     case ConditionKind::Idle:
       break;
   }
-  return IdleRule(condition.minutes);
+  return IdleRule(condition.minutes, idleMinuteMs);
 }
 
 }  // namespace
 
-ConditionWatch::ConditionWatch(const Condition& condition, std::span<const uint32_t> processIds)
-    : rule_(RuleFor(condition, processIds)) {}
+ConditionWatch::ConditionWatch(const Condition& condition, std::span<const uint32_t> processIds, uint32_t idleMinuteMs)
+    : rule_(RuleFor(condition, processIds, idleMinuteMs)) {}
+
+std::optional<uint32_t> ConditionWatch::NextReadingMs() const {
+  if (const auto* idle = std::get_if<IdleRule>(&rule_)) return idle->NextReadingMs();
+  if (std::holds_alternative<ProgramEndRule>(rule_)) return std::nullopt;
+  return kQuietReadingMs;
+}
 
 ConditionState ConditionWatch::Reading(const ConditionReading& reading) {
   if (auto* idle = std::get_if<IdleRule>(&rule_))

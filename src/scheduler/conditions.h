@@ -77,12 +77,18 @@ struct ConditionState {
 // a moment apart) is an input just now.
 class IdleRule {
  public:
-  explicit IdleRule(int minutes) : minutes_(minutes) {}
+  // `minuteMs`: how long a minute of the rule is (a test's short real wait takes a shorter one).
+  explicit IdleRule(int minutes, uint32_t minuteMs = 60'000) : minutes_(minutes), minuteMs_(minuteMs) {}
   ConditionState Reading(TickTime at, uint32_t tickCount, uint32_t lastInputTick);
   ConditionState State() const;
+  // When the next reading is due: nothing can change before the time idle reaches its next whole minute or the
+  // limit, since without input the idle time grows as time passes (input meanwhile is found by that reading);
+  // at least a second, at most a minute.
+  uint32_t NextReadingMs() const;
 
  private:
   int minutes_;
+  uint32_t minuteMs_;
   std::optional<TickTime> previous_;
   std::optional<uint32_t> wokeAt_;  // the tick count of the first reading after a sleep
   uint32_t idleMs_ = 0;
@@ -169,13 +175,17 @@ struct ConditionReading {
 // The rule of a condition, made when its task is armed.
 class ConditionWatch {
  public:
-  // `processIds`: ProgramEnd's processes, taken at arming.
-  ConditionWatch(const Condition& condition, std::span<const uint32_t> processIds);
+  // `processIds`: ProgramEnd's processes, taken at arming. `idleMinuteMs`: the length of Idle's minute.
+  ConditionWatch(const Condition& condition, std::span<const uint32_t> processIds, uint32_t idleMinuteMs = 60'000);
   ConditionState Reading(const ConditionReading& reading);
   ConditionState Ended(uint32_t processId);
   ConditionState State() const;
   // Whether it takes readings each second (a program's end comes by itself).
   bool NeedsReadings() const { return !std::holds_alternative<ProgramEndRule>(rule_); }
+  // When the next reading is due (nothing for a program's end): Idle's NextReadingMs; the traffic and the
+  // processors every five seconds, each interval's average against the limit.
+  std::optional<uint32_t> NextReadingMs() const;
+  static constexpr uint32_t kQuietReadingMs = 5000;
 
  private:
   std::variant<IdleRule, ProgramEndRule, NetIdleRule, CpuIdleRule> rule_;

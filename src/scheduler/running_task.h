@@ -37,6 +37,8 @@ struct RunningTaskServices {
   HICON icon = nullptr;          // their icon (not owned)
   // What a task waiting for a condition reads of the machine.
   system::ConditionProbes* probes = nullptr;
+  // The length of a minute of "无人操作": a test's short real wait takes a shorter one.
+  uint32_t idleMinuteMs = 60'000;
 };
 
 class RunningTask : public win::Window {
@@ -102,8 +104,7 @@ class RunningTask : public win::Window {
   // machine each second for the others.
   std::vector<uint32_t> WatchProgram(const std::string& program);
   void TakeReading();
-  // How often the condition awaited is read: the last input each second; the traffic and the processors every
-  // five seconds, each interval's average against the limit (a shorter burst counts over its five seconds).
+  // When the condition awaited is read next (ConditionWatch::NextReadingMs).
   UINT ReadingMs() const;
   void ResumeCondition(const KeptConditionTask& kept, bool warningOn);
 

@@ -31,9 +31,7 @@ void RunningTask::ResumeCondition(const KeptConditionTask& kept, bool warningOn)
   if (schedule_.AwaitsReadings()) TakeReading();
 }
 
-UINT RunningTask::ReadingMs() const {
-  return Task().condition && Task().condition->kind == ConditionKind::Idle ? 1000 : 5000;
-}
+UINT RunningTask::ReadingMs() const { return schedule_.NextReadingMs().value_or(1000); }
 
 void RunningTask::TakeReading() {
   if (!services_.probes || !schedule_.Awaiting()) return;
@@ -56,6 +54,8 @@ void RunningTask::TakeReading() {
       return;
   }
   Apply(schedule_.Reading(reading, now));
+  // The next reading when it is due: the idle time's next minute, say, rather than every second.
+  if (schedule_.AwaitsReadings()) ::SetTimer(hwnd(), kDelayTimer, ReadingMs(), nullptr);
 }
 
 LRESULT RunningTask::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -22,6 +22,7 @@ bool ReadsBackFromTheFile(const std::string& text) {
 
 RunningTask::RunningTask(RunningTaskServices& services, Callbacks callbacks)
     : services_(services), callbacks_(std::move(callbacks)), schedule_(services.zone) {
+  schedule_.SetIdleMinuteMs(services.idleMinuteMs);
   // A message-only window carries the timers.
   CreateArgs args;
   args.className = L"Tovrek2010.RunningTask";

@@ -89,8 +89,11 @@ class Schedule {
                                   ScheduleClock now);
   // Whether the running task waits for its condition still (not yet held).
   bool Awaiting() const { return watch_.has_value(); }
-  // Whether that condition wants readings each second (all but a program's end).
+  // Whether that condition wants readings (all but a program's end), and when the next is due.
   bool AwaitsReadings() const { return watch_ && watch_->NeedsReadings(); }
+  std::optional<uint32_t> NextReadingMs() const { return watch_ ? watch_->NextReadingMs() : std::nullopt; }
+  // The length of a minute of "无人操作" (60 s; a test's short real wait takes a shorter one).
+  void SetIdleMinuteMs(uint32_t ms) { idleMinuteMs_ = ms; }
 
   bool Running() const { return running_; }
   // True when the last task to end was carried out rather than cancelled or missed.
@@ -133,6 +136,7 @@ class Schedule {
   int64_t dueUtcMs_ = 0;
   std::optional<ConditionWatch> watch_;  // the condition awaited, until it holds
   std::string watchText_;                // what the views show of it
+  uint32_t idleMinuteMs_ = 60'000;
 };
 
 }  // namespace tovrek::scheduler

@@ -12,7 +12,7 @@ void Schedule::ArmCondition(const TaskDefinition& task, std::span<const uint32_t
   carriedOut_ = false;
   countdown_.Cancel();
   dueUtcMs_ = now.utcMs;
-  watch_.emplace(*task.condition, processes);
+  watch_.emplace(*task.condition, processes, idleMinuteMs_);
   const KeptValues values =
       keepable_ ? KeptConditionValues({task.action, task.argument, *task.condition}) : KeptValues{};
   if (values.empty()) {

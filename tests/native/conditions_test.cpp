@@ -23,77 +23,6 @@ TickTime Advance(TickTime at, Step step) {
   return {at.monotonicMs + step.awakeMs + step.asleepMs, at.awakeMs + step.awakeMs};
 }
 
-// ---- 无人操作 ----
-
-struct IdleRow {
-  const char* what;
-  int minutes;
-  std::vector<Step> steps;         // before each reading
-  std::vector<uint32_t> ticks;     // GetTickCount at each reading
-  std::vector<uint32_t> lastInput;  // GetLastInputInfo's tick at each reading
-  bool held;                        // after the last reading
-  const char* text;
-};
-
-TEST(IdleRuleTest, TheTimeSinceTheLastInputAgainstItsMinutes) {
-  constexpr uint32_t kMinute = 60'000;
-  const IdleRow rows[] = {
-      {"input a moment ago", 30, {{0, 0}}, {1'000'000}, {999'000}, false, "等待：无人操作 0/30 分钟"},
-      {"12 minutes of 30", 30, {{0, 0}}, {1'000'000 + 12 * kMinute}, {1'000'000}, false, "等待：无人操作 12/30 分钟"},
-      {"a second short of 30", 30, {{0, 0}}, {30 * kMinute - 1000 + 5000}, {5000}, false, "等待：无人操作 29/30 分钟"},
-      {"30 minutes exactly", 30, {{0, 0}}, {30 * kMinute + 5000}, {5000}, true, "等待：无人操作 30/30 分钟"},
-      {"one minute", 1, {{0, 0}, {1000, 0}}, {100'000, 160'000}, {100'000, 100'000}, true, "等待：无人操作 1/1 分钟"},
-      // 32-bit tick counts wrap every 49.7 days: the last input before the wrap, now after it.
-      {"across the wrap, 2 of 5", 5, {{0, 0}}, {60'000}, {0xFFFF'FFFFu - 60'000 + 1}, false, "等待：无人操作 2/5 分钟"},
-      {"across the wrap, held", 5, {{0, 0}}, {200'000}, {0xFFFF'FFFFu - 100'000 + 1}, true, "等待：无人操作 5/5 分钟"},
-      {"both after the wrap", 5, {{0, 0}}, {400'000}, {100'000}, true, "等待：无人操作 5/5 分钟"},
-      // Read a moment apart, the last input may be later than the tick count: an input just now, never 49 days.
-      {"input read after the tick count", 1, {{0, 0}}, {1'000'000}, {1'000'016}, false, "等待：无人操作 0/1 分钟"},
-      {"input after the wrap, tick before", 1, {{0, 0}}, {0xFFFF'FFF0u}, {0x10u}, false, "等待：无人操作 0/1 分钟"},
-      // A sleep of an hour without input: the idle minutes count from the wake.
-      {"woken, no input since before the sleep",
-       30,
-       {{0, 0}, {1000, 3'600'000}, {120'000, 0}},
-       {1'000'000, 4'601'000, 4'721'000},
-       {990'000, 990'000, 990'000},
-       false,
-       "等待：无人操作 2/30 分钟"},
-      {"woken, 30 minutes awake after",
-       30,
-       {{0, 0}, {1000, 3'600'000}, {30 * kMinute, 0}},
-       {1'000'000, 4'601'000, 4'601'000 + 30 * kMinute},
-       {990'000, 990'000, 990'000},
-       true,
-       "等待：无人操作 30/30 分钟"},
-      {"input after the wake counts from the input",
-       30,
-       {{0, 0}, {1000, 3'600'000}, {600'000, 0}},
-       {1'000'000, 4'601'000, 5'201'000},
-       {990'000, 990'000, 4'900'000},
-       false,
-       "等待：无人操作 5/30 分钟"},
-      {"no sleep: a late reading keeps the count",
-       30,
-       {{0, 0}, {40 * kMinute, 0}},
-       {1'000'000, 1'000'000 + 40 * kMinute},
-       {1'000'000, 1'000'000},
-       true,
-       "等待：无人操作 30/30 分钟"},
-  };
-  for (const IdleRow& row : rows) {
-    SCOPED_TRACE(row.what);
-    IdleRule rule(row.minutes);
-    TickTime at{5'000'000, 4'000'000};
-    ConditionState state;
-    for (size_t i = 0; i < row.ticks.size(); ++i) {
-      at = Advance(at, row.steps[i]);
-      state = rule.Reading(at, row.ticks[i], row.lastInput[i]);
-    }
-    EXPECT_EQ(state.held, row.held);
-    EXPECT_EQ(state.text, row.text);
-  }
-}
-
 // ---- 程序结束 ----
 
 TEST(ProgramEndRuleTest, HeldOnceEveryProcessTakenAtArmingHasEnded) {
@@ -162,47 +91,66 @@ TEST(NetIdleRuleTest, TrafficOverEveryInterfaceAgainstItsLimitForItsMinutes) {
       {"4.2 KB/s for a minute", 3, 10, Steady(61, 4300), false, "等待：网络空闲 4.2 KB/s < 10 KB/s，1/3 分钟"},
       {"a second short of 3 minutes", 3, 10, Steady(180, 100), false, "等待：网络空闲 0.1 KB/s < 10 KB/s，2/3 分钟"},
       {"a burst ends the quiet run", 1, 10,
-       joined(joined(Steady(50, 0), std::vector<std::pair<Step, std::optional<std::vector<InterfaceCounter>>>>{
-                                        {{1000, 0}, std::vector{Counter(1, 900'000'000, 0)}}}),
+       joined(joined(Steady(50, 0),
+                     std::vector<std::pair<Step, std::optional<std::vector<InterfaceCounter>>>>{
+                         {{1000, 0}, std::vector{Counter(1, 900'000'000, 0)}}}),
               Steady(30, 0, 900'000'000)),
        false, "等待：网络空闲 0.0 KB/s < 10 KB/s，0/1 分钟"},
-      {"both interfaces count", 1, 10,
+      {"both interfaces count",
+       1,
+       10,
        {{{1000, 0}, std::vector{Counter(1, 0, 0), Counter(2, 0, 0)}},
         {{1000, 0}, std::vector{Counter(1, 3072, 3072), Counter(2, 2048, 2048)}}},
-       false, "等待：网络空闲 10.0 KB/s < 10 KB/s，0/1 分钟"},
+       false,
+       "等待：网络空闲 10.0 KB/s < 10 KB/s，0/1 分钟"},
       // A 32-bit counter that wrapped past 4 GiB: the bytes across the wrap (2 KiB a second), still quiet.
-      {"a 32-bit counter wraps", 1, 10,
+      {"a 32-bit counter wraps",
+       1,
+       10,
        {{{1000, 0}, std::vector{Counter(1, 0xFFFF'FC00u, 0, false)}},
         {{1000, 0}, std::vector{Counter(1, 0x400u, 0, false)}}},
-       false, "等待：网络空闲 2.0 KB/s < 10 KB/s，0/1 分钟"},
+       false,
+       "等待：网络空闲 2.0 KB/s < 10 KB/s，0/1 分钟"},
       // Reset (the interface came up again): what it counted since, never an overflow of 16 EiB.
-      {"a 64-bit counter resets", 1, 10,
+      {"a 64-bit counter resets",
+       1,
+       10,
        {{{1000, 0}, std::vector{Counter(1, 5'000'000'000, 5'000'000'000)}},
         {{1000, 0}, std::vector{Counter(1, 1024, 1024)}}},
-       false, "等待：网络空闲 2.0 KB/s < 10 KB/s，0/1 分钟"},
-      {"a 32-bit counter resets far below", 1, 10,
+       false,
+       "等待：网络空闲 2.0 KB/s < 10 KB/s，0/1 分钟"},
+      {"a 32-bit counter resets far below",
+       1,
+       10,
        {{{1000, 0}, std::vector{Counter(1, 2'000'000'000u, 0, false)}},
         {{1000, 0}, std::vector{Counter(1, 51'200, 0, false)}}},
-       false, "等待：网络空闲 50.0 KB/s < 10 KB/s，0/1 分钟"},
+       false,
+       "等待：网络空闲 50.0 KB/s < 10 KB/s，0/1 分钟"},
       // An interface that comes up counts from its second reading; one that goes is left out.
-      {"an interface comes and goes", 1, 10,
+      {"an interface comes and goes",
+       1,
+       10,
        {{{1000, 0}, std::vector{Counter(1, 0, 0)}},
         {{1000, 0}, std::vector{Counter(1, 1024, 0), Counter(9, 777'777'777, 0)}},
         {{1000, 0}, std::vector{Counter(9, 777'777'777 + 3072, 0)}}},
-       false, "等待：网络空闲 3.0 KB/s < 10 KB/s，0/1 分钟"},
+       false,
+       "等待：网络空闲 3.0 KB/s < 10 KB/s，0/1 分钟"},
       // A sleep between two readings: no rate across it, the quiet run starts again from the wake.
       {"a sleep starts afresh", 1, 10,
-       joined(Steady(59, 0), std::vector<std::pair<Step, std::optional<std::vector<InterfaceCounter>>>>{
-                                 {{1000, 3'600'000}, std::vector{Counter(1, 0, 0)}},
-                                 {{1000, 0}, std::vector{Counter(1, 0, 0)}}}),
+       joined(Steady(59, 0),
+              std::vector<std::pair<Step, std::optional<std::vector<InterfaceCounter>>>>{
+                  {{1000, 3'600'000}, std::vector{Counter(1, 0, 0)}}, {{1000, 0}, std::vector{Counter(1, 0, 0)}}}),
        false, "等待：网络空闲 0.0 KB/s < 10 KB/s，0/1 分钟"},
       {"counters that cannot be read leave the run", 1, 10,
-       joined(Steady(50, 0), std::vector<std::pair<Step, std::optional<std::vector<InterfaceCounter>>>>{
-                                 {{1000, 0}, std::nullopt}}),
+       joined(Steady(50, 0),
+              std::vector<std::pair<Step, std::optional<std::vector<InterfaceCounter>>>>{{{1000, 0}, std::nullopt}}),
        false, "等待：网络空闲 0.0 KB/s < 10 KB/s，0/1 分钟"},
       // Readings further apart than a second, awake: the interval's average, and its length counts.
-      {"two readings two minutes apart", 2, 10,
-       {{{1000, 0}, std::vector{Counter(1, 0, 0)}}, {{120'000, 0}, std::vector{Counter(1, 120 * 1024, 0)}}}, true,
+      {"two readings two minutes apart",
+       2,
+       10,
+       {{{1000, 0}, std::vector{Counter(1, 0, 0)}}, {{120'000, 0}, std::vector{Counter(1, 120 * 1024, 0)}}},
+       true,
        "等待：网络空闲 1.0 KB/s < 10 KB/s，2/2 分钟"},
   };
   for (const NetRow& row : rows) {
@@ -235,7 +183,7 @@ TEST(CpuIdleRuleTest, ProcessorUseAgainstItsLimitForItsMinutes) {
     const char* what;
     int minutes;
     int limit;
-    std::vector<int> busy;  // per second, after a first reading
+    std::vector<int> busy;            // per second, after a first reading
     std::vector<size_t> sleepBefore;  // readings after a sleep of an hour
     std::vector<size_t> resetAt;      // readings whose counters start again from zero
     bool held;
@@ -248,7 +196,13 @@ TEST(CpuIdleRuleTest, ProcessorUseAgainstItsLimitForItsMinutes) {
       {"at the limit: never", 1, 10, std::vector<int>(100, 10), {}, {}, false, "等待：CPU空闲 10.0% < 10%，0/1 分钟"},
       {"busy", 3, 10, std::vector<int>(30, 85), {}, {}, false, "等待：CPU空闲 85.0% < 10%，0/3 分钟"},
       {"a sleep starts afresh", 1, 10, std::vector<int>(70, 1), {40}, {}, false, "等待：CPU空闲 1.0% < 10%，0/1 分钟"},
-      {"a reset gives no value, the run goes on", 1, 10, std::vector<int>(60, 1), {}, {30}, false,
+      {"a reset gives no value, the run goes on",
+       1,
+       10,
+       std::vector<int>(60, 1),
+       {},
+       {30},
+       false,
        "等待：CPU空闲 1.0% < 10%，0/1 分钟"},
       {"a reset, then enough", 1, 10, std::vector<int>(62, 1), {}, {30}, true, "等待：CPU空闲 1.0% < 10%，1/1 分钟"},
   };

@@ -145,12 +145,12 @@ TEST(ScheduleConditionTest, AProgramsEndByItsProcesses) {
   EXPECT_FALSE(schedule.AwaitsReadings());
   EXPECT_EQ(schedule.When(), "等待：程序结束 backup.exe (2 个进程)");
   EXPECT_EQ(AsMap(armed.keptValues), (std::map<std::string, std::string>{{"Action", "5"},
-                                                                          {"Argument", "\"备份完成\""},
-                                                                          {"Mode", "Condition"},
-                                                                          {"Condition", "ProgramEnd"},
-                                                                          {"Minutes", "0"},
-                                                                          {"Limit", "0"},
-                                                                          {"Program", "\"backup.exe\""}}));
+                                                                         {"Argument", "\"备份完成\""},
+                                                                         {"Mode", "Condition"},
+                                                                         {"Condition", "ProgramEnd"},
+                                                                         {"Minutes", "0"},
+                                                                         {"Limit", "0"},
+                                                                         {"Program", "\"backup.exe\""}}));
   EXPECT_TRUE(schedule.ProcessEnded(41, clocks.now).changed);
   EXPECT_EQ(schedule.When(), "等待：程序结束 backup.exe (1 个进程)");
   EXPECT_FALSE(schedule.ProcessEnded(99, clocks.now).changed);
@@ -190,7 +190,7 @@ TEST(ScheduleConditionTest, ResumedAtStart) {
     int minutes;
     int limit;
     const char* program;
-    bool running;  // a process of the program runs at start
+    bool running;      // a process of the program runs at start
     const char* note;  // the resumed or the missed text
   };
   const Row rows[] = {
@@ -240,7 +240,7 @@ TEST(KeptConditionTest, WrittenAndReadBack) {
 }
 
 TEST(KeptConditionTest, RefusedSections) {
-  const std::map<std::string, std::string> good{{"Action", "0"},     {"Argument", ""}, {"Mode", "Condition"},
+  const std::map<std::string, std::string> good{{"Action", "0"},       {"Argument", ""},  {"Mode", "Condition"},
                                                 {"Condition", "Idle"}, {"Minutes", "30"}, {"Limit", "0"},
                                                 {"Program", ""}};
   struct Row {
@@ -248,10 +248,10 @@ TEST(KeptConditionTest, RefusedSections) {
     std::optional<std::string> value;  // nullopt: the key missing
   };
   const Row rows[] = {
-      {"Mode", "Clock"},         {"Mode", std::nullopt},     {"Action", "10"},      {"Action", "a"},
-      {"Condition", "Sleepy"},   {"Condition", "idle"},      {"Minutes", "0"},      {"Minutes", "1441"},
-      {"Minutes", "-5"},         {"Minutes", "3.5"},         {"Minutes", ""},       {"Program", "backup.exe"},
-      {"Limit", std::nullopt},   {"Argument", std::nullopt},
+      {"Mode", "Clock"},       {"Mode", std::nullopt},     {"Action", "10"}, {"Action", "a"},
+      {"Condition", "Sleepy"}, {"Condition", "idle"},      {"Minutes", "0"}, {"Minutes", "1441"},
+      {"Minutes", "-5"},       {"Minutes", "3.5"},         {"Minutes", ""},  {"Program", "backup.exe"},
+      {"Limit", std::nullopt}, {"Argument", std::nullopt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.key) + "=" + row.value.value_or("(missing)"));
@@ -273,8 +273,8 @@ TEST(KeptConditionTest, RefusedSections) {
   EXPECT_TRUE(ReadKeptCondition(read).has_value());
   // A program's end without a program, and a program name the file cannot keep.
   EXPECT_TRUE(KeptConditionValues({TaskAction::ShutDown, "", {ConditionKind::ProgramEnd, 0, 0, ""}}).empty());
-  EXPECT_TRUE(
-      KeptConditionValues({TaskAction::ShutDown, "", {ConditionKind::ProgramEnd, 0, 0, std::string(254, 'a')}}).empty());
+  EXPECT_TRUE(KeptConditionValues({TaskAction::ShutDown, "", {ConditionKind::ProgramEnd, 0, 0, std::string(254, 'a')}})
+                  .empty());
 }
 
 }  // namespace

@@ -14,31 +14,21 @@ namespace {
 
 using app::ExitCode;
 
-// The machine's own probes, with the time since the last input stretched 40 times, so that a minute of the
-// condition passes in a second and a half of the test: the system's readings, a short real wait.
-class FastIdleProbes : public system::WinConditionProbes {
- public:
-  bool LastInput(uint32_t& tickCount, uint32_t& lastInputTick, unsigned long& error) override {
-    if (!WinConditionProbes::LastInput(tickCount, lastInputTick, error)) return false;
-    const uint32_t idle = tickCount - lastInputTick;
-    lastInputTick = tickCount - (idle < 100'000'000 ? idle * 40 : idle);
-    return true;
-  }
-};
-
 class ConditionRealTest : public MainWindowTest {
  protected:
   bool ReminderShown() { return app_->Task().Reminder() && app_->Task().Reminder()->IsOpen(); }
 };
 
 TEST_F(ConditionRealTest, IdleWithoutInputFiresAndRealMouseMovesHoldItOff) {
-  FastIdleProbes probes;
+  // The machine's own probes, with a minute of the rule a second and a half long: a short real wait.
+  system::WinConditionProbes probes;
   probes_ = &probes;
+  idleMinuteMs_ = 1500;
   Load();
   ASSERT_TRUE(BringToFront(MainHwnd()));
   MoveMouseTo(CentreOf(MainHwnd()));
   ASSERT_EQ(app_->CarryOut(std::vector<std::string>{"/remind", "没有人", "/idle", "1"}).code, ExitCode::Done);
-  // Four seconds of real mouse moves, each well within the stretched minute: it never holds.
+  // Four seconds of real mouse moves, each well within the short minute: it never holds.
   const POINT centre = CentreOf(MainHwnd());
   for (int move = 0; move < 16; ++move) {
     MoveMouseTo({centre.x + (move % 2 ? 40 : -40), centre.y + (move % 3) * 10});
@@ -50,7 +40,7 @@ TEST_F(ConditionRealTest, IdleWithoutInputFiresAndRealMouseMovesHoldItOff) {
     ASSERT_FALSE(ReminderShown()) << "after move " << move;
   }
   EXPECT_TRUE(app_->Task().Awaiting());
-  // Then no input: the real timer's reading finds a minute (stretched) and the reminder shows.
+  // Then no input: a reading of the real timer finds the (short) minute passed and the reminder shows.
   EXPECT_TRUE(PumpUntil([this] { return ReminderShown(); }, 8000));
   EXPECT_FALSE(TaskRunning());
 }

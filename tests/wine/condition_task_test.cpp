@@ -82,7 +82,8 @@ TEST_F(ConditionTaskTest, SetInThePanelWithTheRealMouseAndKeysItWaitsOnItsRealTi
   for (int i = 0; i < 4; ++i) PressKey(VK_BACK);
   TypeText(L"1");
   EXPECT_EQ(Text(panel_ids::kConditionMinutesBox), L"1");
-  conditionProbes_.lastInputTick = conditionProbes_.tickCount - 20'000;
+  // 59 s without input at arming: the next reading is due a second later, when the idle time reaches its minute.
+  conditionProbes_.lastInputTick = conditionProbes_.tickCount - 59'000;
   Click(Control(panel_ids::kArm));
 
   ASSERT_TRUE(TaskRunning());

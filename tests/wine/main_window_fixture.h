@@ -92,7 +92,8 @@ class MainWindowTest : public ::testing::Test {
         .smallIcon = icons_.smallIcon,
         .background = background_.get(),
         .taskPanelPicture = [this] { return taskPicture_.get(); },
-        .probes = probes_});
+        .probes = probes_,
+        .idleMinuteMs = idleMinuteMs_});
     app_ = std::make_unique<app::Application>(*services_);
     EXPECT_EQ(app_->Start(), expectLoaded);
     return *app_;
@@ -163,6 +164,7 @@ class MainWindowTest : public ::testing::Test {
   RefusableRunRegistry runRegistry_;
   FakeConditionProbes conditionProbes_;
   system::ConditionProbes* probes_ = &conditionProbes_;  // the machine's own for a test that reads it for real
+  uint32_t idleMinuteMs_ = 60'000;                       // shorter for a test's short real wait
   config::WinFileStore store_;
   std::filesystem::path folder_;
   std::filesystem::path configPath_;
