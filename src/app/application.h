@@ -24,6 +24,7 @@
 #include "settings/start_with_windows.h"
 #include "settings/settings_window_win.h"
 #include "system/clock_setter.h"
+#include "system/condition_probes.h"
 #include "system/services.h"
 #include "timesync/time_window_win.h"
 #include "tray/tray_icon.h"
@@ -50,6 +51,8 @@ struct AppServices {
   scheduler::HistoryFile* history = nullptr;  // the task history beside the settings file; none: not written
   std::function<HBITMAP()> taskPanelPicture;  // the task panel's picture, decoded on first use (not owned)
   system::WakeTimer* wakeTimer = nullptr;     // wakes the machine for the running task (not owned; none: never)
+  system::ConditionProbes* probes = nullptr;  // what a task waiting for a condition reads of the machine
+  uint32_t idleMinuteMs = 60'000;             // a minute of "无人操作" (a test's short real wait takes less)
 };
 
 class Application {

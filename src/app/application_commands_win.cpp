@@ -43,6 +43,7 @@ Answer Application::CarryOut(const Command& command) {
     inputs.clockTime = false;
     inputs.minutes = win::Widen(in->minutesText);
   }
+  inputs.condition = command.condition;
   main_.EnsureControls();
   scheduler::TaskPanel& panel = main_.Tasks();
   panel.Enter(inputs);
@@ -57,7 +58,9 @@ Answer Application::CarryOut(const Command& command) {
   }
   // A new task replaces the running one (in one write of the kept task), and its answer says so.
   std::optional<std::pair<std::string, std::string>> replaced;
-  if (task_.Running()) replaced.emplace(system::InfoOf(task_.Task().action).caption, win::Narrow(task_.DueTime()));
+  if (task_.Running())
+    replaced.emplace(system::InfoOf(task_.Task().action).caption,
+                     task_.Awaiting() ? task_.When() : win::Narrow(task_.DueTime()));
   main_.ShowTaskPanel(false);
   StartTask(*task);
   const std::string status = Status().text;
@@ -67,6 +70,8 @@ Answer Application::CarryOut(const Command& command) {
 Answer Application::Status() const {
   if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
   const scheduler::TaskDefinition& task = task_.Task();
+  // A task waiting for its condition tells what it waits for, as the tray tip does.
+  if (task_.Awaiting()) return {ExitCode::Done, std::string(system::InfoOf(task.action).caption) + ' ' + task_.When()};
   return {ExitCode::Done,
           StatusLine(system::InfoOf(task.action).caption, task_.When(), task_.SecondsLeft().value_or(0))};
 }

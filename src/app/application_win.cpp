@@ -30,7 +30,8 @@ Application::Application(AppServices& services)
                      .config = services.config,
                      .prompt = services.prompt,
                      .picture = services.taskPanelPicture,
-                     .hibernateAllowed = [&power = services.power] { return power.HibernateAllowed(); }},
+                     .hibernateAllowed = [&power = services.power] { return power.HibernateAllowed(); },
+                     .probes = services.probes},
       taskServices_{.clock = services.clock,
                     .power = services.power,
                     .launcher = services.launcher,
@@ -39,7 +40,9 @@ Application::Application(AppServices& services)
                     .background = services.background,
                     .icon = services.icon,
                     .history = history_.get(),
-                    .wakeTimer = services.wakeTimer},
+                    .wakeTimer = services.wakeTimer,
+                    .probes = services.probes,
+                    .idleMinuteMs = services.idleMinuteMs},
       main_(
           MainWindowArgs{.clock = services.clock,
                          .taskPanel = panelServices_,
@@ -246,7 +249,9 @@ void Application::StartTask(const scheduler::TaskDefinition& task) {
 void Application::ShowTaskState() {
   main_.SetTaskBusy(task_.Running() || defining_);
   const scheduler::TaskDefinition& task = task_.Task();
-  if (task_.Running()) {
+  if (task_.Awaiting()) {
+    main_.Clock().ShowTimeLeft(win::Widen(task_.When()));  // what it waits for: "等待：无人操作 12/30 分钟"
+  } else if (task_.Running()) {
     const int64_t left = task_.SecondsLeft().value_or(0);
     main_.Clock().ShowTimeLeft(
         win::Widen(task.daily ? scheduler::RepeatCountdownText(task_.When(), left) : scheduler::CountdownText(left)));

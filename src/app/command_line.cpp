@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_conditions.h"
 #include "app/command_switches.h"
 #include "system/task_actions.h"
 #include "win/ascii_text.h"
@@ -121,6 +122,8 @@ class LineReader {
 
  private:
   std::optional<std::string> WholeLineFault();
+  void TakeCondition(const Switch& known, const std::string& written, std::string_view value);
+  bool HasTime() const { return !std::holds_alternative<std::monostate>(command_.time) || command_.condition; }
 
   Command command_;
   bool help_ = false;
@@ -129,6 +132,8 @@ class LineReader {
       historySwitch_;
   std::string postponeSwitch_;
   bool utf8Switch_ = false;
+  std::string forSwitch_;
+  int forMinutes_ = scheduler::kDefaultQuietMinutes;
   scheduler::Weekdays days_ = scheduler::kEveryDay;
   std::size_t switches_ = 0;
   std::array<bool, kSwitches.size()> seen_{};
@@ -155,7 +160,7 @@ void LineReader::Take(const Switch& known, std::size_t index, const std::string&
       break;
     case Role::At:
     case Role::In:
-      if (!std::holds_alternative<std::monostate>(command_.time)) {
+      if (HasTime()) {
         Fail("只能指定一个时间：" + written);
       } else if (known.role == Role::In) {
         if (value.empty()) {
@@ -229,14 +234,36 @@ void LineReader::Take(const Switch& known, std::size_t index, const std::string&
       }
       break;
     }
+    case Role::Idle:
+    case Role::AfterExit:
+    case Role::NetIdle:
+    case Role::CpuIdle:
+    case Role::For:
+      TakeCondition(known, written, value);
+      break;
   }
+}
+
+void LineReader::TakeCondition(const Switch& known, const std::string& written, std::string_view value) {
+  if (known.role == Role::For) {
+    const auto minutes = ForMinutes(written, value);
+    if (const auto* fault = std::get_if<std::string>(&minutes)) return Fail(*fault);
+    forMinutes_ = std::get<int>(minutes);
+    forSwitch_ = written;
+    return;
+  }
+  if (HasTime()) return Fail("只能指定一个时间：" + written);
+  auto condition = ConditionOfSwitch(known.role, written, value);
+  if (auto* fault = std::get_if<std::string>(&condition)) return Fail(std::move(*fault));
+  command_.condition = std::get<scheduler::Condition>(condition);
+  timeSwitch_ = written;
 }
 
 // The rules of the line as a whole; the day and the repeat go into the command's time of day.
 std::optional<std::string> LineReader::WholeLineFault() {
   if (command_.syncTime && switches_ > 1) return syncTimeSwitch_ + " 只能单独使用";
   if (!historySwitch_.empty() && switches_ > (utf8Switch_ ? 2u : 1u)) return historySwitch_ + " 只能与 /utf8 一起使用";
-  const bool hasTime = !std::holds_alternative<std::monostate>(command_.time);
+  const bool hasTime = HasTime();
   if (command_.status && (command_.action || hasTime || !tomorrowSwitch_.empty() || !dailySwitch_.empty() ||
                           !daysSwitch_.empty() || command_.cancel)) {
     return statusSwitch_ + " 不能与任务、时间或 /cancel 一起使用";
@@ -244,6 +271,12 @@ std::optional<std::string> LineReader::WholeLineFault() {
   if (command_.postponeMinutes && (command_.action || hasTime || !tomorrowSwitch_.empty() || !dailySwitch_.empty() ||
                                    !daysSwitch_.empty() || command_.cancel || command_.status)) {
     return postponeSwitch_ + " 不能与任务、时间、/cancel 或 /status 一起使用";
+  }
+  if (!forSwitch_.empty()) {
+    const bool quiet = command_.condition && (command_.condition->kind == scheduler::ConditionKind::NetIdle ||
+                                              command_.condition->kind == scheduler::ConditionKind::CpuIdle);
+    if (!quiet) return forSwitch_ + " 需要与 /netidle 或 /cpuidle 一起使用";
+    command_.condition->minutes = forMinutes_;
   }
   ClockTime* at = std::get_if<ClockTime>(&command_.time);
   if (!tomorrowSwitch_.empty()) {
@@ -298,6 +331,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
         continue;
       }
       value = arguments[++i];
+    } else if ((known.role == Role::NetIdle || known.role == Role::CpuIdle) && i + 1 < arguments.size() &&
+               !FindSwitch(arguments[i + 1])) {
+      value = arguments[++i];  // its limit, which may be left out
     }
     if (known.role == Role::Help) {
       reader.AskForHelp();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <variant>
 
+#include "scheduler/conditions.h"
 #include "scheduler/weekdays.h"
 #include "system/task_actions.h"
 
@@ -56,6 +57,9 @@ struct Command {
   // "/postpone MINUTES": the running task's instant moves that many minutes on (1 to kMaxPostponeMinutes).
   std::optional<int> postponeMinutes;
   int history = 0;        // "/history [N]": print the last N lines of the task history (0: not asked), alone
+  // "/idle N", "/afterexit NAME.exe", "/netidle [KBPS] [/for N]", "/cpuidle [PERCENT] [/for N]": the task waits
+  // for this condition; it takes the place of a time (and counts as the one time a line may have).
+  std::optional<scheduler::Condition> condition;
   friend bool operator==(const Command&, const Command&) = default;
 
   // Whether the line asks the running program for something (a task, /cancel or /status), rather than only
@@ -102,6 +106,9 @@ std::optional<std::string> LineFault(std::span<const std::string> arguments);
 //    0-59, ASCII digits); an empty value of /in; a value of /run, /open or /remind that is empty or only
 //    blanks (spaces, tabs, line breaks, the ideographic space U+3000);
 // and then at the line as a whole:
+//  - a condition's number that is not a whole number in its range (minutes 1-1440, KB/s 1-1000000, percent
+//    1-99), a program name that ConditionFault refuses (".exe" is added to a name without an extension);
+//  - a condition with a time or a second condition (along the line); /for without /netidle or /cpuidle;
 //  - a value of /days that ParseWeekdays refuses;
 //  - /status with an action, a time, /tomorrow, /daily, /days or /cancel;
 //  - /synctime with anything else; /history with anything but /utf8, or a number of lines that is no whole number

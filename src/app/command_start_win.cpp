@@ -7,6 +7,7 @@
 #include "app/command_channel.h"
 #include "app/command_start.h"
 #include "app/single_instance_win.h"
+#include "scheduler/condition_check_win.h"
 #include "scheduler/task_counts.h"
 #include "win/paths.h"
 #include "win/unique_handle.h"
@@ -78,6 +79,12 @@ Answer GiveCommand(std::span<const std::string> arguments, const Command& comman
         return {ExitCode::Refused, decision.refusal};
       case WithoutProgram::Kind::StartProgram:
         break;
+    }
+    // A condition the machine cannot give starts no program either, with the task panel's words.
+    if (command.condition) {
+      system::WinConditionProbes probes;
+      if (std::optional<std::string> refusal = scheduler::WhyNotAwaitable(*command.condition, probes))
+        return {ExitCode::Refused, std::move(*refusal)};
     }
     program = StartedProgram(exePath, command.hide);
     if (!program) return {ExitCode::NoAnswer, "Tovrek2010未能启动"};

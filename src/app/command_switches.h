@@ -10,22 +10,12 @@ namespace tovrek::app::command_switches {
 
 using system::TaskAction;
 
-enum class Role {
-  Action,
-  At,
-  In,
-  Tomorrow,
-  Daily,
-  Days,
-  Cancel,
-  Status,
-  Hide,
-  Utf8,
-  Help,
-  SyncTime,
-  Postpone,
-  History
-};
+// Idle, AfterExit, NetIdle, CpuIdle: the conditions a task may wait for instead of a time; For: the minutes of
+// the last two, whose limit is an optional value (the next argument when it names no switch).
+// clang-format off
+enum class Role { Action, At, In, Tomorrow, Daily, Days, Cancel, Status, Hide, Utf8, Help, SyncTime, Postpone,
+                  History, Idle, AfterExit, NetIdle, CpuIdle, For };
+// clang-format on
 
 // The groups of the usage text, in its order.
 enum class Group { Task, Time, Other };
@@ -40,7 +30,7 @@ struct Switch {
   std::string_view meaning;  // what it does, in the usage text
 };
 
-inline constexpr std::array<Switch, 24> kSwitches{{
+inline constexpr std::array<Switch, 29> kSwitches{{
     {"shutdown", Role::Action, TaskAction::ShutDown, "", Group::Task, "/shutdown", "关闭计算机"},
     {"restart", Role::Action, TaskAction::Restart, "", Group::Task, "/restart", "重启计算机"},
     {"logoff", Role::Action, TaskAction::LogOff, "", Group::Task, "/logoff", "注销计算机"},
@@ -59,6 +49,16 @@ inline constexpr std::array<Switch, 24> kSwitches{{
      "与 /at 一起使用：每逢这些星期执行，1 为周一，7 为周日（如 1-5、6,7、1,3,5）"},
     {"in", Role::In, std::nullopt, "缺少分钟数", Group::Time, "/in 分钟数",
      "多少分钟之后（大于 0、小于 300，可带小数）"},
+    {"idle", Role::Idle, std::nullopt, "缺少分钟数", Group::Time, "/idle 分钟数",
+     "无人操作（没有键盘和鼠标输入）这么多分钟之后（1 到 1440）"},
+    {"afterexit", Role::AfterExit, std::nullopt, "缺少程序名", Group::Time, "/afterexit 程序名",
+     "这个程序（如 backup.exe）的所有进程都结束之后"},
+    {"netidle", Role::NetIdle, std::nullopt, "", Group::Time, "/netidle [KB/s]",
+     "网络收发合计低于这个流量（默认 10 KB/s）持续 /for 分钟（默认 3）之后"},
+    {"cpuidle", Role::CpuIdle, std::nullopt, "", Group::Time, "/cpuidle [百分数]",
+     "处理器占用低于这个百分数（默认 10）持续 /for 分钟（默认 3）之后"},
+    {"for", Role::For, std::nullopt, "缺少分钟数", Group::Time, "/for 分钟数",
+     "与 /netidle 或 /cpuidle 一起使用：持续多少分钟（1 到 1440）"},
     {"cancel", Role::Cancel, std::nullopt, "", Group::Other, "/cancel", "取消正在执行的任务；可与新任务一起使用"},
     {"postpone", Role::Postpone, std::nullopt, "缺少分钟数", Group::Other, "/postpone 分钟数",
      "把正在执行的任务推迟这么多分钟（1 到 299 的整数；每天的任务只推迟这一次）"},

@@ -24,6 +24,7 @@
 #include "settings/run_registry_win.h"
 #include "system/clock_setter_win.h"
 #include "system/clock_win.h"
+#include "system/condition_probes.h"
 #include "system/dialogs_win.h"
 #include "system/launcher_win.h"
 #include "system/power_win.h"
@@ -125,6 +126,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   system::WinDialogs dialogs;
   system::WinClockSetter clockSetter;
   settings::WinRunRegistry runRegistry;
+  system::WinConditionProbes probes;
   scheduler::SystemTimeZone zone;
   win::MarkStartupStep("settings_file");
   win::UniqueBitmap background = win::LoadBitmapResource(IDR_BACKGROUND);
@@ -154,7 +156,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                   if (!taskPanelPicture) taskPanelPicture = win::LoadJpegResource(IDR_TASKPANEL);
                                   return taskPanelPicture.get();
                                 },
-                            .wakeTimer = &wakeTimer};
+                            .wakeTimer = &wakeTimer,
+                            .probes = &probes};
   services.prompt = [&](HWND owner, const std::wstring& caption) {
     return scheduler::InputPrompt::Ask(owner, caption, background.get(), icons.largeIcon);
   };

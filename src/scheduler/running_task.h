@@ -11,12 +11,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/config_file.h"
 #include "scheduler/civil_time.h"
 #include "scheduler/history_file.h"
 #include "scheduler/schedule.h"
 #include "scheduler/task_definition.h"
+#include "system/condition_probes.h"
+#include "system/process_end_watch_win.h"
 #include "system/services.h"
 #include "system/wake_timer.h"
 #include "win/window.h"
@@ -38,6 +41,10 @@ struct RunningTaskServices {
   // With the setting "唤醒计算机执行任务" on, set for a minute before each instant of the running task (not owned;
   // none: no machine is woken).
   system::WakeTimer* wakeTimer = nullptr;
+  // What a task waiting for a condition reads of the machine.
+  system::ConditionProbes* probes = nullptr;
+  // The length of a minute of "无人操作": a test's short real wait takes a shorter one.
+  uint32_t idleMinuteMs = 60'000;
 };
 
 class RunningTask : public win::Window {
@@ -45,6 +52,8 @@ class RunningTask : public win::Window {
   static constexpr UINT_PTR kDelayTimer = 2;      // delay
   static constexpr UINT_PTR kClockTimeTimer = 3;  // time of day
   static constexpr UINT_PTR kAimTimer = 4;        // one shot at the due instant, set in the last second
+  // A process a task waits for has ended (wParam: its id), posted from the system's wait thread.
+  static constexpr UINT kProcessEndedMessage = WM_APP + 29;
 
   struct Callbacks {
     std::function<void()> beforePowerAction;  // a shutdown, restart or log-off is about to be requested
@@ -82,6 +91,8 @@ class RunningTask : public win::Window {
   int64_t DueUtcMs() const { return schedule_.DueUtcMs(); }
 
   bool Running() const { return schedule_.Running(); }
+  // The running task waits for its condition still: the views show what it waits for (When()).
+  bool Awaiting() const { return schedule_.Awaiting(); }
   // True when the last task ended by being carried out rather than cancelled.
   bool CarriedOut() const { return schedule_.CarriedOut(); }
   const TaskDefinition& Task() const { return schedule_.Task(); }
@@ -97,6 +108,7 @@ class RunningTask : public win::Window {
 
  protected:
   bool OnTimer(UINT_PTR id) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   ScheduleClock Now() const;
@@ -114,6 +126,13 @@ class RunningTask : public win::Window {
   void ShowWarning();
   // The wake timer follows the running task's instant (set, moved, cancelled).
   void FollowWithWakeTimer();
+  // A task waiting for a condition: the processes of its program, waited on (their ids); a reading of the
+  // machine each second for the others.
+  std::vector<uint32_t> WatchProgram(const std::string& program);
+  void TakeReading();
+  // When the condition awaited is read next (ConditionWatch::NextReadingMs).
+  UINT ReadingMs() const;
+  void ResumeCondition(const KeptConditionTask& kept, bool warningOn);
 
   RunningTaskServices& services_;
   Callbacks callbacks_;
@@ -121,6 +140,7 @@ class RunningTask : public win::Window {
   std::unique_ptr<WarningWindow> warning_;
   std::unique_ptr<ReminderWindow> reminder_;
   std::optional<int64_t> wakeFollows_;  // the instant the wake timer was last set or cancelled for
+  std::unique_ptr<system::ProcessEndWatch> processes_;
 };
 
 }  // namespace tovrek::scheduler

@@ -22,6 +22,7 @@ bool ReadsBackFromTheFile(const std::string& text) {
 
 RunningTask::RunningTask(RunningTaskServices& services, Callbacks callbacks)
     : services_(services), callbacks_(std::move(callbacks)), schedule_(services.zone) {
+  schedule_.SetIdleMinuteMs(services.idleMinuteMs);
   // A message-only window carries the timers.
   CreateArgs args;
   args.className = L"Tovrek2010.RunningTask";
@@ -45,10 +46,13 @@ std::optional<int64_t> RunningTask::SecondsLeft() const {
 std::wstring RunningTask::DueTime() const { return win::Widen(schedule_.DueTime()); }
 
 bool RunningTask::Arm(const TaskDefinition& task, bool warningOn) {
-  const ScheduleActions actions =
-      schedule_.Arm(task, {.warningOn = warningOn, .keepable = ReadsBackFromTheFile(task.argument)}, Now());
+  ArmOptions options{.warningOn = warningOn, .keepable = ReadsBackFromTheFile(task.argument)};
+  if (task.condition && task.condition->kind == ConditionKind::ProgramEnd)
+    options.processes = WatchProgram(task.condition->program);
+  const ScheduleActions actions = schedule_.Arm(task, options, Now());
   StartTimer();
   Apply(actions);
+  if (schedule_.AwaitsReadings()) TakeReading();  // the first reading at once: the idle time, the base counters
   return actions.replaced;
 }
 
@@ -59,6 +63,10 @@ void RunningTask::Resume(bool warningOn) {
     if (raw == kMissing) return std::nullopt;
     return win::Narrow(win::FromCodePage(raw, win::kChineseCodePage));
   };
+  if (const std::optional<KeptConditionTask> kept = ReadKeptCondition(value)) {
+    ResumeCondition(*kept, warningOn);
+    return;
+  }
   const ScheduleClock now = Now();
   const ScheduleActions actions = schedule_.Resume(ReadKeptTask(value, now.utcMs / 1000), warningOn, now);
   if (schedule_.Running()) StartTimer();
@@ -100,7 +108,10 @@ void RunningTask::StartTimer() {
   ::KillTimer(hwnd(), kDelayTimer);
   ::KillTimer(hwnd(), kClockTimeTimer);
   ::KillTimer(hwnd(), kAimTimer);
-  if (schedule_.Running()) ::SetTimer(hwnd(), Task().clockTime ? kClockTimeTimer : kDelayTimer, 1000, nullptr);
+  // A program's end comes by itself: no timer while the task waits for it.
+  if (schedule_.Running() && (!schedule_.Awaiting() || schedule_.AwaitsReadings()))
+    ::SetTimer(hwnd(), Task().clockTime ? kClockTimeTimer : kDelayTimer, schedule_.Awaiting() ? ReadingMs() : 1000,
+               nullptr);
 }
 
 void RunningTask::Apply(const ScheduleActions& actions) {
@@ -146,6 +157,9 @@ void RunningTask::Apply(const ScheduleActions& actions) {
     }
     Record(end, endedAtMs, /*amend=*/recordedAhead);
   }
+  if (!schedule_.Awaiting()) processes_.reset();
+  // A condition held: its warning's 30 s count on the second timer from now.
+  if (actions.openWarning && Task().condition) ::SetTimer(hwnd(), kDelayTimer, 1000, nullptr);
   if (actions.openWarning) ShowWarning();
   FollowWithWakeTimer();
   if (actions.changed && callbacks_.changed) callbacks_.changed();
@@ -231,6 +245,10 @@ void RunningTask::ShowWarning() {
 }
 
 bool RunningTask::OnTimer(UINT_PTR id) {
+  if (schedule_.Awaiting()) {
+    if (id == kDelayTimer) TakeReading();
+    return true;
+  }
   if (id == kAimTimer) ::KillTimer(hwnd(), kAimTimer);
   const UINT_PTR secondTimer = Task().clockTime ? kClockTimeTimer : kDelayTimer;
   if (schedule_.Running() && (id == secondTimer || id == kAimTimer)) Apply(schedule_.Tick(Now()));

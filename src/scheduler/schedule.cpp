@@ -48,6 +48,10 @@ ScheduleActions Schedule::Arm(const TaskDefinition& task, ArmOptions options, Sc
   if (running_) actions.ended = EndOf(TaskEnding::Replaced);
   warningOn_ = options.warningOn;
   keepable_ = options.keepable;
+  if (task.condition) {
+    ArmCondition(task, options.processes, now, actions);
+    return actions;
+  }
   std::optional<int64_t> due;
   if (task.clockTime) due = ClockTimeDueMs(task, now.utcMs, zone_);
   ArmAt(task, due.value_or(now.utcMs + task.count * kSecondMs), now, actions);
@@ -165,7 +169,7 @@ std::string Schedule::NextInstantText() const {
 }
 
 std::optional<int64_t> Schedule::SecondsLeft(TickTime now) const {
-  if (!running_) return std::nullopt;
+  if (!running_ || watch_) return std::nullopt;
   return countdown_.SecondsLeftAt(now);
 }
 
@@ -173,6 +177,7 @@ void Schedule::ArmAt(const TaskDefinition& task, int64_t dueUtcMs, ScheduleClock
   task_ = task;
   running_ = true;
   carriedOut_ = false;
+  watch_.reset();
   dueUtcMs_ = dueUtcMs;
   const int64_t leftMs = dueUtcMs - now.utcMs;
   task_.count = leftMs > 0 ? (leftMs + kSecondMs - 1) / kSecondMs : 0;
@@ -193,6 +198,7 @@ void Schedule::ArmAt(const TaskDefinition& task, int64_t dueUtcMs, ScheduleClock
 
 void Schedule::Stop(ScheduleActions& actions) {
   running_ = false;
+  watch_.reset();
   countdown_.Cancel();
   actions.kept = KeptChange::Remove;
   actions.changed = true;

@@ -21,10 +21,14 @@
 // postponed run. A postponement past that regular instant swallows it: the postponed run takes its place.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "scheduler/civil_time.h"
+#include "scheduler/conditions.h"
 #include "scheduler/countdown.h"
+#include "scheduler/kept_condition.h"
 #include "scheduler/kept_task.h"
 #include "scheduler/task_definition.h"
 #include "scheduler/task_history.h"
@@ -66,6 +70,8 @@ struct ScheduleActions {
 struct ArmOptions {
   bool warningOn = false;  // the warning setting is on
   bool keepable = true;    // the argument reads back whole from the settings file's code page
+  // A task waiting for a program's end: its processes, taken at arming.
+  std::vector<uint32_t> processes;
 };
 
 // A task may wake a sleeping machine (a setting): the wake timer is set this long before its instant ...
@@ -94,6 +100,25 @@ class Schedule {
   // a reminder out (no task armed or cancelled since).
   ScheduleActions RemindAgain(int64_t minutes, ScheduleClock now);
 
+  // A task armed on a condition (its definition's `condition`) waits for it: the rule takes readings of the
+  // system, or the ends of the program's processes. When the condition holds the task runs as a due task does:
+  // a power action with the warning setting on opens the warning and is due 30 s later ("取消任务" cancels),
+  // anything else is carried out at once. Kept in [Task] with the mode kModeCondition.
+  ScheduleActions Reading(const ConditionReading& reading, ScheduleClock now);
+  ScheduleActions ProcessEnded(uint32_t processId, ScheduleClock now);
+  // At start, with a condition task the settings file keeps, and the processes of its program running now (for a
+  // program's end). It waits afresh; a program none of whose processes runs any more is not waited for: its
+  // task is missed, not carried out late.
+  ScheduleActions ResumeCondition(const KeptConditionTask& kept, bool warningOn, std::span<const uint32_t> processes,
+                                  ScheduleClock now);
+  // Whether the running task waits for its condition still (not yet held).
+  bool Awaiting() const { return watch_.has_value(); }
+  // Whether that condition wants readings (all but a program's end), and when the next is due.
+  bool AwaitsReadings() const { return watch_ && watch_->NeedsReadings(); }
+  std::optional<uint32_t> NextReadingMs() const { return watch_ ? watch_->NextReadingMs() : std::nullopt; }
+  // The length of a minute of "无人操作" (60 s; a test's short real wait takes a shorter one).
+  void SetIdleMinuteMs(uint32_t ms) { idleMinuteMs_ = ms; }
+
   bool Running() const { return running_; }
   // True when the running task is kept in the settings file, to be taken up again at the next start.
   bool Kept() const { return running_ && kept_; }
@@ -107,9 +132,13 @@ class Schedule {
   std::string DueTime() const;
   // Its weekday and time of day, "周一 18:00:00": how a repeating task names its next instant.
   std::string NextInstantText() const;
-  // When it is due as the views say it: NextInstantText for a repeating task, DueTime for any other.
-  std::string When() const { return task_.daily ? NextInstantText() : DueTime(); }
-  // The seconds left at `now`, rounded to the nearest; nothing when no task runs.
+  // When it is due as the views say it: NextInstantText for a repeating task, DueTime for any other; what a
+  // task waiting for its condition waits for ("等待：无人操作 12/30 分钟").
+  std::string When() const {
+    if (watch_) return watch_->State().text;
+    return task_.daily ? NextInstantText() : DueTime();
+  }
+  // The seconds left at `now`, rounded to the nearest; nothing when no task runs or it waits for a condition.
   std::optional<int64_t> SecondsLeft(TickTime now) const;
 
  private:
@@ -120,6 +149,9 @@ class Schedule {
   void MoveToNextDay(std::optional<int64_t> next, ScheduleClock now, ScheduleActions& actions);
   std::string MissedText(int64_t dueUtc) const;
   TaskEnd EndOf(TaskEnding ending) const { return {.ending = ending, .task = task_, .dueUtcMs = dueUtcMs_}; }
+  void ArmCondition(const TaskDefinition& task, std::span<const uint32_t> processes, ScheduleClock now,
+                    ScheduleActions& actions);
+  void Watched(const ConditionState& state, ScheduleClock now, ScheduleActions& actions);
 
   const TimeZone& zone_;
   Countdown countdown_;
@@ -130,6 +162,9 @@ class Schedule {
   bool keepable_ = true;
   bool kept_ = false;
   int64_t dueUtcMs_ = 0;
+  std::optional<ConditionWatch> watch_;  // the condition awaited, until it holds
+  std::string watchText_;                // what the views show of it
+  uint32_t idleMinuteMs_ = 60'000;
 };
 
 }  // namespace tovrek::scheduler

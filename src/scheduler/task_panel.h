@@ -11,8 +11,10 @@
 
 #include "config/config_file.h"
 #include "scheduler/action_chooser_win.h"
+#include "scheduler/condition_choice_win.h"
 #include "scheduler/days_choice_win.h"
 #include "scheduler/task_definition.h"
+#include "system/condition_probes.h"
 #include "system/local_time.h"
 #include "system/services.h"
 #include "system/task_actions.h"
@@ -26,6 +28,8 @@ struct TaskPanelServices {
   ActionChooser::Prompt prompt;
   std::function<HBITMAP()> picture;        // the panel's own picture, asked for when the panel is made (not owned)
   std::function<bool()> hibernateAllowed;  // whether the system has hibernation switched on
+  // "条件触发": the running programs, and whether a condition can be read.
+  system::ConditionProbes* probes = nullptr;
 };
 
 // The inputs of a task given all at once (from the command line), entered as if the user had made them.
@@ -38,6 +42,8 @@ struct TaskInputs {
   std::wstring minutes;       // the minutes box, as typed
   bool daily = false;         // it repeats ("重复")
   Weekdays days = kEveryDay;  // on these days
+  // "条件触发" with this condition, rather than a time.
+  std::optional<Condition> condition;
 };
 
 class TaskPanel {
@@ -105,6 +111,10 @@ class TaskPanel {
   } inputs_;
   DaysChoice days_;
   ActionChooser chooser_;
+  ConditionChoice conditions_;
+  // "条件触发": the condition entered, or nothing after telling the user what is wrong with it (or that it cannot
+  // be waited for on this machine).
+  std::optional<Condition> DefineCondition();
 };
 
 }  // namespace tovrek::scheduler

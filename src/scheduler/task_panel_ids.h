@@ -19,4 +19,14 @@ inline constexpr int kDailyBox = 1212;    // "重复"
 inline constexpr int kDaysList = 1213;    // "每天", "工作日", "周末", the user's own days
 inline constexpr int kDaysButton = 1214;  // "…": the seven days
 
+// "条件触发" and the condition's inputs.
+inline constexpr int kConditionOption = 1215;
+inline constexpr int kConditionList = 1216;          // "无人操作", "程序结束", "网络空闲", "CPU空闲"
+inline constexpr int kConditionMinutesBox = 1217;    // the condition's minutes
+inline constexpr int kConditionMinutesLabel = 1218;  // "分钟"
+inline constexpr int kConditionLimitLabel = 1219;    // "<"
+inline constexpr int kConditionLimitBox = 1220;      // the traffic's or the processors' limit
+inline constexpr int kConditionLimitUnit = 1221;     // "KB/s" or "%"
+inline constexpr int kProgramBox = 1222;             // the program's name, typed or picked from the running ones
+
 }  // namespace tovrek::scheduler::ids

@@ -78,8 +78,11 @@ void TaskPanel::Save() {
     inputs_.minute = time.wMinute;
     inputs_.second = time.wSecond;
     inputs_.minutes = win::WindowText(Item(ids::kMinutesBox));
-    inputs_.clockTimeMode = OptionSelected(ids::kClockTimeOption);
-    inputs_.delayMode = OptionSelected(ids::kDelayOption);
+    // The condition mode is not kept: the file's mode stays the time mode chosen last.
+    if (!OptionSelected(ids::kConditionOption)) {
+      inputs_.clockTimeMode = OptionSelected(ids::kClockTimeOption);
+      inputs_.delayMode = OptionSelected(ids::kDelayOption);
+    }
     inputs_.daily = OptionSelected(ids::kDailyBox);
     if (IsValidWeekdays(days_.Days())) inputs_.days = days_.Days();
   }
@@ -103,6 +106,10 @@ void TaskPanel::Enter(const TaskInputs& inputs) {
   ::SetWindowTextW(Item(ids::kMinutesBox), inputs.minutes.c_str());
   ::SendMessageW(Item(ids::kDailyBox), BM_SETCHECK, inputs.daily ? BST_CHECKED : BST_UNCHECKED, 0);
   days_.SetDays(inputs.days);
+  if (inputs.condition) {
+    conditions_.Show(*inputs.condition);
+    SetOptionValue(ids::kConditionOption, true);
+  }
   EnableDays();
   ::SendMessageW(Item(ids::kActionList), CB_SETCURSEL, static_cast<WPARAM>(system::ListIndexOf(inputs.action)), 0);
   chooser_.Take(inputs.action, inputs.argument);

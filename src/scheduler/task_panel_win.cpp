@@ -118,6 +118,8 @@ void TaskPanel::CreateControls() {
                              .id = ids::kArm,
                              .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
                              .font = plain});
+  // "条件触发" last, each control put in its place in the Tab order.
+  conditions_.Create(panel, Item(ids::kDelayOption), minutes, plain, services_.probes);
 }
 
 bool TaskPanel::OnCommand(int id, int code, HWND control) {
@@ -125,6 +127,7 @@ bool TaskPanel::OnCommand(int id, int code, HWND control) {
   switch (id) {
     case ids::kClockTimeOption:
     case ids::kDelayOption:
+    case ids::kConditionOption:
       if (code == BN_CLICKED) ModeSwitch(id == ids::kClockTimeOption);
       return true;
     case ids::kMinutesBox:
@@ -141,7 +144,7 @@ bool TaskPanel::OnCommand(int id, int code, HWND control) {
       if (code == BN_CLICKED && chooser_.ChooseBeforeArming() && onArm_) onArm_();
       return true;
     default:
-      return days_.OnCommand(id, code);
+      return days_.OnCommand(id, code) || conditions_.OnCommand(id, code);
   }
 }
 
@@ -149,12 +152,13 @@ std::optional<LRESULT> TaskPanel::OnColour(UINT message, HDC dc, HWND control) {
   if (!panel_ || ::GetParent(control) != panel_) return std::nullopt;
   const int id = ::GetDlgCtrlID(control);
   COLORREF text = 0;
-  if (id == ids::kClockTimeOption || id == ids::kDelayOption || id == ids::kDailyBox) {
+  if (id == ids::kClockTimeOption || id == ids::kDelayOption || id == ids::kDailyBox || id == ids::kConditionOption) {
     ::SetBkColor(dc, win::kWhite);
     return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
-  } else if (id == ids::kMinutesBox) {
+  } else if (id == ids::kMinutesBox || id == ids::kConditionMinutesBox || id == ids::kConditionLimitBox) {
     text = win::kRed;
-  } else if (id == ids::kDayList || id == ids::kActionList || id == ids::kDaysList || message == WM_CTLCOLORLISTBOX) {
+  } else if (id == ids::kDayList || id == ids::kActionList || id == ids::kDaysList || id == ids::kConditionList ||
+             id == ids::kProgramBox || message == WM_CTLCOLORLISTBOX) {
     text = win::kBlue;
   } else {
     return std::nullopt;
@@ -189,14 +193,16 @@ void TaskPanel::SetOptionValue(int id, bool value) {
     ::SendMessageW(Item(id), BM_SETCHECK, BST_UNCHECKED, 0);
     return;
   }
-  const int other = id == ids::kClockTimeOption ? ids::kDelayOption : ids::kClockTimeOption;
-  ::SendMessageW(Item(other), BM_SETCHECK, BST_UNCHECKED, 0);
+  for (const int other : {ids::kClockTimeOption, ids::kDelayOption, ids::kConditionOption})
+    if (other != id) ::SendMessageW(Item(other), BM_SETCHECK, BST_UNCHECKED, 0);
   ::SendMessageW(Item(id), BM_SETCHECK, BST_CHECKED, 0);
   ModeSwitch(id == ids::kClockTimeOption);
 }
 
 void TaskPanel::ModeSwitch(bool clockTime) {
-  ::EnableWindow(Item(ids::kMinutesBox), !clockTime);
+  const bool condition = !clockTime && OptionSelected(ids::kConditionOption);
+  conditions_.Enable(condition);
+  ::EnableWindow(Item(ids::kMinutesBox), !clockTime && !condition);
   ::EnableWindow(Item(ids::kDayList), clockTime);
   ::EnableWindow(Item(ids::kTimePicker), clockTime);
   ::EnableWindow(Item(ids::kDailyBox), clockTime);
@@ -239,6 +245,9 @@ std::optional<TaskDefinition> TaskPanel::Define() {
       return std::nullopt;
     }
     task.count = *delay;
+  } else if (OptionSelected(ids::kConditionOption)) {
+    task.condition = DefineCondition();
+    if (!task.condition) return std::nullopt;
   } else {
     return std::nullopt;
   }

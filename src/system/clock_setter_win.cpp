@@ -5,24 +5,10 @@
 #include <string>
 
 #include "win/text.h"
+#include "system/system_words_win.h"
 #include "system/privilege_win.h"
 
 namespace tovrek::system {
-namespace {
-
-// The system's message for `error`, without its line end.
-std::string SystemWords(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length =
-      ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring words = length && text ? std::wstring(text, length) : L"错误代码 " + std::to_wstring(error);
-  if (text) ::LocalFree(text);
-  while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' ')) words.pop_back();
-  return win::Narrow(words);
-}
-
-}  // namespace
 
 ClockSetReport WinClockSetter::SetUtc(const UtcTime& time) {
   SYSTEMTIME utc{};

@@ -23,6 +23,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/program_icons.h"
+#include "condition_fakes.h"
 #include "fakes.h"
 #include "file_contents.h"
 #include "modal_script.h"
@@ -92,7 +93,9 @@ class MainWindowTest : public ::testing::Test {
         .smallIcon = icons_.smallIcon,
         .background = background_.get(),
         .history = history_.get(),
-        .taskPanelPicture = [this] { return taskPicture_.get(); }});
+        .taskPanelPicture = [this] { return taskPicture_.get(); },
+        .probes = probes_,
+        .idleMinuteMs = idleMinuteMs_});
     app_ = std::make_unique<app::Application>(*services_);
     EXPECT_EQ(app_->Start(), expectLoaded);
     return *app_;
@@ -161,6 +164,9 @@ class MainWindowTest : public ::testing::Test {
   FakeDialogs dialogs_;
   RecordingClockSetter clockSetter_;
   RefusableRunRegistry runRegistry_;
+  FakeConditionProbes conditionProbes_;
+  system::ConditionProbes* probes_ = &conditionProbes_;  // the machine's own for a test that reads it for real
+  uint32_t idleMinuteMs_ = 60'000;                       // shorter for a test's short real wait
   config::WinFileStore store_;
   std::filesystem::path folder_;
   std::filesystem::path configPath_;
