@@ -20,7 +20,8 @@ Answer Application::CarryOut(const Command& command) {
   if (command.status) return Status();
   if (command.postponeMinutes) {
     if (!task_.Running()) return {ExitCode::NothingToDo, std::string(kIdleStatus)};
-    task_.Postpone(*command.postponeMinutes);
+    if (!task_.Postpone(*command.postponeMinutes))
+      return {ExitCode::Refused, "等待条件的任务没有可推迟的时刻：" + Status().text};
     return {ExitCode::Done, PostponedLine(*command.postponeMinutes, Status().text)};
   }
   if (!command.action) {

@@ -80,7 +80,8 @@ class RunningTask : public win::Window {
   // quitting); a kept one is taken up again, or told as missed, at the next start.
   void EndWithProgram();
   // Moves the running task's instant `minutes` on, this time only ("推迟10分钟", /postpone); the warning closes
-  // and opens again before the new instant. False when no task runs.
+  // and opens again before the new instant. False when no task runs, or it waits for its condition still (it has
+  // no instant to move).
   bool Postpone(int64_t minutes);
   // The reminder just shown, once more `minutes` from now ("10分钟后再提醒"). False when the last thing done was
   // not showing it (a task armed or cancelled since).

@@ -81,7 +81,7 @@ void RunningTask::Cancel(CancelPlace place) {
 }
 
 bool RunningTask::Postpone(int64_t minutes) {
-  if (!schedule_.Running()) return false;
+  if (!schedule_.Running() || schedule_.Awaiting()) return false;
   const ScheduleActions actions = schedule_.Postpone(minutes, Now());
   StartTimer();
   Apply(actions);
@@ -220,7 +220,9 @@ void RunningTask::DropPrepared() {
 
 void RunningTask::FollowWithWakeTimer() {
   if (!services_.wakeTimer) return;
-  const std::optional<int64_t> due = schedule_.Running() ? std::optional(schedule_.DueUtcMs()) : std::nullopt;
+  // A task waiting for its condition has no instant to wake the machine for.
+  const std::optional<int64_t> due =
+      schedule_.Running() && !schedule_.Awaiting() ? std::optional(schedule_.DueUtcMs()) : std::nullopt;
   if (due == wakeFollows_) return;  // the instant stands: the timer too
   wakeFollows_ = due;
   // The setting is read when the instant moves, and when the settings window has written it.

@@ -50,6 +50,7 @@ ScheduleActions Schedule::Arm(const TaskDefinition& task, ArmOptions options, Sc
   keepable_ = options.keepable;
   if (task.condition) {
     ArmCondition(task, options.processes, now, actions);
+    if (actions.ended) actions.ended->detail = std::string(system::InfoOf(task.action).caption) + ' ' + When();
     return actions;
   }
   std::optional<int64_t> due;
@@ -139,11 +140,15 @@ ScheduleActions Schedule::Tick(ScheduleClock now) {
 
 ScheduleActions Schedule::Postpone(int64_t minutes, ScheduleClock now) {
   ScheduleActions actions;
-  if (!running_ || minutes <= 0) return actions;
+  // A task waiting for its condition has no instant to move.
+  if (!running_ || watch_ || minutes <= 0) return actions;
   // From the instant as it stands (a wake-up's extra seconds included); the task itself, a repeating one's time of
-  // day included, stays as it was.
+  // day included, stays as it was. A condition that held is done with: its warning's instant moves on as a
+  // delay's would.
   TaskEnd postponed = EndOf(TaskEnding::Postponed);
-  ArmAt(task_, dueUtcMs_ + minutes * kMinuteMs, now, actions);
+  TaskDefinition later = task_;
+  later.condition.reset();
+  ArmAt(later, dueUtcMs_ + minutes * kMinuteMs, now, actions);
   postponed.postponedToUtcMs = dueUtcMs_;
   actions.ended = postponed;
   actions.closeWarning = true;
@@ -153,8 +158,11 @@ ScheduleActions Schedule::Postpone(int64_t minutes, ScheduleClock now) {
 ScheduleActions Schedule::RemindAgain(int64_t minutes, ScheduleClock now) {
   ScheduleActions actions;
   if (!carriedOut_ || task_.action != system::TaskAction::ShowReminder || minutes <= 0) return actions;
-  // A one-off reminder has ended and a repeating one waits for its next instant; either runs once more.
-  ArmAt(task_, now.utcMs + minutes * kMinuteMs, now, actions);
+  // A one-off reminder has ended and a repeating one waits for its next instant; either runs once more. One that
+  // waited for a condition runs once more after the minutes, as a delay's would.
+  TaskDefinition again = task_;
+  again.condition.reset();
+  ArmAt(again, now.utcMs + minutes * kMinuteMs, now, actions);
   return actions;
 }
 

@@ -93,7 +93,8 @@ class Schedule {
   ScheduleActions Cancel();
   // A timer tick (the one-second timer's, or the one aimed at the due instant).
   ScheduleActions Tick(ScheduleClock now);
-  // Moves the running task's instant `minutes` on (see Postpone rules below); nothing when none runs.
+  // Moves the running task's instant `minutes` on (see Postpone rules above); nothing when none runs or it waits
+  // for its condition still.
   ScheduleActions Postpone(int64_t minutes, ScheduleClock now);
   // The reminder just shown once more, `minutes` from now: a one-off reminder runs again, a repeating one gets a
   // run of its own before its next instant, which stays. Nothing unless the last thing the schedule did was carry

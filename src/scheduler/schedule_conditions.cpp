@@ -15,6 +15,7 @@ void Schedule::ArmCondition(const TaskDefinition& task, std::span<const uint32_t
   watch_.emplace(*task.condition, processes, idleMinuteMs_);
   const KeptValues values =
       keepable_ ? KeptConditionValues({task.action, task.argument, *task.condition}) : KeptValues{};
+  kept_ = !values.empty();
   if (values.empty()) {
     actions.kept = KeptChange::Remove;  // it runs, but is not kept: nor is a task it replaced
   } else {
@@ -56,6 +57,8 @@ void Schedule::Watched(const ConditionState& state, ScheduleClock now, ScheduleA
     actions.openWarning = true;
     return;
   }
+  dueUtcMs_ = now.utcMs;
+  actions.ended = EndOf(TaskEnding::CarriedOut);
   actions.carryOut = task_;
   Stop(actions);
   carriedOut_ = true;
@@ -71,6 +74,7 @@ ScheduleActions Schedule::ResumeCondition(const KeptConditionTask& kept, bool wa
   if (kept.condition.kind == ConditionKind::ProgramEnd && processes.empty()) {
     task_ = task;
     actions.kept = KeptChange::Remove;
+    actions.ended = {.ending = TaskEnding::MissedNotRunning, .task = task, .dueUtcMs = now.utcMs};
     actions.missedText = "已错过的任务：" + caption + "（等待结束的程序 " + kept.condition.program + " 已不在运行）";
     return actions;
   }

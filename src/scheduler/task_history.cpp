@@ -101,7 +101,8 @@ std::string HistoryLine(const TaskEnd& end, int64_t atUtcMs, const TimeZone& zon
   const system::LocalTime at = zone.ToLocal(SecondsOf(atUtcMs));
   std::string line = DateText(at) + ' ' + TimeText(at.hour, at.minute, at.second) + "  ";
   line += system::InfoOf(end.task.action).caption;
-  line += ' ' + InstantText(end.dueUtcMs, at, zone);
+  // A task that waited for a condition says which: its instant was the condition's.
+  line += ' ' + (end.task.condition ? ConditionSummary(*end.task.condition) : InstantText(end.dueUtcMs, at, zone));
   // Only an action that takes a text shows it (the panel's text box may still hold one for a shutdown).
   const bool takesText = system::InfoOf(end.task.action).argument != system::ActionArgument::None;
   const std::string argument = takesText ? OneLine(end.task.argument, kHistoryTextLimit) : std::string();
