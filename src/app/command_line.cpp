@@ -17,18 +17,6 @@ namespace {
 using system::TaskAction;
 using namespace command_switches;
 
-bool IsSwitchLike(std::string_view argument) { return !argument.empty() && (argument[0] == '/' || argument[0] == '-'); }
-
-// The index in kSwitches of the switch `argument` names, if it names one.
-std::optional<size_t> FindSwitch(std::string_view argument) {
-  if (!IsSwitchLike(argument)) return std::nullopt;
-  const std::string_view name = argument.substr(1);
-  for (size_t i = 0; i < kSwitches.size(); ++i) {
-    if (win::EqualsAsciiFolded(name, kSwitches[i].name)) return i;
-  }
-  return std::nullopt;
-}
-
 // True when nothing but blanks remains of `text`: spaces, tabs, line breaks and the ideographic space.
 bool IsBlank(std::string_view text) {
   static constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
@@ -45,6 +33,13 @@ bool IsBlank(std::string_view text) {
 }
 
 // "H:MM", "HH:MM", "H:MM:SS" or "HH:MM:SS" within the day.
+// A whole number from 1 to `most` in ASCII digits, or nothing.
+std::optional<int> CountIn(std::string_view value, int most) {
+  const int count =
+      !value.empty() && value.size() <= std::to_string(most).size() ? win::DigitsAt(value, 0, value.size()) : -1;
+  return count >= 1 && count <= most ? std::optional(count) : std::nullopt;
+}
+
 std::optional<ClockTime> ParseClockTime(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon != 1 && colon != 2) return std::nullopt;
@@ -212,28 +207,20 @@ void LineReader::Take(const Switch& known, std::size_t index, const std::string&
       command_.syncTime = true;
       syncTimeSwitch_ = written;
       break;
-    case Role::Postpone: {
-      const int minutes = value.size() >= 1 && value.size() <= 3 ? win::DigitsAt(value, 0, value.size()) : -1;
-      if (minutes < 1 || minutes > kMaxPostponeMinutes) {
+    case Role::Postpone:
+      postponeSwitch_ = written;
+      command_.postponeMinutes = CountIn(value, kMaxPostponeMinutes);
+      if (!command_.postponeMinutes)
         Fail("参数 " + written + " 的分钟数应为 1 到 " + std::to_string(kMaxPostponeMinutes) + " 的整数：" +
              Shown(value));
-      } else {
-        command_.postponeMinutes = minutes;
-        postponeSwitch_ = written;
-      }
       break;
-    }
-    case Role::History: {
+    case Role::History:
       historySwitch_ = written;
-      const int lines = !value.empty() && value.size() <= 4 ? win::DigitsAt(value, 0, value.size()) : -1;
-      if (lines < 1 || lines > kMaxHistoryLines) {
+      command_.history = CountIn(value, kMaxHistoryLines).value_or(0);
+      if (!command_.history)
         Fail("参数 " + written + " 的行数应为 1 到 " + std::to_string(kMaxHistoryLines) + " 之间的整数：" +
              Shown(value));
-      } else {
-        command_.history = lines;
-      }
       break;
-    }
     case Role::Idle:
     case Role::AfterExit:
     case Role::NetIdle:

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "system/task_actions.h"
+#include "win/ascii_text.h"
 
 namespace tovrek::app::command_switches {
 
@@ -76,5 +77,20 @@ inline constexpr std::array<Switch, 29> kSwitches{{
     {"?", Role::Help, std::nullopt, "", Group::Other, "/? 或 /help", "显示本说明"},
     {"help", Role::Help, std::nullopt, "", Group::Other, "", ""},
 }};
+
+// Whether `argument` is written as a switch: "/name" or "-name".
+inline bool IsSwitchLike(std::string_view argument) {
+  return !argument.empty() && (argument[0] == '/' || argument[0] == '-');
+}
+
+// The index in kSwitches of the switch `argument` names, if it names one (in any letter case).
+inline std::optional<std::size_t> FindSwitch(std::string_view argument) {
+  if (!IsSwitchLike(argument)) return std::nullopt;
+  const std::string_view name = argument.substr(1);
+  for (std::size_t i = 0; i < kSwitches.size(); ++i) {
+    if (win::EqualsAsciiFolded(name, kSwitches[i].name)) return i;
+  }
+  return std::nullopt;
+}
 
 }  // namespace tovrek::app::command_switches
