@@ -2,7 +2,7 @@
 //
 // Usage: condition_e2e <path of Tovrek2010.exe>
 //
-// A helper program runs (the system's ping, copied under a name of its own, pinging itself for a few seconds);
+// A helper program runs (this driver, copied under a name of its own, told to linger for a few seconds);
 // "/remind 程序已结束 /afterexit <its name> /hide" starts the program, which waits for the helper's end: the answer
 // and "/status" tell "消息提醒 等待：程序结束 <name> (1 个进程)", and the reminder shows once the helper has ended.
 // A program that does not run is refused (exit 2) and nothing is armed. "/shutdown /idle 30" waits for 30 minutes
@@ -29,12 +29,10 @@ bool Expect(const PipedRun& run, DWORD code, const std::wstring& text, const std
 bool Run(const std::wstring& exe) {
   AppFolder folder;
   if (!folder.Create(exe, L"tovrek conditions")) return false;
-  wchar_t system[MAX_PATH] = {};
-  ::GetSystemDirectoryW(system, MAX_PATH);
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
   const std::wstring name = L"tovrek_wait_" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
-  if (!Check(::CopyFileW((std::wstring(system) + L"\\ping.exe").c_str(), folder.File(name).c_str(), FALSE) != 0,
-             L"the helper program is in place"))
-    return false;
+  if (!Check(::CopyFileW(self, folder.File(name).c_str(), FALSE) != 0, L"the helper program is in place")) return false;
 
   // Nothing armed for a program that does not run, and no program started for it.
   Expect(RunWithPipe(folder, L"/remind x /afterexit " + name, kStartTimeoutMs), 2,
@@ -42,7 +40,7 @@ bool Run(const std::wstring& exe) {
   Check(WaitForProgram(2000) == 0, L"and no program was started for it");
 
   Process helper;
-  const std::wstring helperLine = L"\"" + folder.File(name) + L"\" -n 8 127.0.0.1";
+  const std::wstring helperLine = L"\"" + folder.File(name) + L"\" --linger 6000";
   if (!helper.StartCommandLine(folder.File(name), helperLine, folder.path(), L"the helper")) return false;
   const LONGLONG helperAt = Counter();
   const std::wstring awaited = L"消息提醒 等待：程序结束 " + name + L" (1 个进程)";
@@ -83,6 +81,11 @@ bool Run(const std::wstring& exe) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // As the helper program: it only runs for a while.
+  if (argc == 3 && std::wstring(argv[1]) == L"--linger") {
+    ::Sleep(static_cast<DWORD>(_wtoi(argv[2])));
+    return 0;
+  }
   if (argc != 2) {
     Print(L"usage: condition_e2e <path of Tovrek2010.exe>");
     return 2;
