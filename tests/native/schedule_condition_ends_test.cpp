@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixed_zones.h"
+#include "schedule_clocks.h"
 #include "scheduler/schedule.h"
 #include "scheduler/task_history.h"
 #include "system/task_actions.h"
@@ -15,16 +16,7 @@ namespace {
 
 using system::TaskAction;
 
-constexpr int64_t kStartMs = 1'797'249'600'000;  // 2026-12-14 12:00:00 UTC
-
-struct Clocks {
-  ScheduleClock now{kStartMs, {5'000'000, 4'000'000}};
-  void Run(int64_t ms) {
-    now.utcMs += ms;
-    now.tick.monotonicMs += static_cast<uint64_t>(ms);
-    now.tick.awakeMs += static_cast<uint64_t>(ms);
-  }
-};
+constexpr int64_t kStartMs = 1'797'249'600'000;  // 2026-12-14 12:00:00 UTC, where the clocks start
 
 TaskDefinition IdleTask(TaskAction action, const char* argument = "") {
   return {.action = action, .argument = argument, .condition = Condition{ConditionKind::Idle, 30, 0, ""}};

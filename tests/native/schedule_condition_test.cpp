@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fixed_zones.h"
+#include "schedule_clocks.h"
 #include "scheduler/civil_time.h"
 #include "scheduler/kept_condition.h"
 #include "scheduler/schedule.h"
@@ -14,21 +16,6 @@ namespace tovrek::scheduler {
 namespace {
 
 using system::TaskAction;
-
-class UtcZone final : public TimeZone {
- public:
-  system::LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc); }
-  int64_t ToUtc(const system::LocalTime& local) const override { return SecondsFromCivil(local); }
-};
-
-struct Clocks {
-  ScheduleClock now{ParseUtcText("2026-12-14T12:00:00Z").value() * 1000, {5'000'000, 4'000'000}};
-  void Run(int64_t ms) {
-    now.utcMs += ms;
-    now.tick.monotonicMs += static_cast<uint64_t>(ms);
-    now.tick.awakeMs += static_cast<uint64_t>(ms);
-  }
-};
 
 std::map<std::string, std::string> AsMap(const KeptValues& values) {
   std::map<std::string, std::string> map;

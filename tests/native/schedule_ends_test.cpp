@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "fixed_zones.h"
+#include "schedule_clocks.h"
 #include "scheduler/civil_time.h"
 #include "scheduler/schedule.h"
 #include "system/task_actions.h"
@@ -12,17 +13,6 @@ namespace tovrek::scheduler {
 namespace {
 
 using system::TaskAction;
-
-int64_t UtcMs(const char* text) { return ParseUtcText(text).value() * 1000; }
-
-struct Clocks {
-  ScheduleClock now{UtcMs("2026-12-14T12:00:00Z"), {5'000'000, 4'000'000}};
-  void Run(int64_t ms, bool awake = true) {
-    now.utcMs += ms;
-    now.tick.monotonicMs += static_cast<uint64_t>(ms);
-    if (awake) now.tick.awakeMs += static_cast<uint64_t>(ms);
-  }
-};
 
 // Ticks each second (and at the instant when asked) until an event reports an end; that event's actions.
 ScheduleActions TickUntilEnded(Schedule& schedule, Clocks& clocks, std::optional<int64_t> aim) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fixed_zones.h"
+#include "schedule_clocks.h"
 #include "scheduler/civil_time.h"
 #include "scheduler/schedule.h"
 #include "system/task_actions.h"
@@ -14,22 +16,6 @@ namespace tovrek::scheduler {
 namespace {
 
 using system::TaskAction;
-
-// The wall clock at UTC all year.
-class UtcZone final : public TimeZone {
- public:
-  system::LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc); }
-  int64_t ToUtc(const system::LocalTime& local) const override { return SecondsFromCivil(local); }
-};
-
-// China Standard Time, UTC+8, no daylight saving.
-class ChinaZone final : public TimeZone {
- public:
-  system::LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc + 8 * 3600); }
-  int64_t ToUtc(const system::LocalTime& local) const override { return SecondsFromCivil(local) - 8 * 3600; }
-};
-
-int64_t UtcMs(const char* text) { return ParseUtcText(text).value() * 1000; }
 
 std::string ValueOf(const KeptValues& values, std::string_view key) {
   for (const auto& [k, v] : values)
@@ -52,16 +38,6 @@ std::optional<KeptTask> ReadBack(const KeptValues& values, int64_t nowUtc) {
 }
 
 // Both clocks, moving together (the machine awake).
-struct Clocks {
-  ScheduleClock now{UtcMs("2026-12-14T12:00:00Z"), {5'000'000, 4'000'000}};
-  void RunTo(int64_t utcMs) {
-    const int64_t ms = utcMs - now.utcMs;
-    now.utcMs = utcMs;
-    now.tick.monotonicMs += static_cast<uint64_t>(ms);
-    now.tick.awakeMs += static_cast<uint64_t>(ms);
-  }
-};
-
 // Ticks once a second (and at the instant a tick aims at) until the task is carried out; the wall clock then, and
 // when the warning opened.
 struct RunToCarryOut {

@@ -1,3 +1,5 @@
+#include "fixed_zones.h"
+#include "schedule_clocks.h"
 #include "scheduler/schedule.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +16,6 @@ namespace {
 
 using system::TaskAction;
 
-// The wall clock at UTC all year.
-class UtcZone final : public TimeZone {
- public:
-  system::LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc); }
-  int64_t ToUtc(const system::LocalTime& local) const override { return SecondsFromCivil(local); }
-};
-
-// China Standard Time, UTC+8, no daylight saving.
-class ChinaZone final : public TimeZone {
- public:
-  system::LocalTime ToLocal(int64_t utc) const override { return CivilFromSeconds(utc + 8 * 3600); }
-  int64_t ToUtc(const system::LocalTime& local) const override { return SecondsFromCivil(local) - 8 * 3600; }
-};
-
-int64_t UtcMs(const char* text, int ms = 0) { return ParseUtcText(text).value() * 1000 + ms; }
-
 std::string ValueOf(const KeptValues& values, std::string_view key) {
   for (const auto& [k, v] : values)
     if (k == key) return v;
@@ -38,19 +24,6 @@ std::string ValueOf(const KeptValues& values, std::string_view key) {
 
 // Both clocks, moved together while the machine is awake; only the monotonic one and the wall clock while it
 // sleeps.
-struct Clocks {
-  ScheduleClock now{UtcMs("2026-12-14T12:00:00Z"), {5'000'000, 4'000'000}};
-  void Run(int64_t ms) {
-    now.utcMs += ms;
-    now.tick.monotonicMs += static_cast<uint64_t>(ms);
-    now.tick.awakeMs += static_cast<uint64_t>(ms);
-  }
-  void Sleep(int64_t ms) {
-    now.utcMs += ms;
-    now.tick.monotonicMs += static_cast<uint64_t>(ms);
-  }
-};
-
 // Delivers the one-second timer's ticks from the arming, and the one aimed at the due instant when a tick
 // asks for it, until a task is carried out or missed (or `limitMs` passes); what each event asked is kept.
 struct TickRun {
