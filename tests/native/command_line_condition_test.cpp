@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "command_args.h"
 #include "scheduler/conditions.h"
 #include "system/task_actions.h"
 
@@ -13,14 +14,6 @@ namespace {
 using scheduler::Condition;
 using scheduler::ConditionKind;
 using system::TaskAction;
-using Args = std::vector<std::string>;
-
-std::string Joined(const Args& args) {
-  std::string line;
-  for (const std::string& arg : args) line += "[" + arg + "] ";
-  return line;
-}
-
 TEST(CommandLineCondition, EachConditionWithAnyActionInPlaceOfATime) {
   struct Row {
     Args args;

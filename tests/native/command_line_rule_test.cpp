@@ -8,20 +8,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "command_args.h"
 #include "system/task_actions.h"
 
 namespace tovrek::app {
 namespace {
 
 using system::TaskAction;
-using Args = std::vector<std::string>;
-
-std::string Joined(const Args& args) {
-  std::string line;
-  for (const std::string& arg : args) line += "[" + arg + "] ";
-  return line;
-}
-
 std::string Repeated(std::string_view text, size_t times) {
   std::string repeated;
   for (size_t i = 0; i < times; ++i) repeated += text;

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "command_args.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,6 @@ static void PrintTo(const CommandLineError& error, std::ostream* out) { *out << 
 namespace {
 
 using system::TaskAction;
-using Args = std::vector<std::string>;
-
-std::string Joined(const Args& args) {
-  std::string line;
-  for (const std::string& arg : args) line += "[" + arg + "] ";
-  return line;
-}
-
 TEST(ParseCommandLine, AnEmptyLineIsNoCommand) { EXPECT_EQ(ParseCommandLine(Args{}), ParsedCommandLine(NoCommand{})); }
 
 TEST(ParseCommandLine, ReadsEverySwitchWithEitherPrefixInAnyCase) {
