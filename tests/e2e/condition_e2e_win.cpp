@@ -34,9 +34,12 @@ bool Run(const std::wstring& exe) {
   const std::wstring name = L"tovrek_wait_" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
   if (!Check(::CopyFileW(self, folder.File(name).c_str(), FALSE) != 0, L"the helper program is in place")) return false;
 
-  // Nothing armed for a program that does not run, and no program started for it.
-  Expect(RunWithPipe(folder, L"/remind x /afterexit " + name, kStartTimeoutMs), 2,
-         L"没有正在运行的 " + name + L"，无法等待它结束。", L"a program that does not run");
+  // Nothing armed for a program that does not run, and no program started for it. Into a file, not a pipe: the
+  // first window of a Wine session starts its desktop process, which keeps the handles it was started with, a
+  // pipe's included, and the pipe would not end while it runs.
+  const Outcome refused = RunToEnd(folder, L"/remind x /afterexit " + name, 1);
+  Check(refused.code == 2 && refused.output == L"没有正在运行的 " + name + L"，无法等待它结束。",
+        L"a program that does not run: exit code 2 and \"没有正在运行的 " + name + L"，无法等待它结束。\"");
   Check(WaitForProgram(2000) == 0, L"and no program was started for it");
 
   Process helper;
@@ -86,12 +89,5 @@ int wmain(int argc, wchar_t** argv) {
     ::Sleep(static_cast<DWORD>(_wtoi(argv[2])));
     return 0;
   }
-  if (argc != 2) {
-    Print(L"usage: condition_e2e <path of Tovrek2010.exe>");
-    return 2;
-  }
-  Run(WindowsPath(argv[1]));
-  Print(Failures() == 0 ? L"PASS: conditions end to end"
-                        : L"FAIL: conditions end to end (" + std::to_wstring(Failures()) + L" failed checks)");
-  return Failures() == 0 ? 0 : 1;
+  return RunDriver(argc, argv, L"condition_e2e", L"conditions end to end", Run);
 }

@@ -102,13 +102,4 @@ bool Run(const std::wstring& exe) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    Print(L"usage: history_e2e <path of Tovrek2010.exe>");
-    return 2;
-  }
-  Run(WindowsPath(argv[1]));
-  Print(Failures() == 0 ? L"PASS: task history end to end"
-                        : L"FAIL: task history end to end (" + std::to_wstring(Failures()) + L" failed checks)");
-  return Failures() == 0 ? 0 : 1;
-}
+int wmain(int argc, wchar_t** argv) { return RunDriver(argc, argv, L"history_e2e", L"task history end to end", Run); }

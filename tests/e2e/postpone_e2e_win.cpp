@@ -9,7 +9,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "command_driver_win.h"
 #include "e2e_driver_win.h"
@@ -108,18 +110,24 @@ bool Run(const std::wstring& exe) {
   Check(nothing.code == 1 && nothing.output == L"没有正在执行的任务",
         L"with no task running, /postpone answers as /cancel does (exit 1)");
   Check(program.Running(), L"the program still runs");
+
+  // The history tells it all: postponed from the warning, postponed from the command line, cancelled there.
+  const Outcome history = RunToEnd(folder, L"/history 3", number++);
+  std::vector<std::wstring> lines;
+  for (size_t at = 0; at <= history.output.size();) {
+    const size_t end = std::min(history.output.find(L"\r\n", at), history.output.size());
+    lines.push_back(history.output.substr(at, end - at));
+    at = end + 2;
+  }
+  const auto ends = [&](size_t i, const std::wstring& ending) {
+    return i < lines.size() && lines[i].find(L"  关闭计算机 ") == 19 && lines[i].find(ending) != std::wstring::npos;
+  };
+  Check(history.code == 0 && lines.size() == 3 && ends(0, L"  已推迟（至 ") && ends(1, L"  已推迟（至 ") &&
+            ends(2, L"  已取消（命令行）"),
+        L"/history: two postponements and the cancel, in that order");
   return true;
 }
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    Print(L"usage: postpone_e2e <path of Tovrek2010.exe>");
-    return 2;
-  }
-  Run(WindowsPath(argv[1]));
-  Print(Failures() == 0 ? L"PASS: postpone end to end"
-                        : L"FAIL: postpone end to end (" + std::to_wstring(Failures()) + L" failed checks)");
-  return Failures() == 0 ? 0 : 1;
-}
+int wmain(int argc, wchar_t** argv) { return RunDriver(argc, argv, L"postpone_e2e", L"postpone end to end", Run); }
