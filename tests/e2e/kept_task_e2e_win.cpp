@@ -1,6 +1,6 @@
 // End-to-end check of a task that survives the program: armed, the program killed and started again, counting
 // down to the same instant; then a daily shutdown whose instant passed while no program ran: the start does
-// not shut down, says so once, and arms the next day. Run by kept_task_e2e.sh in a throwaway Wine prefix, so
+// not shut down, says so once, and arms the next day. Run by throwaway_e2e.sh in a throwaway Wine prefix, so
 // that a shutdown carried out by mistake ends nothing but that prefix (and fails the run).
 //
 // Usage: kept_task_e2e <path of Tovrek2010.exe>

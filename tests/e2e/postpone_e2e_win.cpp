@@ -1,6 +1,6 @@
 // End-to-end check of postponing a shutdown: "/shutdown /in 1" from the command line, the warning 30 s before,
 // a real click on its "推迟10分钟", nothing at 61 s, "/status" about ten minutes, the kept instant ten minutes on;
-// then "/postpone" from the command line, its refusals, and "/cancel". Run by postpone_e2e.sh in a throwaway Wine
+// then "/postpone" from the command line, its refusals, and "/cancel". Run by throwaway_e2e.sh in a throwaway Wine
 // prefix, so that a shutdown carried out by mistake ends nothing but that prefix (and fails the run).
 //
 // Usage: postpone_e2e <path of Tovrek2010.exe>

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# End-to-end check of a shutdown postponed from its warning and from the command line (postpone_e2e.exe), in a
-# throwaway Wine prefix of its own: a shutdown carried out by mistake would end that prefix's session only (and
-# the driver with it, failing the run), never the build's.
+# Runs an end-to-end driver whose task is a shutdown (kept over a restart, missed, postponed) in a throwaway Wine
+# prefix of its own: a shutdown carried out by mistake would end that prefix's session only (and the driver with
+# it, failing the run), never the build's.
 #
-# Usage: postpone_e2e.sh <Tovrek2010.exe> <postpone_e2e.exe>      (needs DISPLAY, as the other Wine tests)
+# Usage: throwaway_e2e.sh NAME <Tovrek2010.exe> <driver.exe>      (needs DISPLAY, as the other Wine tests)
 set -u
-exe="$(realpath "$1")"
-driver="$(realpath "$2")"
+name="$1"
+exe="$(realpath "$2")"
+driver="$(realpath "$3")"
 
 source "$(dirname "$0")/throwaway_prefix.sh"
-tovrek_throwaway_prefix postpone-e2e
+tovrek_throwaway_prefix "$name-e2e"
 
 "$(dirname "$0")/../../scripts/wine-prefix.sh" "$prefix" || { echo "FAIL: throwaway prefix"; exit 1; }
 wineserver -p60 </dev/null >/dev/null 2>&1
