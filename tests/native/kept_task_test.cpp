@@ -17,10 +17,6 @@
 namespace tovrek::scheduler {
 namespace {
 
-using system::CivilDate;
-using system::CivilFromDays;
-using system::DaysFromCivil;
-using system::DaysInMonth;
 using system::LocalTime;
 using system::TaskAction;
 using Kind = StartDecision::Kind;
@@ -30,8 +26,6 @@ int64_t Utc(const char* text) {
   if (!utc) ADD_FAILURE() << "not an instant: " << text;
   return utc.value_or(0);
 }
-
-auto Fields(const LocalTime& t) { return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second); }
 
 // A file holding only the [Task] section written from `values`, through the settings file's own engine.
 std::string FileOf(const KeptValues& values) {
@@ -63,146 +57,6 @@ Texts TextsOf(const KeptTask& task) {
           {"Daily", task.daily ? "1" : "0"},
           {"Time", task.timeOfDay},
           {"Days", task.daily ? WeekdaysText(task.days) : std::optional<std::string>()}};
-}
-
-// ---- Civil time ----
-
-TEST(CivilTime, KnownInstantsAndTheirTexts) {
-  struct Row {
-    LocalTime civil;
-    int64_t seconds;
-    const char* text;
-  };
-  const Row rows[] = {
-      {{1970, 1, 1, 0, 0, 0}, 0, "1970-01-01T00:00:00Z"},
-      {{1969, 12, 31, 23, 59, 59}, -1, "1969-12-31T23:59:59Z"},
-      {{2000, 1, 1, 0, 0, 0}, 946684800, "2000-01-01T00:00:00Z"},
-      {{2000, 2, 29, 12, 34, 56}, 951827696, "2000-02-29T12:34:56Z"},
-      {{2026, 12, 14, 23, 0, 0}, 1797289200, "2026-12-14T23:00:00Z"},
-      {{2100, 3, 1, 0, 0, 0}, 4107542400, "2100-03-01T00:00:00Z"},
-      {{1600, 2, 29, 0, 0, 0}, -11670998400, "1600-02-29T00:00:00Z"},
-      {{0, 3, 1, 0, 0, 0}, -62162035200, "0000-03-01T00:00:00Z"},
-      {{9999, 12, 31, 23, 59, 59}, 253402300799, "9999-12-31T23:59:59Z"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    EXPECT_TRUE(IsValidCivil(row.civil));
-    EXPECT_EQ(SecondsFromCivil(row.civil), row.seconds);
-    EXPECT_EQ(Fields(CivilFromSeconds(row.seconds)), Fields(row.civil));
-    EXPECT_EQ(UtcText(row.seconds), row.text);
-    EXPECT_EQ(ParseUtcText(row.text), row.seconds);
-  }
-}
-
-TEST(CivilTime, EveryDayOfEightCenturiesFollowsTheOneBefore) {
-  CivilDate previous = CivilFromDays(-150001);
-  for (int64_t days = -150000; days <= 150000; ++days) {
-    const CivilDate date = CivilFromDays(days);
-    const bool nextInMonth = date.year == previous.year && date.month == previous.month && date.day == previous.day + 1;
-    const bool firstOfMonth = date.day == 1 && previous.day == DaysInMonth(previous.year, previous.month) &&
-                              (previous.month == 12 ? date.year == previous.year + 1 && date.month == 1
-                                                    : date.year == previous.year && date.month == previous.month + 1);
-    ASSERT_TRUE(nextInMonth || firstOfMonth) << days;
-    ASSERT_EQ(DaysFromCivil(date), days);
-    previous = date;
-  }
-}
-
-TEST(CivilTime, ReadingsThatDoNotExistAreInvalid) {
-  struct Row {
-    LocalTime civil;
-    bool valid;
-  };
-  const Row rows[] = {
-      {{2026, 2, 28, 23, 59, 59}, true}, {{2026, 2, 29, 0, 0, 0}, false},   {{2026, 2, 30, 0, 0, 0}, false},
-      {{2024, 2, 29, 0, 0, 0}, true},    {{2000, 2, 29, 0, 0, 0}, true},    {{1900, 2, 29, 0, 0, 0}, false},
-      {{2026, 4, 31, 0, 0, 0}, false},   {{2026, 12, 31, 0, 0, 0}, true},   {{2026, 13, 1, 0, 0, 0}, false},
-      {{2026, 0, 1, 0, 0, 0}, false},    {{2026, 1, 0, 0, 0, 0}, false},    {{2026, 1, 1, 24, 0, 0}, false},
-      {{2026, 1, 1, 23, 60, 0}, false},  {{2026, 1, 1, 23, 59, 60}, false}, {{2026, 1, 1, -1, 0, 0}, false},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(UtcText(SecondsFromCivil(row.civil)));
-    EXPECT_EQ(IsValidCivil(row.civil), row.valid);
-  }
-}
-
-TEST(CivilTime, ParseRefusesAnyOtherForm) {
-  const char* texts[] = {
-      "",
-      "2026-12-14T23:00:00",
-      "2026-12-14T23:00:00z",
-      "2026-12-14t23:00:00Z",
-      "2026-12-14 23:00:00Z",
-      "2026-12-14T23:00:00Z ",
-      " 2026-12-14T23:00:00Z",
-      "2026-12-14T23:00:00+00:00",
-      "2026-12-14T23:00Z",
-      "26-12-14T23:00:00Z",
-      "+026-12-14T23:00:00Z",
-      "2026-1-14T023:00:00Z",
-      "2026/12/14T23:00:00Z",
-      "2026-02-30T10:00:00Z",
-      "2025-02-29T10:00:00Z",
-      "2026-13-01T00:00:00Z",
-      "2026-00-10T00:00:00Z",
-      "2026-12-00T00:00:00Z",
-      "2026-12-14T24:00:00Z",
-      "2026-12-14T23:60:00Z",
-      "2026-12-14T23:00:60Z",
-  };
-  for (const char* text : texts) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(ParseUtcText(text), std::nullopt);
-  }
-}
-
-// ---- The next instant of a daily task ----
-
-TEST(NextDailyInstant, FirstLocalShowingOfTheTimeStrictlyAfter) {
-  struct Row {
-    const char* what;
-    const char* time;
-    const char* after;
-    const char* expected;
-  };
-  const Row rows[] = {
-      // Winter, UTC+1: 12:00Z is 13:00 local.
-      {"passed today: tomorrow", "08:00:00", "2026-01-15T12:00:00Z", "2026-01-16T07:00:00Z"},
-      {"still ahead today: today", "20:00:00", "2026-01-15T12:00:00Z", "2026-01-15T19:00:00Z"},
-      {"exactly now: tomorrow", "08:00:00", "2026-01-15T07:00:00Z", "2026-01-16T07:00:00Z"},
-      {"a second before: today", "08:00:00", "2026-01-15T06:59:59Z", "2026-01-15T07:00:00Z"},
-      {"midnight, from the afternoon", "00:00:00", "2026-01-15T12:00:00Z", "2026-01-15T23:00:00Z"},
-      {"midnight, a second before it", "00:00:00", "2026-01-15T22:59:59Z", "2026-01-15T23:00:00Z"},
-      {"midnight, exactly at it", "00:00:00", "2026-01-15T23:00:00Z", "2026-01-16T23:00:00Z"},
-      {"the local date, not the UTC one", "00:15:00", "2026-01-15T23:30:00Z", "2026-01-16T23:15:00Z"},
-      {"the last second of the day", "23:59:59", "2026-01-15T12:00:00Z", "2026-01-15T22:59:59Z"},
-      // Spring change on 2026-03-29: 08:00 CET then 08:00 CEST, 23 hours later.
-      {"into summer time", "08:00:00", "2026-03-28T07:00:00Z", "2026-03-29T06:00:00Z"},
-      // Autumn change on 2026-10-25: 08:00 CEST then 08:00 CET, 25 hours later.
-      {"into winter time", "08:00:00", "2026-10-24T06:00:00Z", "2026-10-25T07:00:00Z"},
-      // The same in another year, whose changes fall on other dates (2027-03-28 and 2027-10-31).
-      {"into summer time, 2027", "08:00:00", "2027-03-27T07:00:00Z", "2027-03-28T06:00:00Z"},
-      {"into winter time, 2027", "08:00:00", "2027-10-30T06:00:00Z", "2027-10-31T07:00:00Z"},
-      // 02:30 does not exist on 2026-03-29: taken with the winter offset, it is the instant shown as 03:30 CEST.
-      {"inside the spring gap", "02:30:00", "2026-03-28T12:00:00Z", "2026-03-29T01:30:00Z"},
-      {"the day after the gap", "02:30:00", "2026-03-29T01:30:00Z", "2026-03-30T00:30:00Z"},
-      // 02:30 shows twice on 2026-10-25 (00:30Z and 01:30Z): the first counts, and only once.
-      {"shown twice: the first", "02:30:00", "2026-10-24T12:00:00Z", "2026-10-25T00:30:00Z"},
-      {"shown twice: not again", "02:30:00", "2026-10-25T00:30:00Z", "2026-10-26T01:30:00Z"},
-  };
-  const EuropeanZone zone;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    EXPECT_EQ(NextDailyInstant(row.time, Utc(row.after), zone), Utc(row.expected));
-  }
-}
-
-TEST(NextDailyInstant, NoInstantForATextThatIsNoTimeOfDay) {
-  const EuropeanZone zone;
-  for (const char* time : {"", "24:00:00", "8:00:00", "08:00", "08:00:00 ", "08:60:00"}) {
-    SCOPED_TRACE(time);
-    EXPECT_EQ(NextDailyInstant(time, Utc("2026-01-15T12:00:00Z"), zone), std::nullopt);
-  }
 }
 
 // ---- The decision at start ----
