@@ -1,4 +1,4 @@
-// The production system seams: power requests, launching, message boxes and the file dialog, the clock.
+// The production system seams that act: power requests and launching.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,9 +20,17 @@
 #include "win/unique_handle.h"
 #include "wine/fakes.h"
 #include "wine/modal_script.h"
+#include "wine/scratch_files.h"
 
 namespace tovrek {
 namespace {
+
+using testing::Exists;
+using testing::FolderOf;
+using testing::ReadWholeFile;
+using testing::SamePath;
+using testing::ScratchFolder;
+using testing::WriteWholeFile;
 
 // ---------------------------------------------------------------------------------------------------------
 // The launch probe. The launcher tests copy this test program into a folder that holds a marker file and
@@ -31,37 +39,11 @@ namespace {
 constexpr wchar_t kProbeMarker[] = L"launch-probe.marker";
 constexpr wchar_t kProbeRecord[] = L"launch-record.txt";
 
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
-
 std::wstring OwnPath() {
   std::vector<wchar_t> buffer(32768);
   const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   return std::wstring(buffer.data(), length);
 }
-
-bool WriteWholeFile(const std::wstring& path, const std::wstring& text) {
-  win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  if (!file) return false;
-  DWORD written = 0;
-  const auto bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-  return ::WriteFile(file.get(), text.data(), bytes, &written, nullptr) && written == bytes;
-}
-
-std::wstring ReadWholeFile(const std::wstring& path) {
-  win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  // The file may still be held by the rename that brought it here: that ends at once.
-  for (int waited = 0; !file && ::GetLastError() == ERROR_SHARING_VIOLATION && waited < 5000; waited += 10) {
-    ::Sleep(10);
-    file.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  }
-  if (!file) return L"(missing)";
-  std::wstring text(::GetFileSize(file.get(), nullptr) / sizeof(wchar_t), L'\0');
-  DWORD read = 0;
-  ::ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
-  return text;
-}
-
-bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Runs before main: a probe writes "module path \n command line \n start-up flags \n show value \n process id"
 // and ends.
@@ -98,44 +80,6 @@ ProbeRecord ParseRecord(const std::wstring& text) {
   }
   return record;
 }
-
-bool SamePath(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
-
-// A scratch folder in the temporary folder, removed with everything in it (the probes must have ended).
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::wstring& name) {
-    wchar_t temp[MAX_PATH + 1]{};
-    ::GetTempPathW(MAX_PATH + 1, temp);
-    path_ = std::wstring(temp) + name + L"_" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
-    // Wine hands process ids out again soon: a folder left by an interrupted run must not count.
-    RemoveTree(path_);
-    ::CreateDirectoryW(path_.c_str(), nullptr);
-  }
-  ~ScratchFolder() { RemoveTree(path_); }
-  const std::wstring& path() const { return path_; }
-
- private:
-  static void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW((folder + L"*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring full = folder + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveTree(full + L"\\");
-        } else {
-          ::DeleteFileW(full.c_str());
-        }
-      } while (::FindNextFileW(search, &found));
-      ::FindClose(search);
-    }
-    ::RemoveDirectoryW(folder.c_str());
-  }
-  std::wstring path_;
-};
 
 // Copies this program to `exe` with a marker beside it, so that it starts as a probe.
 void PlaceProbe(const std::wstring& exe) {
@@ -312,134 +256,6 @@ TEST(ProcessPrivilege, RestorePutsBackOnlyWhatEnablingChanged) {
   EXPECT_TRUE(ShutdownPrivilegeEnabled());
   first.Restore();
   EXPECT_FALSE(ShutdownPrivilegeEnabled());
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Dialogs
-
-TEST(DialogFilter, BarsBecomeNulsAndTheListEndsInTwo) {
-  struct Row {
-    std::wstring filter, expected;
-  };
-  const Row rows[] = {
-      {L"可执行程序(*.exe)|*.exe", std::wstring(L"可执行程序(*.exe)\0*.exe\0\0", 20)},
-      {L"图片|*.jpg;*.bmp|全部|*.*", std::wstring(L"图片\0*.jpg;*.bmp\0全部\0*.*\0\0", 23)},
-      {L"", std::wstring(2, L'\0')},
-  };
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(rows[i].expected, system::DialogFilter(rows[i].filter));
-  }
-}
-
-TEST(WinDialogs, ShowMessageShowsTheTextAndReturnsTheButton) {
-  const int answers[] = {IDYES, IDNO};
-  for (int answer : answers) {
-    SCOPED_TRACE(answer);
-    std::wstring shown, title;
-    testing::WindowOpenDriver driver([&](HWND box) {
-      shown = win::WindowText(::GetDlgItem(box, 0xFFFF));
-      title = win::WindowText(box);
-      ::PostMessageW(box, WM_COMMAND, answer, 0);
-    });
-    system::WinDialogs dialogs;
-    EXPECT_EQ(answer, dialogs.ShowMessage(nullptr, L"确定要退出吗？", L"提示", MB_YESNO | MB_ICONQUESTION));
-    EXPECT_EQ(1, driver.opened);
-    EXPECT_EQ(L"确定要退出吗？", shown);
-    EXPECT_EQ(L"提示", title);
-  }
-}
-
-TEST(WinDialogs, PickFileStartsFromTheGivenPathAndTellsACancelFromAChoice) {
-  ScratchFolder scratch(L"tovrek_pick");
-  const std::wstring file = scratch.path() + L"新建 文件夹\\程序.exe";
-  ::CreateDirectoryW(FolderOf(file).c_str(), nullptr);
-  ASSERT_TRUE(WriteWholeFile(file, L"x"));
-  constexpr int kFileNameBox = 0x47C;  // cmb13
-  const std::wstring filter = L"可执行程序(*.exe)|*.exe";
-
-  system::WinDialogs dialogs;
-  {
-    testing::WindowOpenDriver cancel([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-    EXPECT_EQ(std::nullopt, dialogs.PickFile(nullptr, filter, L""));
-    EXPECT_EQ(1, cancel.opened);
-  }
-  {
-    testing::WindowOpenDriver choose([&](HWND dialog) {
-      ::SetDlgItemTextW(dialog, kFileNameBox, file.c_str());
-      ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    });
-    const auto picked = dialogs.PickFile(nullptr, filter, L"");
-    ASSERT_TRUE(picked.has_value());
-    EXPECT_TRUE(SamePath(file, *picked));
-  }
-  {
-    // Given a path, the dialog opens in its folder with its name in the box.
-    std::wstring offered;
-    wchar_t folder[MAX_PATH]{};
-    testing::WindowOpenDriver cancel([&](HWND dialog) {
-      offered = win::WindowText(::GetDlgItem(dialog, kFileNameBox));
-      ::SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
-      ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_EQ(std::nullopt, dialogs.PickFile(nullptr, filter, file));
-    EXPECT_NE(std::wstring::npos, offered.find(L"程序.exe")) << offered;
-    EXPECT_TRUE(SamePath(FolderOf(file), std::wstring(folder) + L"\\")) << folder;
-  }
-}
-
-TEST(WinDialogs, TheFocusComesBackToTheOwnersControlWhenABoxOrTheFileDialogCloses) {
-  // An owner window with two buttons; the second has the focus when each dialog opens.
-  win::UniqueWindow owner(::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
-                                            nullptr, nullptr, nullptr, nullptr));
-  ASSERT_TRUE(owner);
-  HWND first = ::CreateWindowExW(0, L"BUTTON", L"a", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 25, owner.get(),
-                                 reinterpret_cast<HMENU>(1), nullptr, nullptr);
-  HWND second = ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 50, 80, 25, owner.get(),
-                                  reinterpret_cast<HMENU>(2), nullptr, nullptr);
-  ASSERT_TRUE(first && second);
-  ::SetForegroundWindow(owner.get());
-  system::WinDialogs dialogs;
-  {
-    ::SetFocus(second);
-    testing::WindowOpenDriver close([](HWND box) { ::PostMessageW(box, WM_COMMAND, IDOK, 0); });
-    dialogs.ShowMessage(owner.get(), L"提示", L"提示", MB_OK);
-    EXPECT_EQ(1, close.opened);
-    EXPECT_EQ(::GetFocus(), second) << "after the message box";
-  }
-  {
-    ::SetFocus(second);
-    testing::WindowOpenDriver cancel([](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-    dialogs.PickFile(owner.get(), L"图片(*.jpg)|*.jpg", L"");
-    EXPECT_EQ(1, cancel.opened);
-    EXPECT_EQ(::GetFocus(), second) << "after the file dialog";
-  }
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Clock
-
-TEST(WinClock, ReadsTheSystemClockAndTickCounts) {
-  system::WinClock clock;
-  const auto asNumber = [](const SYSTEMTIME& t) {
-    return ((((t.wYear * 13LL + t.wMonth) * 32 + t.wDay) * 24 + t.wHour) * 60 + t.wMinute) * 60 + t.wSecond;
-  };
-  SYSTEMTIME before{}, after{};
-  const ULONGLONG ticksBefore = ::GetTickCount64();
-  ::GetLocalTime(&before);
-  const system::LocalTime now = clock.Now();
-  const uint64_t monotonic = clock.MonotonicMs();
-  const uint64_t awake = clock.AwakeMs();
-  ::GetLocalTime(&after);
-  const ULONGLONG ticksAfter = ::GetTickCount64();
-
-  const SYSTEMTIME read = system::ToSystemTime(now);
-  EXPECT_LE(asNumber(before), asNumber(read));
-  EXPECT_LE(asNumber(read), asNumber(after));
-  EXPECT_GE(monotonic, ticksBefore);
-  EXPECT_LE(monotonic, ticksAfter);
-  EXPECT_GT(awake, 0u);
-  EXPECT_LE(awake, clock.AwakeMs());
 }
 
 }  // namespace
