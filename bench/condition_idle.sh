@@ -36,30 +36,7 @@ trap cleanup EXIT
 cp "$build/Tovrek2010.exe" "$build/backpicture.jpg" "$work/"
 helper="tovrek_bench_helper.exe"
 cp "$prefix/drive_c/windows/system32/ping.exe" "$work/$helper"
-clock_ticks="$(getconf CLK_TCK)"
-
-windows_path() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
-host_pid() {  # the Linux process of the Wine process whose command line holds $1 (not its launcher's)
-  local p
-  for p in /proc/[0-9]*; do
-    case "$({ tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null)" in
-      *"$1"*) echo "${p#/proc/}"; return 0 ;;
-    esac
-  done
-  return 1
-}
-server_pid() {
-  local dir p
-  dir="$(printf 'server-%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")"
-  for p in /proc/[0-9]*; do
-    case "$(readlink "$p/cwd" 2>/dev/null)" in
-      */"$dir") grep -q '^Name:.*wineserver' "$p/status" 2>/dev/null && { echo "${p#/proc/}"; return 0; } ;;
-    esac
-  done
-  return 1
-}
-cpu_ms() { awk -v t="$clock_ticks" '{ printf "%.1f", ($14 + $15) * 1000 / t }' "/proc/$1/stat"; }
-switches() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '$1 ~ /ctxt_switches:$/ { n += $2 } END { print n + 0 }'; }
+source bench/host_processes.sh
 command() { (cd "$work" && wine Tovrek2010.exe "$@" /utf8 </dev/null 2>/dev/null | tr -d '\r') || true; }
 
 echo "starting the program in the tray" >&2
@@ -68,7 +45,7 @@ for _ in $(seq 1 600); do
   [ "$(command /status)" = "没有正在执行的任务" ] && break
   sleep 0.5
 done
-program="$(host_pid "$(windows_path "$work/Tovrek2010.exe") /hide")" || { echo "the program did not start" >&2; exit 1; }
+program="$(linux_pid_of "$(windows_path "$work/Tovrek2010.exe") /hide")" || { echo "the program did not start" >&2; exit 1; }
 (cd "$work" && wine "$helper" -n 100000 127.0.0.1 </dev/null >/dev/null 2>&1 &)
 sleep 2
 server="$(server_pid)" || { echo "no wineserver found for $prefix" >&2; exit 1; }

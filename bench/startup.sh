@@ -63,38 +63,8 @@ done
 source scripts/wine-session.sh
 # A window shows within this many seconds, or the run fails (an emulated 32-bit start takes over a minute).
 show_timeout=300
-clock_ticks="$(getconf CLK_TCK)"
-windows_path() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
-
-# The host's view of the Wine processes: under Wine 8, GetProcessMemoryInfo's private bytes read 0 and
-# GetProcessTimes 0 or nearly for another process, so the private (anonymous) memory and the CPU time are
-# taken from /proc, together with the wineserver's CPU time over the same idle time.
-host_pid() {  # the Linux process of the Wine process started from $work/EXE
-  local p wanted
-  wanted="$(windows_path "$work/$1")"
-  for p in /proc/[0-9]*; do
-    case "$({ tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null)" in
-      *"$wanted"*) echo "${p#/proc/}"; return 0 ;;
-    esac
-  done
-  return 1
-}
-server_pid() {  # the wineserver of this prefix works in server-<device>-<inode> of the prefix
-  local dir p
-  dir="$(printf 'server-%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")"
-  for p in /proc/[0-9]*; do
-    case "$(readlink "$p/cwd" 2>/dev/null)" in
-      */"$dir") grep -q '^Name:.*wineserver' "$p/status" 2>/dev/null && { echo "${p#/proc/}"; return 0; } ;;
-    esac
-  done
-  return 1
-}
-cpu_ms() { awk -v t="$clock_ticks" '{ printf "%.1f", ($14 + $15) * 1000 / t }' "/proc/$1/stat"; }
-status_kib() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
-switches() {  # context switches of every thread of the process so far: each one is a wake-up
-  cat "/proc/$1"/task/*/status 2>/dev/null | awk '$1 ~ /ctxt_switches:$/ { n += $2 } END { print n + 0 }'
-}
-anon_kib() { awk '$1 == "Anonymous:" { print $2 }' "/proc/$1/smaps_rollup"; }
+source bench/host_processes.sh
+host_pid() { linux_pid_of "$(windows_path "$work/$1")"; }  # the Wine process started from $work/EXE
 
 # The three programs: file, window class, name in the tables and the file stem of their figures.
 programs=("Tovrek2010.exe Tovrek2010.FrmMain Tovrek2010 tovrek" "toolkit_floor.exe Tovrek2010.ToolkitFloor toolkit toolkit"
