@@ -194,6 +194,15 @@ std::wstring Decode(std::string_view bytes, UINT codePage) {
   return text;
 }
 
+std::vector<std::wstring> Lines(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  size_t at = 0;
+  for (size_t end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  if (at < text.size()) lines.push_back(text.substr(at));
+  return lines;
+}
+
 LONGLONG Counter() {
   LARGE_INTEGER now;
   ::QueryPerformanceCounter(&now);

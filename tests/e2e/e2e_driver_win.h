@@ -118,6 +118,8 @@ class KeyWatch {
 bool WriteBytes(const std::wstring& path, std::string_view bytes);
 std::string ReadBytes(const std::wstring& path);
 std::wstring Decode(std::string_view bytes, UINT codePage);
+// The lines of a text whose lines end in CR LF (the last one may lack its end).
+std::vector<std::wstring> Lines(const std::wstring& text);
 
 // The performance counter now, and the seconds between two of its readings.
 LONGLONG Counter();

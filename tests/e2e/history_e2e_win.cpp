@@ -28,15 +28,6 @@ constexpr wchar_t kCarriedOut[] = L"  消息提醒 ";  // after the line's date 
 constexpr wchar_t kFirstEnd[] = L" 「历史一」  已执行";
 constexpr wchar_t kSecondEnd[] = L" 「历史二」  已取消（命令行）";
 
-std::vector<std::wstring> Lines(const std::wstring& text) {
-  std::vector<std::wstring> lines;
-  size_t at = 0;
-  for (size_t end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2)
-    lines.push_back(text.substr(at, end - at));
-  if (at < text.size()) lines.push_back(text.substr(at));
-  return lines;
-}
-
 bool EndsWith(const std::wstring& text, const std::wstring& end) { return text.ends_with(end); }
 
 // A line of the history: "YYYY-MM-DD hh:mm:ss  消息提醒 hh:mm:ss 「…」  …".

@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,12 +112,7 @@ bool Run(const std::wstring& exe) {
 
   // The history tells it all: postponed from the warning, postponed from the command line, cancelled there.
   const Outcome history = RunToEnd(folder, L"/history 3", number++);
-  std::vector<std::wstring> lines;
-  for (size_t at = 0; at <= history.output.size();) {
-    const size_t end = std::min(history.output.find(L"\r\n", at), history.output.size());
-    lines.push_back(history.output.substr(at, end - at));
-    at = end + 2;
-  }
+  const std::vector<std::wstring> lines = Lines(history.output);
   const auto ends = [&](size_t i, const std::wstring& ending) {
     return i < lines.size() && lines[i].find(L"  关闭计算机 ") == 19 && lines[i].find(ending) != std::wstring::npos;
   };
